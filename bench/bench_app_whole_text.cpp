@@ -13,6 +13,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@
 #include "editor/ui/editor_widget.h"
 #include "tools/html_formatter.h"
 #include "tools/ui/quick_format.h"
+#include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 
 namespace {
@@ -191,3 +193,91 @@ int main(int argc, char** argv) {
     fs::remove_all(Root(), ec);
     return 0;
 }
+
+// A save whose page stamps change the generator tags (two of them, the second far down the
+// page, as an old site's pages often hold), beside the save of the same page without them.
+// The page mixes break kinds and holds references written out as text: the stamp must be
+// one small edit, so both saves should cost about the same at every size.
+fs::path StampedPageFile(int megabytes, bool tags) {
+    const fs::path file = Root() / ("stamped" + std::to_string(megabytes) + (tags ? "t" : "n") + ".html");
+    if (fs::exists(file)) return file;
+    const std::string meta = tags ? "<meta name=\"generator\" content=\"Old tool 1.0\">\r\n" : "";
+    std::string s = "<html><head>\r\n" + meta + "<title>t</title>\r\n</head><body>\n";
+    const size_t size = static_cast<size_t>(megabytes) << 20;
+    s.reserve(size + 4096);
+    for (int i = 0; s.size() < size; ++i) {
+        const std::string n = std::to_string(i);
+        s += "<p>&#8593; pi&#241;a " + n + "</p>\r\n";
+        s += "<div>line " + n + " of the page</div>\n";
+        s += "<span>old Mac break</span>\r";
+        if (i == 1000) s += meta;
+    }
+    s += "</body></html>";
+    std::ofstream(file, std::ios::binary) << s;
+    return file;
+}
+
+void BM_StampedSave(benchmark::State& state) {
+    const int megabytes = static_cast<int>(state.range(0));
+    app::TMainFormx& window = Window();
+    foundation::Update_Generator = true;
+    double stamped = 0, plain = 0;
+    for (auto _ : state) {
+        for (const bool tags : {true, false}) {
+            documents::FileObjects().OpenDocuments({StampedPageFile(megabytes, tags).string()});
+            QApplication::processEvents();
+            editor::TDCMemo* memo = window.Editor();
+            if (!memo) {
+                state.SkipWithError("the page did not open");
+                return;
+            }
+            memo->Source().SetModified(true);
+            (tags ? stamped : plain) +=
+                Timed(window, [&] { documents::FileObjects().SaveDocument(documents::FileObjects().GetCount() - 1); });
+            CloseAll();
+            QApplication::processEvents();
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["stamped_save_s"] = stamped / n;
+    state.counters["plain_save_s"] = plain / n;
+    state.counters["stamped_per_plain"] = stamped / plain;
+}
+
+BENCHMARK(BM_StampedSave)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A page holding many references written out as text (two in every 90 bytes): Select All
+// and Copy (each reference asked whether it is text), one key and its Undo back to the start
+// (the opened references put back), then closing the page (every tracked reference let go). Both should be linear in the page.
+void BM_ManyLiterals(benchmark::State& state) {
+    const int megabytes = static_cast<int>(state.range(0));
+    app::TMainFormx& window = Window();
+    double copy = 0, undo = 0, close = 0;
+    for (auto _ : state) {
+        documents::FileObjects().OpenDocuments({StampedPageFile(megabytes, false).string()});
+        QApplication::processEvents();
+        if (!window.Editor()) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        copy += Timed(window, [&] {
+            window.Action("MMNU_SelectAll")->trigger();
+            window.Action("MMNU_Kopiuj")->trigger();
+        });
+        // One key, and its Undo back to the start of the history.
+        window.Editor()->Source().SetCaretPos(0, 0);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(window.Editor(), &key);
+        }
+        QApplication::processEvents();
+        undo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
+        close += Timed(window, [&] { CloseAll(); });
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["select_all_copy_s"] = copy / n;
+    state.counters["undo_to_start_s"] = undo / n;
+    state.counters["close_s"] = close / n;
+}
+
+BENCHMARK(BM_ManyLiterals)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond);

@@ -168,11 +168,13 @@ bool RemoveEmptySelectedLines(TFileObject& doc) {
 static TLiteralTest SelectionLiterals(TCustomMemoSource& model) {
     if (!model.LiteralReferenceHook || model.SelectionType() == editor::stBlockSel) return {};
     const int64_t start = editor::GetSelStart(model);
-    return [&model, start, text = editor::GetSelText(model)](size_t offset) {
-        // The selected text breaks its lines with CR LF; the model counts a break as one.
-        int64_t breaks = 0;
-        for (size_t at = text.find("\r\n"); at != AnsiString::npos && at < offset; at = text.find("\r\n", at + 2)) ++breaks;
-        const TPoint p = editor::OffsetToPoint(model, start + static_cast<int64_t>(offset) - breaks);
+    // The selected text breaks its lines with CR LF; the model counts a break as one.
+    std::vector<size_t> breaks;
+    const AnsiString text = editor::GetSelText(model);
+    for (size_t at = text.find("\r\n"); at != AnsiString::npos; at = text.find("\r\n", at + 2)) breaks.push_back(at);
+    return [&model, start, breaks = std::move(breaks)](size_t offset) {
+        const auto before = std::lower_bound(breaks.begin(), breaks.end(), offset) - breaks.begin();
+        const TPoint p = editor::OffsetToPoint(model, start + static_cast<int64_t>(offset) - before);
         return model.IsLiteralReferenceAt(p.Y, p.X);
     };
 }

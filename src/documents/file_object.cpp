@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include <QCoreApplication>
 
@@ -122,27 +123,21 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
         AnsiString text = stored.substr(static_cast<size_t>(at), static_cast<size_t>(length));
         editor::MakePositionSticky(tracked, text);
         literals_.push_back({tracked, std::move(text)});
+        ++literalsGeneration_;
     };
     MemoSource->ReferenceDroppedHook = [this](editor::TCustomMemoSource&, int line, int column) {
         for (auto it = literals_.begin(); it != literals_.end();) {
             if (it->Position->Line == line && it->Position->Column == column) {
                 MemoSource->FreePosition(it->Position);
                 it = literals_.erase(it);
+                ++literalsGeneration_;
             } else {
                 ++it;
             }
         }
     };
     MemoSource->LiteralReferenceHook = [this](const editor::TCustomMemoSource& model, int line, int column) {
-        for (const TLiteralReference& literal : literals_) {
-            if (literal.Position->Line != line || literal.Position->Column != column)
-                continue;
-            const std::string& stored = model.LineStore().RawRef(line);
-            const size_t at = static_cast<size_t>(model.DisplayToStoredColumn(stored, column));
-            if (at <= stored.size() && stored.compare(at, literal.Text.size(), literal.Text) == 0)
-                return true;
-        }
-        return false;
+        return HoldsLiteralAt(model, line, column);
     };
     MemoSource->UndoneHook = [this](editor::TCustomMemoSource& model) {
         // Back at the start when no change is left to undo (caret records may be).
@@ -479,9 +474,7 @@ void TFileObject::ShiftBookmarkLines(int line)
 
 void TFileObject::ReplaceLiteralReferences(const std::vector<editor::TPoint>& at)
 {
-    for (TLiteralReference& literal : literals_)
-        MemoSource->FreePosition(literal.Position);
-    literals_.clear();
+    FreeLiteralPositions();
     for (const editor::TPoint& p : at)
         if (p.Y >= 0 && p.Y < MemoSource->GetLineCount())
             MemoSource->ReferenceTypedHook(*MemoSource, p.Y, p.X);
@@ -498,8 +491,21 @@ void TFileObject::KeepOpenedLiterals()
 void TFileObject::RestoreOpenedLiterals()
 {
     const editor::TCustomMemoSource& model = *MemoSource;
+    // Where a reference is held as text now, gathered once: asking the buffer per opened
+    // reference walks every tracked one each time.
+    std::set<std::pair<int, int>> held;
+    for (const TLiteralReference& literal : literals_) {
+        const editor::TPosition& p = *literal.Position;
+        if (p.Line < 0 || p.Line >= model.GetLineCount())
+            continue;
+        const std::string& stored = model.LineStore().RawRef(p.Line);
+        const int at = model.DisplayToStoredColumn(stored, p.Column);
+        if (at >= 0 && static_cast<size_t>(at) <= stored.size() &&
+            stored.compare(static_cast<size_t>(at), literal.Text.size(), literal.Text) == 0)
+            held.insert({p.Line, p.Column});
+    }
     for (const TOpenedLiteral& o : opened_) {
-        if (o.Line >= model.GetLineCount() || MemoSource->IsLiteralReferenceAt(o.Line, o.Column))
+        if (o.Line >= model.GetLineCount() || !held.insert({o.Line, o.Column}).second)
             continue;
         const std::string& lineText = model.LineStore().RawRef(o.Line);
         const int stored = model.DisplayToStoredColumn(lineText, o.Column);
@@ -511,15 +517,64 @@ void TFileObject::RestoreOpenedLiterals()
         editor::TPosition* tracked = MemoSource->CopyPosition(at);
         editor::MakePositionSticky(tracked, o.Text);
         literals_.push_back({tracked, o.Text});
+        ++literalsGeneration_;
     }
+}
+
+bool TFileObject::HoldsLiteralAt(const editor::TCustomMemoSource& model, int line, int column) const
+{
+    const auto intact = [&](const TLiteralReference& literal) {
+        const std::string& stored = model.LineStore().RawRef(line);
+        const size_t at = static_cast<size_t>(model.DisplayToStoredColumn(stored, column));
+        return at <= stored.size() && stored.compare(at, literal.Text.size(), literal.Text) == 0;
+    };
+    const auto at = [](const TLiteralReference& literal) {
+        return std::pair{literal.Position->Line, literal.Position->Column};
+    };
+    if (literals_.size() < 64) {
+        for (const TLiteralReference& literal : literals_)
+            if (at(literal) == std::pair{line, column} && intact(literal))
+                return true;
+        return false;
+    }
+    // Commands ask about every reference of a large text in turn: the references sorted by
+    // place, kept while neither the text nor the list changes (tracked positions move only
+    // with the text).
+    const uint64_t stamp = model.LineStore().TextStamp();
+    if (literalIndexStamp_ != stamp || literalIndexGeneration_ != literalsGeneration_ ||
+        literalIndex_.size() != literals_.size()) {
+        literalIndex_.resize(literals_.size());
+        for (size_t i = 0; i < literals_.size(); ++i)
+            literalIndex_[i] = static_cast<uint32_t>(i);
+        std::sort(literalIndex_.begin(), literalIndex_.end(),
+                  [&](uint32_t a, uint32_t b) { return at(literals_[a]) < at(literals_[b]); });
+        literalIndexStamp_ = stamp;
+        literalIndexGeneration_ = literalsGeneration_;
+    }
+    const std::pair wanted{line, column};
+    auto it = std::lower_bound(literalIndex_.begin(), literalIndex_.end(), wanted,
+                               [&](uint32_t i, const std::pair<int, int>& p) { return at(literals_[i]) < p; });
+    for (; it != literalIndex_.end() && at(literals_[*it]) == wanted; ++it)
+        if (intact(literals_[*it]))
+            return true;
+    return false;
 }
 
 void TFileObject::ClearLiteralReferences()
 {
     opened_.clear();
-    for (TLiteralReference& literal : literals_)
-        MemoSource->FreePosition(literal.Position);
+    FreeLiteralPositions();
+}
+
+void TFileObject::FreeLiteralPositions()
+{
+    std::vector<editor::TPosition*> positions;
+    positions.reserve(literals_.size());
+    for (const TLiteralReference& literal : literals_)
+        positions.push_back(literal.Position);
+    MemoSource->FreePositions(positions);
     literals_.clear();
+    ++literalsGeneration_;
 }
 
 namespace {
@@ -700,6 +755,7 @@ void TFileObject::KeepLiteralReference(int line, size_t stored, std::string_view
     editor::TPosition* tracked = MemoSource->CopyPosition(at);
     editor::MakePositionSticky(tracked, AnsiString(text));
     literals_.push_back({tracked, AnsiString(text)});
+    ++literalsGeneration_;
 }
 
 void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode code, std::string_view decoded)

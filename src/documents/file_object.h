@@ -243,6 +243,11 @@ private:
         AnsiString Text;                        // "&#20013;" as written
     };
     std::vector<TLiteralReference> literals_;
+    uint64_t literalsGeneration_ = 0;  // counts changes of the list
+    mutable std::vector<uint32_t> literalIndex_;  // literals_ in the order of their places
+    mutable uint64_t literalIndexStamp_ = 0, literalIndexGeneration_ = ~uint64_t{0};
+    void FreeLiteralPositions();
+    bool HoldsLiteralAt(const editor::TCustomMemoSource& model, int line, int column) const;
     // The references the opened file held as text, where they stood: an Undo back to the
     // start of the history puts back those that an edit took away meanwhile.
     struct TOpenedLiteral {

@@ -101,3 +101,54 @@ TEST_F(KeptTextWindow, CommandsKeepReferencesAndBreaksTheyLeaveAlone) {
 }
 
 } // namespace
+
+namespace {
+
+// The same commands on a page holding many references written out as text (the document
+// then looks them up by place instead of one by one): each copy of the small page keeps
+// what it kept alone.
+TEST_F(KeptTextWindow, ManyReferencesAreKeptAsOnASmallPage) {
+    const auto repeated = [](const std::string& one) {
+        std::string all;
+        for (int i = 0; i < 40; ++i) all += (i ? "\r\n" : "") + one;
+        return all;
+    };
+    const std::string page = repeated(kPage);
+    struct Case {
+        const char* name;
+        std::function<void(KeptTextWindow&)> steps;
+        std::string saved;
+    } cases[] = {
+        {"Znaczniki na WIELKIE LITERY", [](KeptTextWindow& t) { t.Trigger("MMNU_Edit_Tag_Case_Up"); },
+         repeated("<P>Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 &#20013; " + kHan +
+                  "</P>\r\n<B>x</B>\n<SCRIPT>var s = \"&#20013;\";</SCRIPT>\r<I>&#x4E2D;</I>")},
+        {"Usuń polskie znaki", [](KeptTextWindow& t) { t.Trigger("MMNU_Pis_DelPol"); },
+         repeated("<p>Zazolc &#20013; " + kHan + "</p>\r\n<b>x</b>\n<script>var s = \"&#20013;\";</script>\r<i>&#x4E2D;</i>")},
+        {"Select All, Cut, Paste from the menu",
+         [](KeptTextWindow& t) {
+             t.Trigger("MMNU_SelectAll");
+             t.Trigger("MMNU_Wytnij");
+             t.Trigger("MMNU_Wklej");
+         },
+         page},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseAll();
+        const fs::path file = env.Root() / "many.html";
+        vorlan::test::WriteFileBytes(file, page);
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+        c.steps(*this);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), c.saved);
+        for (int i = 0; i < 50 && model.CanUndo(); ++i) Trigger("MMNU_Undo");
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), page);
+    }
+}
+
+} // namespace

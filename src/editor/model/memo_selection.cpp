@@ -1,6 +1,7 @@
 // Caret copies, tracked positions, the selection with its kinds and view, the
 // selection commands and word bounds of the text model.
 #include <algorithm>
+#include <unordered_set>
 
 #include "editor/model/memo_source.h"
 #include "editor/model/sticky_positions.h"
@@ -18,6 +19,16 @@ void TCustomMemoSource::FreePosition(TPosition* position) {
     ForgetStickyPosition(position);
     auto it = std::find_if(copies_.begin(), copies_.end(), [&](const auto& p) { return p.get() == position; });
     if (it != copies_.end()) copies_.erase(it);
+}
+
+void TCustomMemoSource::FreePositions(const std::vector<TPosition*>& positions) {
+    if (positions.empty()) return;
+    // One pass over the copies: freeing a page's many references one by one moved the
+    // list's tail once per reference.
+    std::unordered_set<const TPosition*> freed(positions.begin(), positions.end());
+    for (const TPosition* p : positions) ForgetStickyPosition(p);
+    copies_.erase(std::remove_if(copies_.begin(), copies_.end(), [&](const auto& p) { return freed.count(p.get()) > 0; }),
+                  copies_.end());
 }
 
 void TCustomMemoSource::RestoreCaret(TPosition* copy) {

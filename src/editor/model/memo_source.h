@@ -287,6 +287,7 @@ public:
     TPosition* CopyCaret() { return CopyPosition(caret_); }
     void RestoreCaret(TPosition* copy);
     void FreePosition(TPosition* position);
+    void FreePositions(const std::vector<TPosition*>& positions);
     // `columnMap`, when given, takes a column of the caret line after the caret to its
     // new column (kinds 1 and 4 on a line whose tabs absorb or release width).
     void AdjustPositions(int editKind, int amount, const std::function<int(int)>& columnMap = {});
