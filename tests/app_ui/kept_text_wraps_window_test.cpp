@@ -3,6 +3,7 @@
 // windows-1250 and ISO-8859-2 holding references written out as text, a character outside
 // the code page and lines with breaks of every kind: the save holds exactly the command's
 // change, and Undo to the start followed by a save gives the page's bytes.
+#include <cctype>
 #include <filesystem>
 #include <functional>
 
@@ -10,6 +11,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -22,8 +26,12 @@
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "foundation/template_folders.h"
 #include "foundation/ui/input_dialog.h"
+#include "tools/macro_hot_keys.h"
 #include "tools/ui/embrace_dialog.h"
+#include "tools/ui/template_editor.h"
+#include "tools/ui/templates_panel.h"
 
 namespace {
 
@@ -57,6 +65,14 @@ std::string Body(const Page& pg) { return Join(BodyLines(pg)); }
 std::string EachLine(const Page& pg, const std::function<std::string(const std::string&)>& f) {
     const Lines l = BodyLines(pg);
     return Join({f(l.p), f(l.b), f(l.script), f(l.i)});
+}
+
+// The letters and digits of `name` (a template's name that is its file's name too).
+std::string Letters(const std::string& name) {
+    std::string out;
+    for (const char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+    return out;
 }
 
 std::string ReplaceAll(std::string s, const std::string& what, const std::string& with) {
@@ -291,6 +307,126 @@ TEST_F(KeptTextWrapsWindow, ZenCodingKeepsReferencesAndBreaks) {
         {"usuń znacznik", atCaret("<b", "ACT_RemoveTag"), [](const Page& p) { return ReplaceAll(ReplaceAll(Body(p), "<b>", ""), "</b>", ""); }},
         {"znacznik skrócony", atCaret("<b", "ACT_SplitJoinTag"), [](const Page& p) { return ReplaceAll(Body(p), "<b>x</b>", "<b />"); }},
     });
+}
+
+// Own templates made from a selection whose lines end in CR LF, LF, CR and nothing: each way
+// of putting the template into a page gives back the breaks it was made from (the template
+// file names those of another kind than CR LF in a key of its own).
+TEST_F(KeptTextWrapsWindow, TemplatesMadeFromASelectionKeepItsBreaks) {
+    const auto panel = [](KeptTextWrapsWindow& t) {
+        if (!t.window->Action("MMNU_Show_MakroCodes2")->isChecked()) t.Trigger("MMNU_Show_MakroCodes2");
+        tools::ui::TMacroCodeFrame* frame = nullptr;
+        for (int i = 0; i < 50 && !frame; ++i) {
+            frame = dynamic_cast<tools::ui::TMacroCodeFrame*>(t.window->findChild<QWidget*>("TMacroCodeFrame"));
+            if (!frame) QTest::qWait(10);
+        }
+        return frame;
+    };
+    // "Zaznaczony > Utwórz szablon" on the body, the template editor named and accepted (with
+    // the text moved to the left part when `left`); the caret then at the page's end.
+    const auto make = [](KeptTextWrapsWindow& t, editor::TCustomMemoSource& m, const std::string& name, bool left) {
+        SelectBody(m);
+        t.answer = [name, left](QDialog& dialog) {
+            auto* form = dynamic_cast<tools::ui::TFRM_MacroCodeAdd*>(&dialog);
+            if (!form) return static_cast<int>(QDialog::Rejected);
+            form->EDT_MacroCodeName->setText(QString::fromStdString(name));
+            if (left) {
+                form->DM_Left_Side->setPlainText(form->DM_Center->toPlainText());
+                form->DM_Center->clear();
+                form->LeftBreaks = form->CenterBreaks;
+            }
+            return static_cast<int>(form->Przycisk_OKClick() ? QDialog::Accepted : QDialog::Rejected);
+        };
+        t.Trigger("PopUpEdytor_Makro");
+        t.answer = {};
+        m.ClearSelection();
+        m.SetCaretPos(m.GetLineDisplayLength(m.GetLineCount() - 1), m.GetLineCount() - 1);
+    };
+    const auto select = [panel](KeptTextWrapsWindow& t, const std::string& name) {
+        tools::ui::TMacroCodeFrame* frame = panel(t);
+        EXPECT_NE(frame, nullptr);
+        if (!frame) return frame;
+        frame->RefreshTree();
+        const auto found = frame->TRE_MacroCode->findItems(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_EQ(found.size(), 1) << name;
+        if (found.size() != 1) return static_cast<tools::ui::TMacroCodeFrame*>(nullptr);
+        frame->TRE_MacroCode->setCurrentItem(found.front());
+        return frame;
+    };
+    const auto file = [](const std::string& name) {
+        for (const auto& entry : fs::recursive_directory_iterator(foundation::TemplatesRoot()))
+            if (entry.path().filename().string().rfind(name, 0) == 0) return entry.path();
+        return fs::path();
+    };
+    // The template goes in at the end of the last line: its lines after the first are
+    // indented to that column.
+    const auto twice = [](const Page& p) {
+        const std::string indent(BodyLines(p).i.size(), ' ');
+        const Lines l = BodyLines(p);
+        return Body(p) + Join({l.p, indent + l.b, indent + l.script, indent + l.i});
+    };
+    Run({
+        {"Wstaw",
+         [make, select](KeptTextWrapsWindow& t, editor::TCustomMemoSource& m, const Page& p) {
+             const std::string name = "Wstaw" + Letters(p.name);
+             make(t, m, name, false);
+             if (auto* frame = select(t, name)) frame->ACT_InsertToDocExecute();
+         },
+         twice},
+        {"bez środka",
+         [make, select](KeptTextWrapsWindow& t, editor::TCustomMemoSource& m, const Page& p) {
+             const std::string name = "Lewa" + Letters(p.name);
+             make(t, m, name, true);
+             if (auto* frame = select(t, name)) frame->ACT_InsertToDoc_NoCenterExecute();
+         },
+         twice},
+        {"do HEAD",
+         [make, select](KeptTextWrapsWindow& t, editor::TCustomMemoSource& m, const Page& p) {
+             const std::string name = "Head" + Letters(p.name);
+             make(t, m, name, false);
+             if (auto* frame = select(t, name)) frame->ACT_InsertLeftHeadExecute();
+         },
+         twice},
+        {"skrót klawiszowy",
+         [make, file](KeptTextWrapsWindow& t, editor::TCustomMemoSource& m, const Page& p) {
+             const std::string name = "Klawisz" + Letters(p.name);
+             make(t, m, name, false);
+             tools::TMacroHotKeys keys;
+             keys.FileName = tools::HotKeysFilePath();
+             ASSERT_FALSE(file(name).empty()) << name;
+             keys.AddHotKey(file(name).string(), name, 'K');
+             QWidget* editor = t.window->Editor();
+             t.Trigger("MMNU_Activate_MakroCodes");
+             QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+             QApplication::sendEvent(editor, &override);
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+             QApplication::sendEvent(editor, &press);
+             QApplication::processEvents();
+         },
+         twice},
+        {"nowy dokument",
+         [make, select, this](KeptTextWrapsWindow& t, editor::TCustomMemoSource& m, const Page& p) {
+             const std::string name = "Nowy" + Letters(p.name);
+             make(t, m, name, false);
+             auto& list = documents::FileObjects();
+             if (auto* frame = select(t, name)) frame->ACT_CreateNewDocExecute();
+             ASSERT_EQ(list.GetCount(), 2);
+             const fs::path saved = env.Root() / "new.html";
+             ASSERT_TRUE(list.SaveDocumentTo(list.GetActiveIndex(), saved.string()));
+             // A new document ends its lines as the setting for new documents says (LF by
+             // default); its references held as text stay text.
+             const std::string bytes = vorlan::test::ReadFileBytes(saved);
+             EXPECT_NE(bytes.find("</p>\n<b>x</b> http://a.pl/ a@b.pl\n<script>var s = \"&#20013;\";</script>\n<i>&#x4E2D;</i>"),
+                       std::string::npos)
+                 << ::testing::PrintToString(bytes);
+             list.RemoveDocument(list.GetActiveIndex());
+             list.SelectDocument(0);
+         },
+         [](const Page& p) { return Body(p); }},
+    });
+    // The file names the two breaks of another kind; CR LF, the file's own, goes unnamed.
+    const std::string stored = vorlan::test::ReadFileBytes(file("WstawUTF8"));
+    EXPECT_NE(stored.find("center_breaks=2:LF,3:CR\r\n"), std::string::npos) << stored;
 }
 
 } // namespace
