@@ -3,6 +3,7 @@
 // windows-1250 and ISO-8859-2 holding references written out as text, a character outside
 // the code page and lines with breaks of every kind: the save holds exactly the command's
 // change, and Undo to the start followed by a save gives the page's bytes.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -12,9 +13,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -26,10 +30,12 @@
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "editor/spelling/spell_config.h"
 #include "foundation/template_folders.h"
 #include "foundation/ui/input_dialog.h"
 #include "tools/macro_hot_keys.h"
 #include "tools/ui/embrace_dialog.h"
+#include "tools/ui/spelling_dialog.h"
 #include "tools/ui/template_editor.h"
 #include "tools/ui/templates_panel.h"
 
@@ -86,6 +92,7 @@ protected:
 
 public:
     std::function<int(QDialog&)> answer;
+    std::function<std::string(const Page&)> body = Body;  // the page's text after its head
 
     // The body selected (the head left alone).
     static void SelectBody(editor::TCustomMemoSource& m) {
@@ -116,7 +123,7 @@ public:
                 CloseAll();
                 answer = {};
                 const fs::path file = env.Root() / "page.html";
-                const std::string original = page.head + Body(page);
+                const std::string original = page.head + body(page);
                 vorlan::test::WriteFileBytes(file, original);
                 auto& list = documents::FileObjects();
                 ASSERT_TRUE(list.OpenDocument(file.string(), true));
@@ -427,6 +434,65 @@ TEST_F(KeptTextWrapsWindow, TemplatesMadeFromASelectionKeepItsBreaks) {
     // The file names the two breaks of another kind; CR LF, the file's own, goes unnamed.
     const std::string stored = vorlan::test::ReadFileBytes(file("WstawUTF8"));
     EXPECT_NE(stored.find("center_breaks=2:LF,3:CR\r\n"), std::string::npos) << stored;
+}
+
+// Spelling replacements of a word beside a reference held as text, on lines ending in CR LF,
+// LF, CR and nothing: the spelling dialog's Zamień and Zamień wszystkie and the live-spelling
+// menu's proposal change the word alone.
+TEST_F(KeptTextWrapsWindow, SpellingReplacementsKeepReferencesAndBreaks) {
+    ASSERT_TRUE(editor::SetActiveDictionary("pl_PL"));
+    body = [](const Page& p) {
+        return "<p>" + p.polish + " &#20013; kotx</p>\r\n<b>kotx&#20013;</b>\n<i>&#x4E2D;kotx</i>\rkot " + p.han;
+    };
+    const auto replaced = [](const Page& p) {
+        return "<p>" + p.polish + " &#20013; kot</p>\r\n<b>kot&#20013;</b>\n<i>&#x4E2D;kot</i>\rkot " + p.han;
+    };
+    // The spelling dialog: each "kotx" reported is replaced by "kot" (every one at once with
+    // `all`), any other word skipped.
+    const auto dialog = [](bool all) {
+        return [all](KeptTextWrapsWindow& t, editor::TCustomMemoSource&, const Page&) {
+            std::vector<std::string> words;
+            t.answer = [all, &words](QDialog& d) {
+                auto* spell = dynamic_cast<tools::ui::TSpellDlg*>(&d);
+                if (!spell) return static_cast<int>(QDialog::Rejected);
+                while (!spell->Finished()) {
+                    words.push_back(spell->LBL_Word->text().toStdString());
+                    if (words.back() != "kotx") {
+                        spell->Skip();
+                        continue;
+                    }
+                    spell->EDT_Replace->setText("kot");
+                    all ? spell->ReplaceAll() : spell->Replace();
+                }
+                return static_cast<int>(QDialog::Accepted);
+            };
+            t.window->Action("MMNU_Pisownia_Pisownia")->setEnabled(true);
+            t.Trigger("MMNU_Pisownia_Pisownia");
+            EXPECT_EQ(std::count(words.begin(), words.end(), "kotx"), all ? 1 : 3);
+        };
+    };
+    // The editor's menu at each "kotx": the live-spelling proposal "kot".
+    const auto live = [](KeptTextWrapsWindow& t, editor::TCustomMemoSource& m, const Page&) {
+        auto* menu = t.window->findChild<QMenu*>("PMNU_LiveSpell");
+        ASSERT_NE(menu, nullptr);
+        auto* popup = qobject_cast<QMenu*>(menu->parent());
+        ASSERT_NE(popup, nullptr);
+        for (int k = 0; k < 3; ++k) {
+            CaretAfter(m, "kotx");
+            emit popup->aboutToShow();
+            QAction* proposal = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == QStringLiteral("kot")) proposal = a;
+            ASSERT_NE(proposal, nullptr) << k;
+            proposal->trigger();
+            QApplication::processEvents();
+        }
+    };
+    Run({
+        {"Zamień", dialog(false), replaced},
+        {"Zamień wszystkie", dialog(true), replaced},
+        {"propozycja pisowni na żywo", live, replaced},
+    });
 }
 
 } // namespace
