@@ -187,6 +187,7 @@ TEST_F(KeptTextWrapsWindow, TheSelectionsMarkupCommandsKeepReferencesAndBreaks) 
          [](const Page& p) {
              return EachLine(p, [](const std::string& s) { return ReplaceAll(s, "a@b.pl", "<a href=\"mailto:a@b.pl\">a@b.pl</a>"); });
          }},
+        {"pogrubienie", OnBody({"MainMenu_HTML_Formatowanie_Bold"}), [](const Page& p) { return "<b>" + Body(p) + "</b>"; }},
         {"obramowany tekst", OnBody({"PPMNU_E_Sel_Ramka"}),
          [](const Page& p) {
              const Lines l = BodyLines(p);
