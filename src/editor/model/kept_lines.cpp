@@ -1,3 +1,4 @@
+// The pieces that keep a range's unchanged lines in a command's new text, and the replacement made of them.
 #include "editor/model/kept_lines.h"
 
 #include <string>
