@@ -5,6 +5,7 @@
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
 #include "editor/model/edit_step.h"
+#include "editor/model/kept_lines.h"
 #include "editor/model/linear_offsets.h"
 #include "foundation/global_options.h"
 #include "language/lang_text.h"
@@ -45,9 +46,17 @@ void InsertAroundSelection(editor::TCustomMemoSource* model, const AnsiString& b
         editor::SetSelStart(*model, start);
         if (after.empty() && length > 0) {
             editor::SetSelLength(*model, length);
-            model->DeleteSelection();
+            if (model->SelectionType() == editor::stStreamSel) {
+                // The selection's lines the new text holds unchanged keep what they carry.
+                const editor::TRect r = model->GetSelectionRect();
+                editor::ReplaceRangeKeepingLines(*model, {r.Left, r.Top}, {r.Right, r.Bottom}, before);
+            } else {
+                model->DeleteSelection();
+                if (!before.empty()) model->InsertText(before);
+            }
+        } else if (!before.empty()) {
+            model->InsertText(before);
         }
-        if (!before.empty()) model->InsertText(before);
         model->ClearSelection();
         editor::SetSelStart(*model, start + editor::PlainLength(before));
     }

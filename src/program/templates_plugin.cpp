@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <ctime>
 
 #include <QAction>
@@ -92,9 +93,10 @@ void ShowError(const std::exception& e) {
 // `literals`: the references of `center` that are text, shown written out (the others as
 // the characters they name) so that the template keeps them as they are.
 bool EditTemplate(QWidget* owner, bool editMode, const AnsiString& file, const AnsiString& name, const AnsiString& folder,
-                  const AnsiString& center, const std::vector<size_t>& literals = {}) {
+                  const AnsiString& center, const std::vector<size_t>& literals = {}, const std::string& breaks = {}) {
     tools::ui::TFRM_MacroCodeAdd dialog(owner);
     dialog.EditMode = editMode;
+    dialog.CenterBreaks = breaks;
     dialog.MacroFileName = file;
     dialog.MacroName = name;
     dialog.SelectFolder(folder);
@@ -114,18 +116,20 @@ bool TemplatesAskYes(const AnsiString& question) {
 
 bool HasMarks(std::initializer_list<const AnsiString*> texts) {
     for (const AnsiString* text : texts)
-        if (text->find(tools::kLiteralMark) != AnsiString::npos) return true;
+        if (std::any_of(text->begin(), text->end(), tools::IsTemplateMark)) return true;
     return false;
 }
 
 AnsiString Unmarked(const AnsiString& text) {
     std::vector<size_t> literals;
-    return tools::TakeLiteralMarks(text, literals);
+    std::string breaks;
+    return tools::TakeBreakMarks(tools::TakeLiteralMarks(text, literals), breaks);
 }
 
-// After an insertion of marked texts: each mark leaves the document and the reference it
-// stood before is told to the document as text. The selection and caret keep their places in
-// the text; the pair to repeat loses its marks.
+// After an insertion of marked texts: each mark leaves the document; the reference a literal
+// mark stood before is told to the document as text, and the break a break mark stood before
+// takes that mark's kind. The selection and caret keep their places in the text; the pair to
+// repeat loses its marks.
 void TakeMarksOut(editor::TCustomMemoSource& model) {
     const bool selected = model.HasSelection();
     const editor::TSelectionType kind = model.SelectionType();
@@ -134,13 +138,21 @@ void TakeMarksOut(editor::TCustomMemoSource& model) {
     for (int line = model.GetLineCount() - 1; line >= 0; --line) {
         for (;;) {
             const std::string& stored = model.LineStore().RawRef(line);
-            const size_t at = stored.rfind(tools::kLiteralMark);
-            if (at == std::string::npos) break;
-            const bool reference = at + 1 < stored.size() && stored[at + 1] == '&';
+            const auto found = std::find_if(stored.rbegin(), stored.rend(), tools::IsTemplateMark);
+            if (found == stored.rend()) break;
+            const size_t at = static_cast<size_t>(stored.rend() - found) - 1;
+            const char mark = stored[at];
+            const bool reference = mark == tools::kLiteralMark && at + 1 < stored.size() && stored[at + 1] == '&';
+            const bool lineEnd = at + 1 == stored.size() && line + 1 < model.GetLineCount();
             const int column = model.StoredToDisplayColumn(stored, static_cast<int>(at));
             model.SetSelection(editor::stStreamSel, column, line, column + 1, line);
             model.DeleteSelection();
             if (reference && model.ReferenceTypedHook) model.ReferenceTypedHook(model, line, column);
+            if (mark != tools::kLiteralMark && lineEnd) {
+                const auto* kindOf = std::find(std::begin(tools::kBreakMarks), std::end(tools::kBreakMarks), mark);
+                if (editor::TStringItem* item = model.GetLineItem(line))
+                    item->BreakKind = static_cast<uint8_t>(kindOf - std::begin(tools::kBreakMarks));
+            }
             if (caret.Y == line && caret.X > column) --caret.X;
             if (sel.Top == line && sel.Left > column) --sel.Left;
             if (sel.Bottom == line && sel.Right > column) --sel.Right;
@@ -164,7 +176,7 @@ void InsertMarked(const AnsiString& left, const AnsiString& center, const AnsiSt
     // The marks are found again in the document: one holding that byte itself gets none.
     bool ownMarks = false;
     for (int line = 0; line < doc->MemoSource->GetLineCount() && !ownMarks; ++line)
-        ownMarks = doc->MemoSource->LineStore().RawRef(line).find(tools::kLiteralMark) != std::string::npos;
+        ownMarks = std::ranges::any_of(doc->MemoSource->LineStore().RawRef(line), tools::IsTemplateMark);
     if (doc->IsVisualMode() || ownMarks) {
         insert(Unmarked(left), Unmarked(center), Unmarked(right));
         return;
@@ -175,14 +187,16 @@ void InsertMarked(const AnsiString& left, const AnsiString& center, const AnsiSt
     TakeMarksOut(model);
 }
 
-// A new document of marked texts: its references that are text are text from the start.
+// A new document of marked texts: its references that are text are text from the start (its
+// line ends are those the setting gives new documents).
 void NewDocMarked(const AnsiString& left, const AnsiString& center, const AnsiString& right, const AnsiString& path) {
     if (!HasMarks({&left, &center, &right})) {
         tools::NewDocFromMacroCode(left, right, center, path);
         return;
     }
     std::vector<size_t> literals;
-    const AnsiString text = tools::TakeLiteralMarks(left + center + right, literals);
+    std::string breaks;
+    const AnsiString text = tools::TakeLiteralMarks(tools::TakeBreakMarks(left + center + right, breaks), literals);
     const AnsiString l = Unmarked(left), c = Unmarked(center), r = Unmarked(right);
     if (!tools::NewDocFromMacroCode(l, r, c, {})) return;
     documents::TFileObjects& list = documents::FileObjects();
@@ -483,14 +497,14 @@ void InstallTemplatesPlugin(TMainFormx& window) {
         documents::TFileObject* doc = documents::ActiveTextDocument();
         const AnsiString selected = doc && doc->MemoSource ? AnsiString(editor::GetSelText(*doc->MemoSource)) : AnsiString();
         // The template keeps which of the selection's references are text.
-        std::vector<size_t> literals;
+        platform::ClipboardMarks marks;
         if (!selected.empty() && doc->MemoSource->SelectionType() == editor::stStreamSel) {
             const editor::TRect r = doc->MemoSource->GetSelectionRect();
-            literals = editor::LiteralReferencesIn(*doc->MemoSource, {r.Left, r.Top}, selected);
+            marks = editor::MarksOfText(*doc->MemoSource, {r.Left, r.Top}, selected);
         }
         const AnsiString folder = panel ? panel->SelectedFolder() : foundation::TemplatesRoot();
         try {
-            EditTemplate(&window, false, {}, {}, folder, selected, literals);
+            EditTemplate(&window, false, {}, {}, folder, selected, marks.literals, marks.breakKinds);
         } catch (const std::exception& e) {
             ShowError(e);
         }

@@ -73,6 +73,51 @@ std::vector<size_t> LiteralOffsets(std::string_view text, std::string_view ordin
     return out;
 }
 
+// The kinds of break a file names, by their TLineBreakKind values (the usual one has none).
+constexpr std::string_view kBreakKindNames[] = {"", "CRLF", "CR", "LF"};
+constexpr std::string_view kBreaksKeySuffix = "_breaks";
+
+// The breaks of a part's text: CR LF, CR or LF each one.
+size_t BreakCount(std::string_view text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        ++n;
+    }
+    return n;
+}
+
+// "2:LF,3:CR": the 1-based numbers of the breaks of another kind than the usual one.
+AnsiString BreakOrdinals(std::string_view kinds) {
+    AnsiString out;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const auto kind = static_cast<unsigned char>(kinds[k]);
+        if (kind == 0 || kind >= std::size(kBreakKindNames)) continue;
+        if (!out.empty()) out += ',';
+        out += std::to_string(k + 1) + ":" + AnsiString(kBreakKindNames[kind]);
+    }
+    return out;
+}
+
+std::string BreakKindsFromOrdinals(std::string_view text, std::string_view ordinals) {
+    std::string kinds(BreakCount(text), '\0');
+    bool any = false;
+    for (const AnsiString& item : language::Split(AnsiString(ordinals), ',', false)) {
+        const size_t colon = item.find(':');
+        if (colon == AnsiString::npos) continue;
+        int32_t n = 0;
+        if (!platform::ParseIniInteger(item.substr(0, colon), n) || n < 1 || static_cast<size_t>(n) > kinds.size()) continue;
+        const std::string_view name = std::string_view(item).substr(colon + 1);
+        for (size_t kind = 1; kind < std::size(kBreakKindNames); ++kind) {
+            if (!language::SameText(name, kBreakKindNames[kind])) continue;
+            kinds[static_cast<size_t>(n - 1)] = static_cast<char>(kind);
+            any = true;
+        }
+    }
+    return any ? kinds : std::string();
+}
+
 AnsiString VariableSection(int n) { return "macro_variable_" + std::to_string(n); }
 AnsiString BlockSection(int n) { return "macro_block_" + std::to_string(n); }
 
@@ -186,6 +231,56 @@ AnsiString TakeLiteralMarks(std::string_view marked, std::vector<size_t>& litera
     return out;
 }
 
+std::string BreakKindsFitting(std::string_view text, std::string_view kinds) {
+    if (kinds.size() != BreakCount(text) || kinds.find_first_not_of('\0') == std::string_view::npos) return {};
+    return std::string(kinds);
+}
+
+AnsiString MarkBreaks(std::string_view text, std::string_view kinds) {
+    if (kinds.empty() || kinds.size() != BreakCount(text)) return AnsiString(text);
+    AnsiString out;
+    out.reserve(text.size() + kinds.size());
+    size_t k = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            const auto kind = static_cast<unsigned char>(kinds[k++]);
+            if (kind > 0 && kind < std::size(kBreakMarks)) out += kBreakMarks[kind];
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') out += text[i++];
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+AnsiString TakeBreakMarks(std::string_view marked, std::string& kinds) {
+    kinds.clear();
+    AnsiString out;
+    out.reserve(marked.size());
+    char pending = 0;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        const char c = marked[i];
+        if (const char* mark = std::find(std::begin(kBreakMarks) + 1, std::end(kBreakMarks), c); mark != std::end(kBreakMarks)) {
+            pending = static_cast<char>(mark - std::begin(kBreakMarks));
+            continue;
+        }
+        out += c;
+        if (c == '\r' || c == '\n') {
+            kinds += pending;
+            pending = 0;
+            if (c == '\r' && i + 1 < marked.size() && marked[i + 1] == '\n') out += marked[++i];
+        } else if (c != kLiteralMark) {
+            // A mark stands right before its break: one elsewhere (a variable put in between) is lost.
+            pending = 0;
+        }
+    }
+    if (kinds.find_first_not_of('\0') == std::string::npos) kinds.clear();
+    return out;
+}
+
+bool IsTemplateMark(char c) {
+    return c == kLiteralMark || std::find(std::begin(kBreakMarks) + 1, std::end(kBreakMarks), c) != std::end(kBreakMarks);
+}
+
 // ---- the file ----
 
 void TCurrentMacroCode::LoadFromFile() {
@@ -201,6 +296,12 @@ void TCurrentMacroCode::LoadFromFile() {
         leftLiterals = literals("left_side", leftSide);
         rightLiterals = literals("right_side", rightSide);
         centerLiterals = literals("center", center);
+        const auto breaks = [&](std::string_view key, const AnsiString& text) {
+            return BreakKindsFromOrdinals(text, ini.ReadString(kDataSection, AnsiString(key) + AnsiString(kBreaksKeySuffix), ""));
+        };
+        leftBreaks = breaks("left_side", leftSide);
+        rightBreaks = breaks("right_side", rightSide);
+        centerBreaks = breaks("center", center);
         type = static_cast<uint8_t>(ReadNumber(ini, kDataSection, "type", 0));
         // Every variable and block takes a section of the file: a count beyond the file's
         // size is a damaged file, not a reason to build millions of empty entries.
@@ -246,6 +347,15 @@ void TCurrentMacroCode::SaveToFile(bool whole) const {
                                              std::tuple{"center", &center, &centerLiterals}}) {
         const AnsiString name = AnsiString(key) + AnsiString(kLiteralsKeySuffix);
         const AnsiString ordinals = LiteralOrdinals(*text, *literals);
+        if (ordinals.empty()) ini.DeleteKey(kDataSection, name);
+        else ini.WriteString(kDataSection, name, ordinals);
+    }
+    // The file's own lines end in CR LF: the breaks of other kinds are named apart.
+    for (const auto& [key, text, kinds] : {std::tuple{"left_side", &leftSide, &leftBreaks},
+                                          std::tuple{"right_side", &rightSide, &rightBreaks},
+                                          std::tuple{"center", &center, &centerBreaks}}) {
+        const AnsiString name = AnsiString(key) + AnsiString(kBreaksKeySuffix);
+        const AnsiString ordinals = BreakOrdinals(BreakKindsFitting(*text, *kinds));
         if (ordinals.empty()) ini.DeleteKey(kDataSection, name);
         else ini.WriteString(kDataSection, name, ordinals);
     }
@@ -390,15 +500,28 @@ AnsiString TMacroCode::GetCenter() const {
 AnsiString TMacroCode::GetRightSide() const {
     return current_ ? ReplaceVariables(ReplaceBlocks(current_->rightSide)) : AnsiString();
 }
+namespace {
+// A part with both kinds of mark (a literal mark is no break: the breaks count the same).
+AnsiString MarkedPart(const AnsiString& text, const std::vector<size_t>& literals, const std::string& breaks) {
+    return MarkBreaks(MarkLiterals(text, literals), breaks);
+}
+} // namespace
+
 AnsiString TMacroCode::GetLeftSideMarked() const {
-    return current_ ? ReplaceVariables(ReplaceBlocks(MarkLiterals(current_->leftSide, current_->leftLiterals))) : AnsiString();
+    return current_ ? ReplaceVariables(ReplaceBlocks(MarkedPart(current_->leftSide, current_->leftLiterals, current_->leftBreaks)))
+                    : AnsiString();
 }
 AnsiString TMacroCode::GetCenterMarked() const {
-    return current_ ? ReplaceVariables(ReplaceBlocks(MarkLiterals(current_->center, current_->centerLiterals))) : AnsiString();
+    return current_ ? ReplaceVariables(ReplaceBlocks(MarkedPart(current_->center, current_->centerLiterals, current_->centerBreaks)))
+                    : AnsiString();
 }
 AnsiString TMacroCode::GetRightSideMarked() const {
-    return current_ ? ReplaceVariables(ReplaceBlocks(MarkLiterals(current_->rightSide, current_->rightLiterals))) : AnsiString();
+    return current_ ? ReplaceVariables(ReplaceBlocks(MarkedPart(current_->rightSide, current_->rightLiterals, current_->rightBreaks)))
+                    : AnsiString();
 }
+std::string TMacroCode::GetLeftSideBreaks() const { return current_ ? current_->leftBreaks : std::string(); }
+std::string TMacroCode::GetCenterBreaks() const { return current_ ? current_->centerBreaks : std::string(); }
+std::string TMacroCode::GetRightSideBreaks() const { return current_ ? current_->rightBreaks : std::string(); }
 std::vector<size_t> TMacroCode::GetLeftSideLiterals() const { return current_ ? current_->leftLiterals : std::vector<size_t>{}; }
 std::vector<size_t> TMacroCode::GetCenterLiterals() const { return current_ ? current_->centerLiterals : std::vector<size_t>{}; }
 std::vector<size_t> TMacroCode::GetRightSideLiterals() const { return current_ ? current_->rightLiterals : std::vector<size_t>{}; }

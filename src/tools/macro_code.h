@@ -64,6 +64,11 @@ struct TCurrentMacroCode {
     // numbers of those references among the part's references, in keys of their own that an
     // older file lacks: its references then name their characters, as they always did.
     std::vector<size_t> leftLiterals, centerLiterals, rightLiterals;
+    // The kind of each line break of leftSide, center and rightSide (editor::TLineBreakKind
+    // values, one a break; empty when every one is the document's usual break). The file
+    // names the breaks of another kind by their ordinal numbers ("2:LF,3:CR"), in keys an
+    // older file lacks: its breaks are then all of the usual kind, as they always were.
+    std::string leftBreaks, centerBreaks, rightBreaks;
 
     // A missing or unreadable file leaves what was read so far.
     void LoadFromFile();
@@ -84,6 +89,20 @@ inline constexpr char kLiteralMark = '\x01';
 AnsiString MarkLiterals(std::string_view text, const std::vector<size_t>& literals);
 // The text without its marks; `literals` gets the '&' offsets of the marked references.
 AnsiString TakeLiteralMarks(std::string_view marked, std::vector<size_t>& literals);
+
+// A template's text on its way into a document: each line break of a kind of its own has
+// the mark of that kind before it (kBreakMarks[kind]; the usual kind has none).
+inline constexpr char kBreakMarks[] = {'\0', '\x02', '\x03', '\x04'};  // -, CR LF, CR, LF
+// `kinds` as TCurrentMacroCode keeps them; nothing when their count is not the text's.
+AnsiString MarkBreaks(std::string_view text, std::string_view kinds);
+// The text without its break marks; `kinds` gets the kind of each of its breaks (empty
+// when none was marked).
+AnsiString TakeBreakMarks(std::string_view marked, std::string& kinds);
+// Whether the character is one of the marks above (literal or break).
+bool IsTemplateMark(char c);
+// The kind of each break of `text` for a template part: `kinds` when it names as many
+// breaks as the text has, else none (the text was edited into other lines).
+std::string BreakKindsFitting(std::string_view text, std::string_view kinds);
 
 // Colours: a colour identifier ("clRed") or a number (decimal or "$" hex, 00BBGGRR).
 // Anything else reads as black (0).
@@ -135,6 +154,9 @@ public:
     std::vector<size_t> GetLeftSideLiterals() const;
     std::vector<size_t> GetCenterLiterals() const;
     std::vector<size_t> GetRightSideLiterals() const;
+    std::string GetLeftSideBreaks() const;
+    std::string GetCenterBreaks() const;
+    std::string GetRightSideBreaks() const;
     uint8_t GetMacroType() const;
     void SetMacroType(uint8_t type);
 

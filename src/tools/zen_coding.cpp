@@ -5,6 +5,7 @@
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
+#include "editor/model/kept_lines.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "foundation/file_io.h"
@@ -127,7 +128,19 @@ AnsiString TJSEditor::GetText() { return model_.Lines().GetTextStr(); }
 void TJSEditor::Replace(const AnsiString& text, int start, int end) {
     editor::SetSelStartCRLF(model_, start);
     editor::SetSelLengthCRLF(model_, end - start);
-    editor::ReplaceSelText(model_, text);
+    if (model_.SelectionType() != editor::stStreamSel) {
+        editor::ReplaceSelText(model_, text);
+        return;
+    }
+    // The lines the script gives back unchanged (wrapped, indented anew) keep their
+    // references held as text and their breaks.
+    editor::TPoint from = model_.GetCaretPoint(), to = from;
+    if (model_.HasSelection()) {
+        const editor::TRect r = model_.GetSelectionRect();
+        from = {r.Left, r.Top};
+        to = {r.Right, r.Bottom};
+    }
+    editor::ReplaceRangeKeepingLines(model_, from, to, text);
 }
 
 void TJSEditor::SetSelLength(int length) { editor::SetSelLengthCRLF(model_, length); }

@@ -133,6 +133,46 @@ TEST_F(MacroFiles, MissingSectionsReadAsDefaults) {
     EXPECT_TRUE(code.GetBlockActive(0));
 }
 
+// The kinds of a part's line breaks: named in the file by their numbers when not CR LF, read
+// back only by a part with as many breaks; a file without the key reads every break as the
+// usual one, as it always did. On the way into a document each such break has its mark.
+TEST_F(MacroFiles, BreaksOfTheirOwnKindAreNamedInTheFile) {
+    const std::string kinds{'\0', '\x03', '\x02'};  // usual, LF, CR
+    TCurrentMacroCode code;
+    code.fileName = Path("k/breaks.mcd");
+    fs::create_directories(env.UserDataDir() / "k");
+    code.name = "Breaks";
+    code.center = "a\r\nb\r\nc\r\nd";
+    code.centerBreaks = kinds;
+    code.leftSide = "x\r\ny";
+    code.leftBreaks = kinds;  // a part with fewer breaks keeps none
+    code.SaveToFile();
+    const std::string file = ReadFileBytes(env.UserDataDir() / "k/breaks.mcd");
+    EXPECT_NE(file.find("center=a#31#01b#31#01c#31#01d\r\ncenter_breaks=2:LF,3:CR\r\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find("left_side_breaks"), std::string::npos) << file;
+
+    TMacroCode read;
+    read.OpenCurrent(code.fileName);
+    EXPECT_EQ(read.GetCenterBreaks(), kinds);
+    EXPECT_EQ(read.GetLeftSideBreaks(), "");
+    const AnsiString marked = read.GetCenterMarked();
+    EXPECT_EQ(marked, "a\r\nb\x04\r\nc\x03\r\nd");
+    std::string taken;
+    EXPECT_EQ(TakeBreakMarks(marked, taken), "a\r\nb\r\nc\r\nd");
+    EXPECT_EQ(taken, kinds);
+
+    // Without the key, or with numbers past the part's breaks, every break is the usual one.
+    for (const char* key : {"", "center_breaks=7:LF\r\n", "center_breaks=2:XX\r\n"}) {
+        SCOPED_TRACE(key);
+        const AnsiString old = Write("k/old.mcd", std::string("[macrocode_data]\r\nname=Old\r\nleft_side=\r\nright_side=\r\n"
+                                                              "center=a#31#01b\r\n") + key + "type=0\r\n");
+        TMacroCode older;
+        older.OpenCurrent(old);
+        EXPECT_EQ(older.GetCenterBreaks(), "");
+        EXPECT_EQ(older.GetCenterMarked(), "a\r\nb");
+    }
+}
+
 TEST(MacroCodeClosed, DefaultsWithoutTemplate) {
     TMacroCode code;
     EXPECT_EQ(code.GetVariableType(0), vkText);

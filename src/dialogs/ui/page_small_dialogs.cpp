@@ -28,6 +28,7 @@
 #include "dialogs/ui/table_dialog.h"
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
+#include "editor/model/kept_lines.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "documents/insertion.h"
@@ -40,6 +41,7 @@
 #include "foundation/ui/form_look.h"
 #include "foundation/ui/help_topics.h"
 #include "language/lang_text.h"
+#include "platform/ansi_literals.h"
 #include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
@@ -271,7 +273,12 @@ TKomentarzDlg::TKomentarzDlg(QWidget* parent) : QDialog(parent) {
     });
     // The selection of the active editor is the first text.
     if (documents::TFileObject* doc = documents::ActiveTextDocument()) {
-        if (doc->MemoSource->HasSelection()) Memo->setPlainText(QA(editor::GetSelText(*doc->MemoSource)).replace("\r\n", "\n"));
+        if (doc->MemoSource->HasSelection()) {
+            // References held as text are shown written out, to go back as text.
+            std::vector<size_t> literals;
+            const AnsiString selected = editor::SelectedTextAndLiterals(*doc->MemoSource, literals);
+            Memo->setPlainText(platform::AnsiToQStringKeepingLiterals(selected, literals).replace("\r\n", "\n"));
+        }
         if (doc->IsVisualMode()) {
             Przycisk_OK->setMenu(nullptr);
             Przycisk_OK->setPopupMode(QToolButton::DelayedPopup);

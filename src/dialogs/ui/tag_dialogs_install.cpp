@@ -40,8 +40,10 @@
 #include "documents/message_hooks.h"
 #include "documents/tag_reedit.h"
 #include "editor/model/edit_step.h"
+#include "editor/model/kept_lines.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "platform/ansi_literals.h"
 #include "platform/ansi_text.h"
 #include "platform/clipboard.h"
 #include "platform/ui/modal_runner.h"
@@ -102,13 +104,18 @@ void InsertListFromSelection(bool ordered) {
     editor::TCustomMemoSource& model = *doc->MemoSource;
     doc->StoreBookmarkLines();
     TListaDlg dialog(gOwner);
-    AnsiString selected = model.HasSelection() ? editor::GetSelText(model) : AnsiString();
-    for (size_t at = 0; (at = selected.find("\r\n", at)) != AnsiString::npos;) selected.erase(at, 1);
-    size_t from = 0;
+    // One item a line, its references held as text written out, to go back as text.
+    std::vector<size_t> literals;
+    const AnsiString selected = model.HasSelection() ? editor::SelectedTextAndLiterals(model, literals) : AnsiString();
+    size_t from = 0, next = 0;
     while (from < selected.size()) {
         size_t end = selected.find('\n', from);
         if (end == AnsiString::npos) end = selected.size();
-        dialog.Lista_Elementy->addItem(QA(selected.substr(from, end - from)));
+        const size_t length = end - from - (end > from && selected[end - 1] == '\r' ? 1 : 0);
+        std::vector<size_t> inLine;
+        for (; next < literals.size() && literals[next] < from + length; ++next)
+            if (literals[next] >= from) inLine.push_back(literals[next] - from);
+        dialog.Lista_Elementy->addItem(platform::AnsiToQStringKeepingLiterals(selected.substr(from, length), inLine));
         from = end + 1;
     }
     dialog.Lista_Typ->setCurrentIndex(ordered ? 0 : 1);

@@ -301,6 +301,9 @@ void TFRM_MacroCodeAdd::LoadTemplate() {
     SetPartText(DM_Left_Side, MacroCode.GetLeftSideText(), MacroCode.GetLeftSideLiterals());
     SetPartText(DM_Center, MacroCode.GetCenterText(), MacroCode.GetCenterLiterals());
     SetPartText(DM_Right_Side, MacroCode.GetRightSideText(), MacroCode.GetRightSideLiterals());
+    LeftBreaks = MacroCode.GetLeftSideBreaks();
+    CenterBreaks = MacroCode.GetCenterBreaks();
+    RightBreaks = MacroCode.GetRightSideBreaks();
     LST_Type->setCurrentIndex(std::min<int>(MacroCode.GetMacroType(), 9));
     if (!MacroCode.GetLeftSideText().empty())
         GRP_MacroCode->setCurrentWidget(DCG_Left);

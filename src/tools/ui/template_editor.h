@@ -36,6 +36,10 @@ public:
     bool EditMode = false;
     AnsiString MacroFileName;
     AnsiString MacroName;
+    // The kinds of the line breaks of the three parts as given (TCurrentMacroCode's form);
+    // a part saved with as many breaks keeps them, one edited into other lines has the
+    // usual kind throughout.
+    std::string LeftBreaks, CenterBreaks, RightBreaks;
 
     // Selects a category folder (with its trailing "/").
     void SelectFolder(const AnsiString& folder);

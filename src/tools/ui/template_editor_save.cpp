@@ -107,6 +107,9 @@ bool TFRM_MacroCodeAdd::Przycisk_OKClick() {
     code.leftSide = PartText(DM_Left_Side, code.leftLiterals);
     code.center = PartText(DM_Center, code.centerLiterals);
     code.rightSide = PartText(DM_Right_Side, code.rightLiterals);
+    code.leftBreaks = BreakKindsFitting(code.leftSide, LeftBreaks);
+    code.centerBreaks = BreakKindsFitting(code.center, CenterBreaks);
+    code.rightBreaks = BreakKindsFitting(code.rightSide, RightBreaks);
     code.type = static_cast<uint8_t>(std::max(0, LST_Type->currentIndex()));
     for (int row = 0; row < INS_Variables->rowCount(); ++row) {
         TVariable v;

@@ -1,0 +1,107 @@
+// The pieces that keep a range's unchanged lines in a command's new text, and the replacement made of them.
+#include "editor/model/kept_lines.h"
+
+#include <string>
+
+#include "editor/model/linear_offsets.h"
+
+namespace editor {
+
+namespace {
+
+// `text` with every break a single '\n'.
+std::string WithPlainBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\r') {
+            out += '\n';
+            if (k + 1 < text.size() && text[k + 1] == '\n') ++k;
+        } else {
+            out += text[k];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_view text) {
+    const std::string after = WithPlainBreaks(text);
+    // The lines of `before` that say where they went: not blank.
+    struct Line {
+        size_t start, content, end;  // the break, if any, at `end`
+    };
+    std::vector<Line> lines;
+    for (size_t start = 0; start < before.size();) {
+        const size_t found = before.find('\n', start);
+        const size_t end = found == std::string_view::npos ? before.size() : found;
+        const size_t content = before.find_first_not_of(" \t", start);
+        if (content < end) lines.push_back({start, content, end});
+        start = end + 1;
+    }
+    // Where line `i` stands in `after` from `pos` on, and the run of it that does.
+    // A line is looked for only a little way on: the text a command puts between two lines
+    // (tags, indentation) is short, and a page whose lines all changed costs no more than
+    // that window for each of them.
+    constexpr size_t kWindow = 4096;
+    const auto findNear = [&](std::string_view what, size_t pos) {
+        const std::string_view near = std::string_view(after).substr(pos, what.size() + kWindow);
+        const size_t at = near.find(what);
+        return at == std::string_view::npos ? std::string::npos : pos + at;
+    };
+    const auto find = [&](size_t i, size_t pos, size_t& from) {
+        from = lines[i].start;
+        size_t at = findNear(before.substr(from, lines[i].end - from), pos);
+        if (at == std::string::npos && lines[i].content > from) {
+            // The command may have indented the line anew.
+            from = lines[i].content;
+            at = findNear(before.substr(from, lines[i].end - from), pos);
+        }
+        return at;
+    };
+    std::vector<TTextPiece> pieces;
+    size_t pos = 0;  // in `after`: what the pieces spell so far
+    const auto own = [&](size_t upTo) {
+        if (upTo > pos) pieces.push_back(TTextPiece::New(after.substr(pos, upTo - pos)));
+        pos = upTo;
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        size_t from = 0;
+        const size_t at = find(i, pos, from);
+        if (at == std::string::npos) continue;
+        own(at);
+        pieces.push_back(TTextPiece::Run(from, lines[i].end));
+        pos = at + (lines[i].end - from);
+        if (lines[i].end >= before.size()) continue;
+        // The line's break goes to the first break after it (text of the command's own, a
+        // closing tag, may stand between), unless the next line comes first: then the
+        // command joined them.
+        const size_t nextBreak = after.find('\n', pos);
+        if (nextBreak == std::string::npos) continue;
+        size_t nextFrom = 0;
+        const size_t next = i + 1 < lines.size() ? find(i + 1, pos, nextFrom) : std::string::npos;
+        if (next != std::string::npos && next < nextBreak) continue;
+        own(nextBreak);
+        pieces.push_back(TTextPiece::Run(lines[i].end, lines[i].end + 1));
+        pos = nextBreak + 1;
+    }
+    own(after.size());
+    return pieces;
+}
+
+void ReplaceRangeKeepingLines(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text) {
+    ReplaceRangeByPieces(model, from, to, PiecesKeepingLines(RangeText(model, from, to), text));
+}
+
+std::string SelectedTextAndLiterals(TCustomMemoSource& model, std::vector<size_t>& literals) {
+    literals.clear();
+    const std::string selected = GetSelText(model);
+    if (!selected.empty() && model.HasSelection() && model.SelectionType() == stStreamSel) {
+        const TRect r = model.GetSelectionRect();
+        literals = LiteralReferencesIn(model, {r.Left, r.Top}, selected);
+    }
+    return selected;
+}
+
+} // namespace editor

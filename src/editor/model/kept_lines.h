@@ -1,0 +1,30 @@
+// ReplaceRangeKeepingLines: a command's new text put in place of a range, the range's lines
+// that the new text holds unchanged kept as they were (their references held as text and
+// their breaks), through ReplaceRangeByPieces.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/model/whole_text.h"
+
+namespace editor {
+
+// The pieces that make `after` (lines split at CR LF, CR or LF) out of `before` (lines
+// joined by '\n', as RangeText gives them): each line of `before` found whole in `after`,
+// in order, is a run of `before` (its blanks at the start may be the command's own), and so
+// is its break, given to the first break of `after` after the line unless the next line
+// comes first; the rest is the command's own text.
+// The pieces always spell `after` exactly.
+std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_view after);
+
+// Replaces the text between display points `from` and `to` by `text` in one undo step with
+// the pieces above. The caret ends after the new text, with nothing selected.
+void ReplaceRangeKeepingLines(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text);
+
+// The selected text (lines joined by CR LF, as GetSelText gives it) and the ascending
+// offsets in it of the references the model holds as text (none for a block selection).
+std::string SelectedTextAndLiterals(TCustomMemoSource& model, std::vector<size_t>& literals);
+
+} // namespace editor
