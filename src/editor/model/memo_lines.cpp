@@ -11,6 +11,7 @@
 
 #include "editor/model/memo_source.h"
 #include "foundation/file_io.h"
+#include "foundation/large_blocks.h"
 
 namespace editor {
 
@@ -350,6 +351,8 @@ void TExternalStrings::SetTextFromBytes(std::string_view text, const LineDecoder
         std::vector<TStringItem> items;
         items.reserve(TDCStringListEx::LoadRoom(count));
         AdviseHugePages(items.data(), items.capacity() * sizeof(TStringItem));
+        // The texts longer than a string holds in place take a heap block each.
+        foundation::PrepareHeapForSmallBlocks(text.size() + count * 16);
         const bool keepTabs = model_.HasOption(soUseTabCharacter);
         const bool keepBlanks = model_.KeepTrailingBlanks;
         const int spacesInTab = model_.SpacesInTab();
@@ -365,14 +368,15 @@ void TExternalStrings::SetTextFromBytes(std::string_view text, const LineDecoder
             item.BreakKind = kind == first ? uint8_t{lbUsual} : kind;
             std::string& s = item.Text;
             if (decode) {
-                // Decoded straight into the record; a line with tabs to expand goes
-                // through a scratch text first.
-                const bool expand = !keepTabs && std::memchr(line.data(), '\t', line.size()) != nullptr;
-                std::string& into = expand ? decoded : s;
-                into.clear();
-                decode(line, into);
-                if (expand) AssignExpanded(s, decoded, spacesInTab, keepBlanks);
-                else if (!keepBlanks) s.resize(TrimmedLength(s));
+                // Decoded into a scratch text, then copied into a block of its own size: a
+                // block taken for the undecoded bytes stays as large (UTF-8 letters are two
+                // bytes or more), and a long page's texts are touched page by page.
+                decoded.clear();
+                decode(line, decoded);
+                if (!keepTabs && std::memchr(line.data(), '\t', line.size()) != nullptr)
+                    AssignExpanded(s, decoded, spacesInTab, keepBlanks);
+                else
+                    s.assign(decoded.data(), keepBlanks ? decoded.size() : TrimmedLength(decoded));
                 return;
             }
             if (keepTabs || std::memchr(line.data(), '\t', line.size()) == nullptr) {
