@@ -55,9 +55,11 @@ inline void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
 // Advises the whole huge pages inside a buffer taken elsewhere (a string's reserve) onto
 // huge pages, before anything touches them: a large text written into small fresh pages
 // pays a fault for each. The small pages before the first huge one, which a text written
-// from the start fills first, are made in one call instead of a fault each. A buffer
-// holding no whole huge page is left as it is.
-inline void AdviseHugePagesWithin(void* data, std::size_t bytes) {
+// from the start fills first, are made in one call instead of a fault each; so are those
+// after the last huge one up to `filled`, for a buffer whose first `filled` bytes are
+// written at once (a file read into it, records made up to its end). A buffer holding no
+// whole huge page is left as it is.
+inline void AdviseHugePagesWithin(void* data, std::size_t bytes, std::size_t filled = 0) {
     const auto at = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t from = (at + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
     const std::uintptr_t to = (at + bytes) & ~(kHugePageBytes - 1);
@@ -68,6 +70,10 @@ inline void AdviseHugePagesWithin(void* data, std::size_t bytes) {
     const std::uintptr_t head = at & ~(kPage - 1);
     // Where the system cannot, the pages come one fault at a time as before.
     if (from > head) ::madvise(reinterpret_cast<void*>(head), from - head, MADV_POPULATE_WRITE);
+    const std::uintptr_t tail = (at + (filled < bytes ? filled : bytes) + kPage - 1) & ~(kPage - 1);
+    if (tail > to) ::madvise(reinterpret_cast<void*>(to), tail - to, MADV_POPULATE_WRITE);
+#else
+    (void)filled;
 #endif
 }
 

@@ -7,8 +7,6 @@
 #include <ostream>
 #include <sstream>
 
-#include <sys/mman.h>
-
 #include "editor/model/memo_source.h"
 #include "foundation/file_io.h"
 #include "foundation/large_blocks.h"
@@ -91,15 +89,6 @@ void AssignExpanded(std::string& out, std::string_view line, int width, bool kee
         to += w;
         from = stop + 1;
     }
-}
-
-// Line records of a long text take tens of megabytes that are touched once, page by page:
-// huge pages cut the page faults, which cost more than filling the records.
-void AdviseHugePages(void* data, size_t bytes) {
-    constexpr uintptr_t kHuge = 2u << 20;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 std::string ReadAll(std::istream& stream) {
@@ -350,7 +339,11 @@ void TExternalStrings::SetTextFromBytes(std::string_view text, const LineDecoder
         const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2;
         std::vector<TStringItem> items;
         items.reserve(TDCStringListEx::LoadRoom(count));
-        AdviseHugePages(items.data(), items.capacity() * sizeof(TStringItem));
+        // Line records of a long text take tens of megabytes, touched once page by page up
+        // to the end of the room (the records, then the gap kept for edits): huge pages cut
+        // the page faults, which cost more than filling the records.
+        const size_t recordBytes = items.capacity() * sizeof(TStringItem);
+        foundation::AdviseHugePagesWithin(items.data(), recordBytes, recordBytes);
         // The texts longer than a string holds in place take a heap block each.
         foundation::PrepareHeapForSmallBlocks(text.size() + count * 16);
         const bool keepTabs = model_.HasOption(soUseTabCharacter);
