@@ -81,7 +81,7 @@ inline void AdviseHugePagesWithin(void* data, std::size_t bytes, std::size_t fil
 // line texts, a block each): the heap grows by that much at once and its fresh room is
 // advised onto huge pages before the blocks touch it, instead of a fault per 4 KB. Only
 // where the C library's heap hands out large blocks from its own room (the program's
-// setting, KeepFreedHeapMemory) and keeps them once freed; elsewhere it does nothing.
+// setting, KeepFreedHeapMemory) and keeps them once freed; elsewhere it is of no use.
 inline void PrepareHeapForSmallBlocks(std::size_t bytes) {
 #if defined(__GLIBC__)
     // Below the program's 32 MB limit for blocks of the heap's own.
