@@ -52,6 +52,9 @@ void ForEachLine(std::string_view text, F&& f) {
     }
 }
 
+// Lines up to this long are decoded through a scratch text (see SetTextFromBytes).
+constexpr size_t kScratchedLine = 4096;
+
 size_t TrimmedLength(std::string_view s) {
     size_t end = s.size();
     while (end > 0 && s[end - 1] == ' ') --end;
@@ -361,15 +364,19 @@ void TExternalStrings::SetTextFromBytes(std::string_view text, const LineDecoder
             item.BreakKind = kind == first ? uint8_t{lbUsual} : kind;
             std::string& s = item.Text;
             if (decode) {
-                // Decoded into a scratch text, then copied into a block of its own size: a
-                // block taken for the undecoded bytes stays as large (UTF-8 letters are two
-                // bytes or more), and a long page's texts are touched page by page.
-                decoded.clear();
-                decode(line, decoded);
-                if (!keepTabs && std::memchr(line.data(), '\t', line.size()) != nullptr)
-                    AssignExpanded(s, decoded, spacesInTab, keepBlanks);
-                else
-                    s.assign(decoded.data(), keepBlanks ? decoded.size() : TrimmedLength(decoded));
+                // A line is decoded into a scratch text, then copied into a block of its own
+                // size: a block taken for the undecoded bytes stays as large (UTF-8 letters
+                // are two bytes or more), and a long page's texts are touched page by page.
+                // A very long line (a minified page) is decoded straight into its record
+                // instead, sparing a second copy of it.
+                const bool expand = !keepTabs && std::memchr(line.data(), '\t', line.size()) != nullptr;
+                const bool direct = !expand && line.size() > kScratchedLine;
+                std::string& into = direct ? s : decoded;
+                into.clear();
+                decode(line, into);
+                if (expand) AssignExpanded(s, decoded, spacesInTab, keepBlanks);
+                else if (direct && !keepBlanks) s.resize(TrimmedLength(s));
+                else if (!direct) s.assign(decoded.data(), keepBlanks ? decoded.size() : TrimmedLength(decoded));
                 return;
             }
             if (keepTabs || std::memchr(line.data(), '\t', line.size()) == nullptr) {
