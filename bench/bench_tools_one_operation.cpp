@@ -22,6 +22,7 @@
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "foundation/global_options.h"
+#include "platform/heap_tuning.h"
 #include "tools/extended_searcher.h"
 
 namespace {
@@ -104,6 +105,8 @@ int FindAll(const char* word, const char* file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap as the program sets it at its start.
+    platform::KeepFreedHeapMemory();
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "page" && argc == 5) return MakePage(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4]);
     documents::SetMessageHook([](documents::TMessageKind, const foundation::AnsiString&, const foundation::AnsiString&) {});

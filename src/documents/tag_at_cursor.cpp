@@ -25,6 +25,7 @@
 #include "foundation/file_io.h"
 #include "foundation/files.h"
 #include "foundation/source_scan.h"
+#include "foundation/text_replace.h"
 #include "language/lang_text.h"
 #include "language/tag.h"
 #include "language/tag_data.h"
@@ -759,11 +760,14 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
             // Lines break at CR LF, CR or LF; a final break leaves an empty last line.
             size_t start = 0;
             while (true) {
-                const size_t brk = block.find_first_of("\r\n", start);
-                if (brk == kTagAtCursorNpos) {
+                // find_first_of would look each byte up in the two breaks one call at a time.
+                const char* const stop = block.data() + block.size();
+                const char* const at = foundation::NextLineBreak(block.data() + start, stop);
+                if (at == stop) {
                     partial.append(block.substr(start));
                     break;
                 }
+                const size_t brk = static_cast<size_t>(at - block.data());
                 if (partial.empty()) {
                     line(block.substr(start, brk - start));
                 } else {

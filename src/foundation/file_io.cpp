@@ -637,7 +637,7 @@ AnsiString ReadWholeFile(const AnsiString& path) {
         // A large file's buffer is backed by huge pages where the system allows: touching
         // fresh memory page by page costs more than reading the file into it.
         result.reserve(static_cast<std::size_t>(size));
-        AdviseHugePagesWithin(result.data(), result.capacity());
+        AdviseHugePagesWithin(result.data(), result.capacity(), static_cast<std::size_t>(size));
         result.resize(static_cast<std::size_t>(size));
         result.resize(ReadUpTo(fd, result.data(), result.size(), ok));
     } catch (...) {

@@ -229,9 +229,13 @@ void TDCStringListEx::MoveStep(int line) const {
 
 void TDCStringListEx::Build() const {
     const int n = Count();
-    std::vector<int64_t> starts(static_cast<size_t>(n) + 1);
+    // With the room for the gap at once: growing it would copy the starts into fresh memory.
+    const int gap = n / 8 + 16;
+    std::vector<int64_t> starts;
+    starts.reserve(static_cast<size_t>(n) + 1 + static_cast<size_t>(gap));
+    starts.resize(static_cast<size_t>(n) + 1);
     for (int i = 0; i < n; ++i) starts[static_cast<size_t>(i) + 1] = starts[static_cast<size_t>(i)] + static_cast<int64_t>(items_[i].Text.size());
-    starts_.Assign(std::move(starts), n / 8 + 16);
+    starts_.Assign(std::move(starts), gap);
     stepLine_ = n;
     stepDelta_ = 0;
     built_ = true;

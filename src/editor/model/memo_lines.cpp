@@ -7,10 +7,9 @@
 #include <ostream>
 #include <sstream>
 
-#include <sys/mman.h>
-
 #include "editor/model/memo_source.h"
 #include "foundation/file_io.h"
+#include "foundation/large_blocks.h"
 
 namespace editor {
 
@@ -53,6 +52,9 @@ void ForEachLine(std::string_view text, F&& f) {
     }
 }
 
+// Lines up to this long are decoded through a scratch text (see SetTextFromBytes).
+constexpr size_t kScratchedLine = 4096;
+
 size_t TrimmedLength(std::string_view s) {
     size_t end = s.size();
     while (end > 0 && s[end - 1] == ' ') --end;
@@ -90,15 +92,6 @@ void AssignExpanded(std::string& out, std::string_view line, int width, bool kee
         to += w;
         from = stop + 1;
     }
-}
-
-// Line records of a long text take tens of megabytes that are touched once, page by page:
-// huge pages cut the page faults, which cost more than filling the records.
-void AdviseHugePages(void* data, size_t bytes) {
-    constexpr uintptr_t kHuge = 2u << 20;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 std::string ReadAll(std::istream& stream) {
@@ -349,7 +342,13 @@ void TExternalStrings::SetTextFromBytes(std::string_view text, const LineDecoder
         const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 2;
         std::vector<TStringItem> items;
         items.reserve(TDCStringListEx::LoadRoom(count));
-        AdviseHugePages(items.data(), items.capacity() * sizeof(TStringItem));
+        // Line records of a long text take tens of megabytes, touched once page by page up
+        // to the end of the room (the records, then the gap kept for edits): huge pages cut
+        // the page faults, which cost more than filling the records.
+        const size_t recordBytes = items.capacity() * sizeof(TStringItem);
+        foundation::AdviseHugePagesWithin(items.data(), recordBytes, recordBytes);
+        // The texts longer than a string holds in place take a heap block each.
+        foundation::PrepareHeapForSmallBlocks(text.size() + count * 16);
         const bool keepTabs = model_.HasOption(soUseTabCharacter);
         const bool keepBlanks = model_.KeepTrailingBlanks;
         const int spacesInTab = model_.SpacesInTab();
@@ -365,14 +364,19 @@ void TExternalStrings::SetTextFromBytes(std::string_view text, const LineDecoder
             item.BreakKind = kind == first ? uint8_t{lbUsual} : kind;
             std::string& s = item.Text;
             if (decode) {
-                // Decoded straight into the record; a line with tabs to expand goes
-                // through a scratch text first.
+                // A line is decoded into a scratch text, then copied into a block of its own
+                // size: a block taken for the undecoded bytes stays as large (UTF-8 letters
+                // are two bytes or more), and a long page's texts are touched page by page.
+                // A very long line (a minified page) is decoded straight into its record
+                // instead, sparing a second copy of it.
                 const bool expand = !keepTabs && std::memchr(line.data(), '\t', line.size()) != nullptr;
-                std::string& into = expand ? decoded : s;
+                const bool direct = !expand && line.size() > kScratchedLine;
+                std::string& into = direct ? s : decoded;
                 into.clear();
                 decode(line, into);
                 if (expand) AssignExpanded(s, decoded, spacesInTab, keepBlanks);
-                else if (!keepBlanks) s.resize(TrimmedLength(s));
+                else if (direct && !keepBlanks) s.resize(TrimmedLength(s));
+                else if (!direct) s.assign(decoded.data(), keepBlanks ? decoded.size() : TrimmedLength(decoded));
                 return;
             }
             if (keepTabs || std::memchr(line.data(), '\t', line.size()) == nullptr) {
