@@ -183,7 +183,12 @@ void InstallNodeToolsPlugin(TMainFormx& window) {
         }
         WebEngine().SetUrl(view, QUrl::fromLocalFile(platform::AnsiToQStringDecodingRefs(file)));
     };
-    pages.showLivePreview = livePreview;
+    // A pane open already (from an earlier page) is brought to the page just made.
+    pages.showLivePreview = [livePreview, &window] {
+        QAction* preview = window.Action("MMNU_View_MiniPreview");
+        if (!preview || !preview->isChecked()) return livePreview();
+        if (QAction* refresh = window.Action("MMNU_View_MiniPreview_Refresh")) refresh->trigger();
+    };
     // The wizard's preview takes the widths of the window's preview, from its own menu
     // (or, while that pane has not been made yet, from a menu of the same presets).
     pages.previewWidthMenu = [&window]() -> QMenu* {
