@@ -25,6 +25,7 @@
 #include "foundation/paths.h"
 #include "foundation/ui/file_dialogs.h"
 #include "platform/ansi_text.h"
+#include "platform/ui/web_view_ready.h"
 #include "foundation/ui/help_topics.h"
 #include "panels/console_runner.h"
 #include "panels/ui/bottom_panel.h"
@@ -160,10 +161,12 @@ void InstallNodeToolsPlugin(TMainFormx& window) {
         return projects::ui::CreateDocumentFromPageTemplate(file, &window);
     };
     // The wizard comes with the start: its browser view, and with it the browser engine, is
-    // made inside the holder when the first template is shown.
+    // made inside the holder when the first template is shown. The wizard is readied for it
+    // before it shows, so that the keys typed while the engine starts are not lost.
     pages.createBrowser = [](QWidget* parent) -> QWidget* {
         auto* holder = new QWidget(parent);
         holder->setObjectName("PNL_TemplateBrowser");
+        platform::MakeReadyForWebViews(holder);
         return holder;
     };
     pages.showInBrowser = [](QWidget* holder, const AnsiString& file) {
@@ -180,7 +183,12 @@ void InstallNodeToolsPlugin(TMainFormx& window) {
         }
         WebEngine().SetUrl(view, QUrl::fromLocalFile(platform::AnsiToQStringDecodingRefs(file)));
     };
-    pages.showLivePreview = livePreview;
+    // A pane open already (from an earlier page) is brought to the page just made.
+    pages.showLivePreview = [livePreview, &window] {
+        QAction* preview = window.Action("MMNU_View_MiniPreview");
+        if (!preview || !preview->isChecked()) return livePreview();
+        if (QAction* refresh = window.Action("MMNU_View_MiniPreview_Refresh")) refresh->trigger();
+    };
     // The wizard's preview takes the widths of the window's preview, from its own menu
     // (or, while that pane has not been made yet, from a menu of the same presets).
     pages.previewWidthMenu = [&window]() -> QMenu* {

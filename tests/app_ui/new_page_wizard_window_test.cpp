@@ -1,9 +1,11 @@
 // The new page wizard opened from the window built with the program's plug-ins: its width
 // button opens the window's preview-width menu, and a width chosen there names the button
-// and sizes the wizard's preview.
+// and sizes the wizard's preview; each page it makes is the one the preview pane shows.
 #include <algorithm>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -83,6 +85,44 @@ TEST_F(NewPageWizardWindow, WidthButtonTakesTheWindowsPreviewWidths) {
     });
     window->Action("ACT_NewPageWizard")->trigger();
     EXPECT_TRUE(shown);
+}
+
+// Two pages made one after the other: the preview pane, open since the first, shows the
+// second (the page now being edited), not the first.
+TEST_F(NewPageWizardWindow, ThePreviewPaneShowsEachPageMadeFromATemplate) {
+    vorlan::test::TProgramWindow window;
+    const fs::path site = env.Root() / "site";
+    fs::create_directories(site);
+    QString templateName, saveAs;
+    vorlan::test::TModalAnswers answers([&](QDialog& d) {
+        if (auto* files = dynamic_cast<QFileDialog*>(&d)) {
+            files->selectFile(saveAs);
+            return int(QDialog::Accepted);
+        }
+        auto* wizard = dynamic_cast<projects::ui::TFRM_NewPageWizard*>(&d);
+        if (!wizard) return int(QDialog::Rejected);
+        const auto found = wizard->TRE_MacroCode->findItems(templateName, Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_FALSE(found.isEmpty()) << templateName.toStdString();
+        if (found.isEmpty()) return int(QDialog::Rejected);
+        wizard->TRE_MacroCode->setCurrentItem(found.front());
+        wizard->BTN_DalejClick();
+        return wizard->result();
+    });
+    const struct {
+        const char* templateName;
+        const char* file;
+    } pages[] = {{"HTML5", "first.html"}, {"Starter", "second.html"}};
+    for (const auto& page : pages) {
+        templateName = QString::fromUtf8(page.templateName);
+        saveAs = QString::fromStdString((site / page.file).string());
+        window->Action("ACT_NewPageWizard")->trigger();
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        ASSERT_TRUE(fs::exists(site / page.file)) << page.file;
+        app::TPreviewPane* pane = app::PreviewPane(*window);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->AddressBox()->text().contains(QString::fromUtf8(page.file)))
+            << page.file << " but the pane shows " << pane->AddressBox()->text().toStdString();
+    }
 }
 
 } // namespace

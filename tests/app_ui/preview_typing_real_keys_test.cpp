@@ -52,10 +52,11 @@ TEST_P(PreviewTypingRealKeys, NoQuestionTakesTheKeysAndTheWizardPageSaves) {
     const fs::path page = site / "index.html";
 
     // The wizard comes with the start; its first template makes the page (the wizard's
-    // browser starts as the template is chosen).
+    // browser starts as the template is chosen). The first category is the current item: one
+    // Down chooses its template.
     ASSERT_TRUE(Start({}, QString::fromUtf8(titles.wizard))) << "the wizard did not show";
     const QString wizard = mainWindow;
-    ToMainWindow({"key", "--delay", "200", "Down", "Down"});
+    ToMainWindow({"key", "Down"});
     QTest::qWait(6000);
     ToMainWindow({"key", "Return"});
     // The save dialog asks where the page goes; it has the keyboard (the file dialog's title

@@ -13,6 +13,9 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QHBoxLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -147,6 +150,32 @@ TEST_F(SmallScreen, AFormLargerThanTheScreenScrollsWithItsButtonsInView) {
     small.hide();
     EXPECT_EQ(ok->parentWidget(), &small);
     EXPECT_TRUE(check.problems.empty()) << Report();
+}
+
+// The field the form gave the keyboard to keeps it when the form's content is put into the
+// scroll area (not the first of the closing row's check boxes, which comes first in the tab
+// order then).
+TEST_F(SmallScreen, AFormThatScrollsKeepsTheFieldItFocused) {
+    platform::KeepFormsOnScreen();
+    QDialog form;
+    form.setObjectName("Wielki");
+    auto* layout = new QVBoxLayout(&form);
+    auto* body = new QWidget;
+    body->setMinimumSize(900, 900);
+    auto* first = new QLineEdit(body);
+    auto* chosen = new QLineEdit(body);
+    layout->addWidget(body);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QCheckBox("Pokaż"));
+    row->addWidget(new QPushButton("OK"));
+    layout->addLayout(row);
+    chosen->setFocus();
+    form.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(form.findChildren<QScrollArea*>("FormScroller").isEmpty());
+    EXPECT_EQ(form.focusWidget(), chosen);
+    EXPECT_NE(form.focusWidget(), first);
+    form.hide();
 }
 
 TEST_F(SmallScreen, EveryFormOfTheTablesFirstPartFitsAndKeepsItsButtonsInView) {

@@ -40,6 +40,7 @@
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/web_view_ready.h"
 
 namespace app {
 
@@ -68,6 +69,9 @@ QUrl UrlOf(const QString& target) {
 } // namespace
 
 QWidget* CreateWebBrowser(QWidget* parent) {
+    // The view composes through the GPU once it shows a page; a window not shown yet is made
+    // able to hold it now rather than replaced then.
+    platform::MakeReadyForWebViews(parent);
     QWidget* view = WebEngine().CreateView(parent);
     view->setFocusPolicy(Qt::NoFocus);
     if (parent) {

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVariant>
@@ -136,6 +137,8 @@ void FitFormToScreen(QWidget& form) {
     // The size it would have taken, as much of it as the screen holds.
     QSize want = form.sizeHint().expandedTo(least);
     if (form.testAttribute(Qt::WA_Resized)) want = want.expandedTo(form.size());
+    // Moving the widgets takes the focus from the one the form gave it to.
+    const QPointer<QWidget> focused = form.focusWidget();
     if (auto* wizard = qobject_cast<QWizard*>(&form)) {
         // The wizard's own buttons stay; each page scrolls.
         for (int id : wizard->pageIds())
@@ -144,6 +147,7 @@ void FitFormToScreen(QWidget& form) {
         ScrollContent(form, room.width());
         want += QSize(bar, bar);
     }
+    if (focused) focused->setFocus();
     // The least size the old layout set is the content's now: the form's own comes from what
     // stays outside the scroll area.
     form.setMinimumSize(form.layout() ? QSize(0, 0) : form.minimumSize().boundedTo(room));

@@ -8,7 +8,10 @@ class QWidget;
 
 namespace platform {
 
-// Call before `window` is first shown; nothing on a platform that draws no windows.
-void MakeReadyForWebViews(QWidget* window);
+// Readies the window `holder` is in (and any window it is moved to later, such as a tool
+// window made floating) for the browser views that may be made inside `holder`. Takes effect
+// when called before that window is first shown; harmless after; nothing on a platform that
+// draws no windows. Calling it again for the same holder adds nothing.
+void MakeReadyForWebViews(QWidget* holder);
 
 } // namespace platform

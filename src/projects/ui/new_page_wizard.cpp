@@ -203,6 +203,9 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
     FillTree();
     ShowRuleInfo();
     ApplyPreviewWidth();
+    // The keys go to the template list from the start, whatever the first in the tab order
+    // the window happens to give them to (a check box on a small screen).
+    TRE_MacroCode->setFocus();
 }
 
 void TFRM_NewPageWizard::BTN_IE_WidthClick() {
