@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -227,6 +228,9 @@ TCustomDCMemo::TCustomDCMemo(QWidget* parent)
         RebuildFoldMarks();
         if (OnFoldingTimer) OnFoldingTimer();
     });
+    colourAheadTimer_.setSingleShot(true);
+    colourAheadTimer_.setInterval(0);
+    connect(&colourAheadTimer_, &QTimer::timeout, this, [this] { ColourAhead(); });
     viewport()->setMouseTracking(true);
     viewport()->setAcceptDrops(true);
     // The scroll area lays its children out again after every range change, and that
@@ -471,6 +475,22 @@ void TCustomDCMemo::UpdateBracketHighlight() {
     view_.InvalidateLines(close.Y, close.Y);
 }
 
+namespace {
+// One slice of colouring ahead: a key typed meanwhile waits no longer than this.
+constexpr int kColourAheadSliceMs = 4;
+// Lines coloured between two looks at the clock (well under a millisecond of parsing).
+constexpr int kColourAheadStep = 256;
+} // namespace
+
+void TCustomDCMemo::ColourAhead() {
+    if (!MemoSource()) return;
+    TMemoColouring& c = Source().Colouring();
+    QElapsedTimer clock;
+    clock.start();
+    while (c.HasLinesAhead() && clock.elapsed() < kColourAheadSliceMs) c.ParseAhead(kColourAheadStep);
+    if (c.HasLinesAhead()) colourAheadTimer_.start();
+}
+
 void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
     RefreshColouring();
     TMemoColouring& c = Source().Colouring();
@@ -478,6 +498,9 @@ void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
     const int lastRow = view_.RowAtY(clip.bottom());
     const int lastLine = std::min(view_.RowSegment(lastRow).Line, Source().GetLineCount() - 1);
     if (lastLine >= 0 && lastLine >= c.ParsedUpTo()) c.ParseUpTo(lastLine, false);
+    // The rest of the page is coloured while the program waits, so a jump to its end
+    // does not parse every line above it at once.
+    if (c.HasLinesAhead() && !colourAheadTimer_.isActive()) colourAheadTimer_.start();
     // Live spelling marks only the lines shown, not every line parsed on the way to them
     // (nor the lines a fold hides between two shown ones).
     for (int row = view_.RowAtY(clip.top()), line = -1; row <= lastRow; ++row) {
