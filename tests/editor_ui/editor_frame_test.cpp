@@ -234,6 +234,29 @@ TEST_F(EditorFrame, LongPageIsColouredAheadWhileIdleBetweenKeys) {
     test::Render(memo);
     ASSERT_EQ(model.GetCaretPoint().Y, kLines - 1);
     EXPECT_EQ(model.Colouring().ParsedUpTo(), coloured);
+    model.ClearSelection();
+
+    const auto type = [&](TPoint at, const char* keys) {
+        model.SetCaretPoint(at);
+        memo.SetTopLine(at.Y);
+        for (const char* k = keys; *k; ++k)
+            QCoreApplication::postEvent(&memo, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*k))));
+        test::Render(memo);
+        QTest::qWait(50);
+    };
+    // A letter in the middle changes no state: the lines below still hold and are left alone.
+    type({5, kLines / 2}, "x");
+    ASSERT_EQ(model.GetLineItem(kLines / 2)->Text.substr(5, 1), "x");
+    EXPECT_LT(model.Colouring().ParsedUpTo(), kLines - 1000) << "every line below a typed letter was walked again";
+    // The comment closed at the top: every line below is coloured again while idle.
+    type({4, 0}, "-->");
+    for (QDeadlineTimer deadline(60000); model.Colouring().ParsedUpTo() < kLines && !deadline.hasExpired();)
+        QTest::qWait(5);
+    TMemoSource closed;
+    closed.Lines().SetTextStr(model.Lines().GetTextStr());
+    closed.SetSyntaxParser(parser.get());
+    for (int line : {kLines / 2 + 1, kLines - 1})
+        EXPECT_EQ(model.GetLineItem(line)->Attributes, closed.GetLineAttributes(line)) << line;
 }
 
 // Select All puts the caret at the end of a long page: the lines coloured on the way there

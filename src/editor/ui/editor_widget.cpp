@@ -480,6 +480,21 @@ namespace {
 constexpr int kColourAheadSliceMs = 4;
 // Lines coloured between two looks at the clock (well under a millisecond of parsing).
 constexpr int kColourAheadStep = 256;
+
+// Lines below the parsed range are worth colouring ahead: the page's end is not coloured,
+// or the states differ where the range ends (an edit above changed the lines below). Else
+// the lines below were coloured before and still hold, and walking them after every key
+// would only touch memory.
+bool WorthColouringAhead(TCustomMemoSource& model) {
+    TMemoColouring& c = model.Colouring();
+    if (!c.HasLinesAhead()) return false;
+    const TStringItem* last = model.GetLineItem(model.GetLineCount() - 1);
+    if (!last->HasFlag(lfParsed)) return true;
+    const int next = c.ParsedUpTo();
+    const TStringItem* item = model.GetLineItem(next);
+    const std::int32_t start = next > 0 ? model.GetLineItem(next - 1)->EndState : c.InitialParserState;
+    return !item->HasFlag(lfParsed) || item->StartState != start;
+}
 } // namespace
 
 void TCustomDCMemo::ColourAhead() {
@@ -487,8 +502,8 @@ void TCustomDCMemo::ColourAhead() {
     TMemoColouring& c = Source().Colouring();
     QElapsedTimer clock;
     clock.start();
-    while (c.HasLinesAhead() && clock.elapsed() < kColourAheadSliceMs) c.ParseAhead(kColourAheadStep);
-    if (c.HasLinesAhead()) colourAheadTimer_.start();
+    while (WorthColouringAhead(Source()) && clock.elapsed() < kColourAheadSliceMs) c.ParseAhead(kColourAheadStep);
+    if (WorthColouringAhead(Source())) colourAheadTimer_.start();
 }
 
 void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
@@ -500,7 +515,7 @@ void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
     if (lastLine >= 0 && lastLine >= c.ParsedUpTo()) c.ParseUpTo(lastLine, false);
     // The rest of the page is coloured while the program waits, so a jump to its end
     // does not parse every line above it at once.
-    if (c.HasLinesAhead() && !colourAheadTimer_.isActive()) colourAheadTimer_.start();
+    if (!colourAheadTimer_.isActive() && WorthColouringAhead(Source())) colourAheadTimer_.start();
     // Live spelling marks only the lines shown, not every line parsed on the way to them
     // (nor the lines a fold hides between two shown ones).
     for (int row = view_.RowAtY(clip.top()), line = -1; row <= lastRow; ++row) {
