@@ -478,8 +478,9 @@ void TCustomDCMemo::UpdateBracketHighlight() {
 namespace {
 // One slice of colouring ahead: a key typed meanwhile waits no longer than this.
 constexpr int kColourAheadSliceMs = 4;
-// Lines coloured between two looks at the clock (well under a millisecond of parsing).
-constexpr int kColourAheadStep = 256;
+// Lines coloured between two looks at the clock: few, as lines may be long (a look costs
+// less than the shortest line's parse).
+constexpr int kColourAheadStep = 16;
 
 // Lines below the parsed range are worth colouring ahead: the page's end is not coloured,
 // or the states differ where the range ends (an edit above changed the lines below). Else
