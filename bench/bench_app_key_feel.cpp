@@ -218,6 +218,7 @@ struct KeyFigures {
     std::vector<double> cpuMs;     // main thread, key to idle (a second's timers included)
     std::vector<double> firstMs;   // main thread, key to the first 200 ms without work
     std::vector<double> screenMs;  // key to the first drawing wider than the caret
+    std::vector<double> quickMs;   // main thread, key to the first 20 ms without work
 };
 
 // The caret blinks on its own: its column, a few pixels wide, is drawn at any moment and
@@ -243,7 +244,23 @@ void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p,
     if (key != NoSymbol) Press(display, key, modifier);
     double screen = -1;
     const int fd = ConnectionNumber(display);
+    // A short pause of the main thread, watched while waiting for the drawing: a program may
+    // hand the key and its drawing to its loop in two steps, so this may stop before the
+    // drawing's work.
+    long long quick = -1;
+    long long mark = before;
+    auto markTime = sent;
     while (key != NoSymbol && screen < 0 && Clock::now() - sent < std::chrono::seconds(5)) {
+        if (quick < 0) {
+            const long long now = MainThreadNs(p.pid);
+            const auto t = Clock::now();
+            if (now - mark > 100'000) {
+                mark = now;
+                markTime = t;
+            } else if (t - markTime >= std::chrono::milliseconds(20)) {
+                quick = now;
+            }
+        }
         while (XPending(display)) {
             XEvent e;
             XNextEvent(display, &e);
@@ -256,6 +273,7 @@ void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p,
         pollfd pfd{fd, POLLIN, 0};
         poll(&pfd, 1, 2);
     }
+    if (quick < 0) quick = WaitIdle(p.pid, sent, std::chrono::milliseconds(0), std::chrono::milliseconds(20));
     // The key's own work and the timers it starts at once (the bracket pair) first; the code
     // insight and folding timers wait a second after a key: then every timer a key starts is in.
     const long long first = WaitIdle(p.pid, sent, std::chrono::milliseconds(0), std::chrono::milliseconds(200));
@@ -263,6 +281,7 @@ void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p,
     f.firstMs.push_back(static_cast<double>(first - before) / 1e6);
     f.cpuMs.push_back(static_cast<double>(after - before) / 1e6);
     f.screenMs.push_back(screen);
+    f.quickMs.push_back(static_cast<double>(quick - before) / 1e6);
 }
 
 double Percentile(std::vector<double> v, double q) {
@@ -363,7 +382,9 @@ BENCHMARK(BM_KeyAsFelt)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)
 
 // Commands on the whole page as a user gives them: Ctrl+A, Delete of everything selected
 // and Ctrl+Z of that delete, in each program, VORLAN_BENCH_KEYS rounds (default 5; a fresh
-// start each), interleaved. Main-thread CPU from the key until idle (timers included).
+// start each), interleaved. Main-thread CPU from the key until idle (timers included); beside
+// it the CPU up to the first 20 ms without work and the time to the first drawing, which
+// show where a shorter pause would stop.
 void BM_WholePageAsFelt(benchmark::State& state) {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* display = XOpenDisplay(nullptr);
@@ -421,6 +442,14 @@ void BM_WholePageAsFelt(benchmark::State& state) {
         std::sort(firsts.begin(), firsts.end());
         std::fprintf(stderr, " | first idle ms:");
         for (double v : firsts) std::fprintf(stderr, " %.1f", v);
+        std::vector<double> quick = f.quickMs;
+        std::sort(quick.begin(), quick.end());
+        std::fprintf(stderr, " | first 20 ms still:");
+        for (double v : quick) std::fprintf(stderr, " %.1f", v);
+        std::vector<double> screen = f.screenMs;
+        std::sort(screen.begin(), screen.end());
+        std::fprintf(stderr, " | screen ms:");
+        for (double v : screen) std::fprintf(stderr, " %.0f", v);
         std::fprintf(stderr, "\n");
     }
 }

@@ -6,7 +6,9 @@
 #include <tuple>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QTest>
@@ -177,6 +179,84 @@ TEST_F(EditorFrame, BracketPairIsFoundOnTheTimerAndPaintedInTheBracketColour) {
     model.SetCaretPoint({1, 0});
     QTRY_VERIFY_WITH_TIMEOUT(memo.BracketStart().X < 0, 2000);
     EXPECT_EQ(RedPixels(test::Render(memo), cell(5)), 0);
+}
+
+// A long page is coloured down to its end while the program waits, so that Select All (the
+// caret at the end) parses nothing on its way; in slices, between which keys are handled as
+// they come. The colours and bracket lists equal those of a parse from the top.
+TEST_F(EditorFrame, LongPageIsColouredAheadWhileIdleBetweenKeys) {
+    constexpr int kLines = 200000;
+    std::string text;
+    for (int i = 0; i < kLines; ++i) text += (i ? "\r\n" : "") + ("<p class=\"a\">(line " + std::to_string(i) + ")</p>");
+    auto parser = test::HtmlPhpParser();
+    TMemoSource model;
+    model.Lines().SetTextStr(text);
+    model.SetSyntaxParser(parser.get());
+    TMultiEditor frame;
+    frame.resize(500, 300);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.ShowSource(&model, 0);
+    TDcVorMemo& memo = *frame.Memo();
+    TMemoOptions options = memo.Options();
+    options.Set(moHighlightBrackets, true);
+    // Code folding, which reads every line's colours, would colour the page on its timer.
+    options.Set(moHideInvisibleLines, false);
+    memo.SetOptions(options);
+    ASSERT_TRUE(model.TrackBrackets());
+    test::Render(memo);
+    const auto colouredToEnd = [&] { return model.GetLineItem(kLines - 1)->HasFlag(lfParsed); };
+    ASSERT_FALSE(colouredToEnd());
+
+    // Keys typed at the top: a comment opened there changes the colours of every line below.
+    model.SetCaretPoint({0, 0});
+    for (const char* key : {"<", "!", "-", "-"})
+        QCoreApplication::postEvent(&memo, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(key)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model.GetLineItem(0)->Text.substr(0, 4), "<!--");
+    EXPECT_FALSE(colouredToEnd()) << "the keys waited for the whole page's colouring";
+
+    // (QTRY_VERIFY reports to QtTest, not to this test.)
+    for (QDeadlineTimer deadline(60000); !colouredToEnd() && !deadline.hasExpired();) QTest::qWait(5);
+    ASSERT_TRUE(colouredToEnd()) << "the page was not coloured while the program waited";
+    TMemoSource fresh;
+    fresh.Lines().SetTextStr(model.Lines().GetTextStr());
+    fresh.SetSyntaxParser(parser.get());
+    fresh.SetTrackBrackets(true);
+    for (int line : {1, kLines / 2, kLines - 1})
+        EXPECT_EQ(model.GetLineItem(line)->Attributes, fresh.GetLineAttributes(line)) << line;
+    for (auto list : {&TMemoColouring::Parentheses, &TMemoColouring::AngleBrackets, &TMemoColouring::Quotes})
+        EXPECT_EQ((model.Colouring().*list)().Count(), (fresh.Colouring().*list)().Count());
+
+    // Select All then colours nothing more.
+    const int coloured = model.Colouring().ParsedUpTo();
+    frame.SelectAll();
+    test::Render(memo);
+    ASSERT_EQ(model.GetCaretPoint().Y, kLines - 1);
+    EXPECT_EQ(model.Colouring().ParsedUpTo(), coloured);
+    model.ClearSelection();
+
+    const auto type = [&](TPoint at, const char* keys) {
+        model.SetCaretPoint(at);
+        memo.SetTopLine(at.Y);
+        for (const char* k = keys; *k; ++k)
+            QCoreApplication::postEvent(&memo, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*k))));
+        test::Render(memo);
+        QTest::qWait(50);
+    };
+    // A letter in the middle changes no state: the lines below still hold and are left alone.
+    type({5, kLines / 2}, "x");
+    ASSERT_EQ(model.GetLineItem(kLines / 2)->Text.substr(5, 1), "x");
+    EXPECT_LT(model.Colouring().ParsedUpTo(), kLines - 1000) << "every line below a typed letter was walked again";
+    // The comment closed at the top: every line below is coloured again while idle.
+    type({4, 0}, "-->");
+    for (QDeadlineTimer deadline(60000); model.Colouring().ParsedUpTo() < kLines && !deadline.hasExpired();)
+        QTest::qWait(5);
+    TMemoSource closed;
+    closed.Lines().SetTextStr(model.Lines().GetTextStr());
+    closed.SetSyntaxParser(parser.get());
+    for (int line : {kLines / 2 + 1, kLines - 1})
+        EXPECT_EQ(model.GetLineItem(line)->Attributes, closed.GetLineAttributes(line)) << line;
 }
 
 // Select All puts the caret at the end of a long page: the lines coloured on the way there

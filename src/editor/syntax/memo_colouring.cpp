@@ -265,6 +265,13 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
     return lastParseResult_;
 }
 
+void TMemoColouring::ParseAhead(int count) {
+    if (!HasLinesAhead() || count <= 0) return;
+    const int keep = lastParseResult_;
+    ParseLines(parsedUpTo_, parsedUpTo_ + count - 1, false);
+    lastParseResult_ = keep;
+}
+
 void TMemoColouring::ParseLineOnly(int line) {
     const int keep = parsedUpTo_;
     ParseLines(line, line, true);

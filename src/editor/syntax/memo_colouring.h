@@ -110,6 +110,12 @@ public:
     void ForgetParseResult() { lastParseResult_ = -1; }
     int ParseLines(int first, int last, bool force);
     int ParseUpTo(int line, bool force);
+    // Lines past the parsed range are still to be coloured.
+    bool HasLinesAhead() const { return (parser_ || highlightUrls_) && parsedUpTo_ < lines_.LineCount(); }
+    // Colours up to `count` lines past the parsed range ahead of any paint, so that a jump
+    // down the page (select all, Ctrl+End) finds the lines above its end ready. The result
+    // of the last parse (the lines a change re-coloured) stays as it was.
+    void ParseAhead(int count);
     // Colours one line now (forced) and leaves the parsed range as it was.
     void ParseLineOnly(int line);
     bool ReparseLine(int line);

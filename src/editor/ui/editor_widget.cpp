@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -227,6 +228,9 @@ TCustomDCMemo::TCustomDCMemo(QWidget* parent)
         RebuildFoldMarks();
         if (OnFoldingTimer) OnFoldingTimer();
     });
+    colourAheadTimer_.setSingleShot(true);
+    colourAheadTimer_.setInterval(0);
+    connect(&colourAheadTimer_, &QTimer::timeout, this, [this] { ColourAhead(); });
     viewport()->setMouseTracking(true);
     viewport()->setAcceptDrops(true);
     // The scroll area lays its children out again after every range change, and that
@@ -471,6 +475,38 @@ void TCustomDCMemo::UpdateBracketHighlight() {
     view_.InvalidateLines(close.Y, close.Y);
 }
 
+namespace {
+// One slice of colouring ahead: a key typed meanwhile waits no longer than this.
+constexpr int kColourAheadSliceMs = 4;
+// Lines coloured between two looks at the clock: few, as lines may be long (a look costs
+// less than the shortest line's parse).
+constexpr int kColourAheadStep = 16;
+
+// Lines below the parsed range are worth colouring ahead: the page's end is not coloured,
+// or the states differ where the range ends (an edit above changed the lines below). Else
+// the lines below were coloured before and still hold, and walking them after every key
+// would only touch memory.
+bool WorthColouringAhead(TCustomMemoSource& model) {
+    TMemoColouring& c = model.Colouring();
+    if (!c.HasLinesAhead()) return false;
+    const TStringItem* last = model.GetLineItem(model.GetLineCount() - 1);
+    if (!last->HasFlag(lfParsed)) return true;
+    const int next = c.ParsedUpTo();
+    const TStringItem* item = model.GetLineItem(next);
+    const std::int32_t start = next > 0 ? model.GetLineItem(next - 1)->EndState : c.InitialParserState;
+    return !item->HasFlag(lfParsed) || item->StartState != start;
+}
+} // namespace
+
+void TCustomDCMemo::ColourAhead() {
+    if (!MemoSource()) return;
+    TMemoColouring& c = Source().Colouring();
+    QElapsedTimer clock;
+    clock.start();
+    while (WorthColouringAhead(Source()) && clock.elapsed() < kColourAheadSliceMs) c.ParseAhead(kColourAheadStep);
+    if (WorthColouringAhead(Source())) colourAheadTimer_.start();
+}
+
 void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
     RefreshColouring();
     TMemoColouring& c = Source().Colouring();
@@ -478,6 +514,9 @@ void TCustomDCMemo::PaintTo(QPainter& painter, const QRect& clip) {
     const int lastRow = view_.RowAtY(clip.bottom());
     const int lastLine = std::min(view_.RowSegment(lastRow).Line, Source().GetLineCount() - 1);
     if (lastLine >= 0 && lastLine >= c.ParsedUpTo()) c.ParseUpTo(lastLine, false);
+    // The rest of the page is coloured while the program waits, so a jump to its end
+    // does not parse every line above it at once.
+    if (!colourAheadTimer_.isActive() && WorthColouringAhead(Source())) colourAheadTimer_.start();
     // Live spelling marks only the lines shown, not every line parsed on the way to them
     // (nor the lines a fold hides between two shown ones).
     for (int row = view_.RowAtY(clip.top()), line = -1; row <= lastRow; ++row) {

@@ -222,6 +222,7 @@ private:
     void RefreshColouring();
     void TypeText(const QString& text);
     void SourceStateChanged(TMemoStates states);
+    void ColourAhead();
 
     TMemoView view_;
     TMemoProperties props_;
@@ -239,6 +240,8 @@ private:
     bool roomKept_ = false;  // since the caret last moved
     QTimer hintTimer_;
     QTimer foldingTimer_;
+    // Colours the lines below the painted ones in short slices while the program waits.
+    QTimer colourAheadTimer_;
     TMemoMouse mouse_{*this};
     TMemoPopups popups_{*this};
     QMenu* defaultMenu_ = nullptr;
