@@ -30,6 +30,8 @@
 #include "documents/get_cursor_language.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "editor/model/whole_text.h"
+#include "platform/ansi_literals.h"
 #include "documents/insertion.h"
 #include "documents/message_hooks.h"
 #include "foundation/ui/dialog_buttons.h"
@@ -271,7 +273,15 @@ TKomentarzDlg::TKomentarzDlg(QWidget* parent) : QDialog(parent) {
     });
     // The selection of the active editor is the first text.
     if (documents::TFileObject* doc = documents::ActiveTextDocument()) {
-        if (doc->MemoSource->HasSelection()) Memo->setPlainText(QA(editor::GetSelText(*doc->MemoSource)).replace("\r\n", "\n"));
+        if (editor::TCustomMemoSource& model = *doc->MemoSource; model.HasSelection()) {
+            // A reference the page holds as text shows as written; a stand-in as its character.
+            const AnsiString selected = editor::GetSelText(model);
+            const editor::TRect r = model.GetSelectionRect();
+            const std::vector<size_t> literals = model.SelectionType() == editor::stStreamSel
+                                                     ? editor::LiteralReferencesIn(model, {r.Left, r.Top}, selected)
+                                                     : std::vector<size_t>{};
+            Memo->setPlainText(platform::AnsiToQStringKeepingLiterals(selected, literals).replace("\r\n", "\n"));
+        }
         if (doc->IsVisualMode()) {
             Przycisk_OK->setMenu(nullptr);
             Przycisk_OK->setPopupMode(QToolButton::DelayedPopup);
@@ -304,7 +314,10 @@ void TKomentarzDlg::showEvent(QShowEvent* event) {
 }
 
 void TKomentarzDlg::ChooseStyle(TCommentStyle style) {
-    CommentText = BuildComment(style, MemoText());
+    std::vector<size_t> literals;
+    const AnsiString text = platform::QStringToAnsiKeepingLiterals(Memo->toPlainText().replace("\n", "\r\n"), literals);
+    CommentText = documents::UnmarkLiteralReferences(
+        BuildComment(style, documents::MarkLiteralReferences(text, literals)), CommentLiterals);
     accept();
 }
 

@@ -22,6 +22,9 @@
 #include "dialogs/ui/insert_file_dialogs.h"
 #include "dialogs/ui/form_dialog.h"
 #include "dialogs/ui/list_dialog.h"
+#include "documents/insertion.h"
+#include "editor/model/whole_text.h"
+#include "platform/ansi_literals.h"
 #include "dialogs/ui/image_map_editor.h"
 #include "dialogs/ui/link_dialog.h"
 #include "dialogs/ui/embed_dialog.h"
@@ -102,22 +105,31 @@ void InsertListFromSelection(bool ordered) {
     editor::TCustomMemoSource& model = *doc->MemoSource;
     doc->StoreBookmarkLines();
     TListaDlg dialog(gOwner);
-    AnsiString selected = model.HasSelection() ? editor::GetSelText(model) : AnsiString();
-    for (size_t at = 0; (at = selected.find("\r\n", at)) != AnsiString::npos;) selected.erase(at, 1);
+    const AnsiString selected = model.HasSelection() ? editor::GetSelText(model) : AnsiString();
+    // A reference the page holds as text shows as written in its item, and stays text.
+    const editor::TRect r = model.GetSelectionRect();
+    const std::vector<size_t> literals = model.HasSelection() && model.SelectionType() == editor::stStreamSel
+                                             ? editor::LiteralReferencesIn(model, {r.Left, r.Top}, selected)
+                                             : std::vector<size_t>{};
     size_t from = 0;
     while (from < selected.size()) {
-        size_t end = selected.find('\n', from);
+        size_t end = selected.find_first_of("\r\n", from);
         if (end == AnsiString::npos) end = selected.size();
-        dialog.Lista_Elementy->addItem(QA(selected.substr(from, end - from)));
-        from = end + 1;
+        std::vector<size_t> own;
+        for (const size_t at : literals)
+            if (at >= from && at < end) own.push_back(at - from);
+        dialog.Lista_Elementy->addItem(platform::AnsiToQStringKeepingLiterals(selected.substr(from, end - from), own));
+        from = end + (selected.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
+    dialog.MarkLiterals = true;
     dialog.Lista_Typ->setCurrentIndex(ordered ? 0 : 1);
     dialog.Lista_TypChange();
     dialog.PGC_Notebook->setTabEnabled(dialog.PGC_Notebook->indexOf(dialog.TAB_Def), false);
     if (platform::RunModal(dialog) == QDialog::Accepted) {
         AnsiString before, after;
         ListInsertTexts(dialog.Core, dialog.ItemLines, before, after);
-        documents::InsertIntoActiveDoc(before + after, "");
+        std::vector<size_t> kept;
+        documents::InsertIntoActiveDocKeepingLiterals(documents::UnmarkLiteralReferences(before + after, kept), kept);
         documents::SetRememberedPair(documents::FormatTagText("<LI>", true), documents::FormatTagText("</LI>", true));
     }
     doc->RestoreBookmarkLines();
