@@ -15,6 +15,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCollator>
+#include <QLocale>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
@@ -673,6 +675,27 @@ TEST_P(TextToolsNamedResults, TheGeneratorStampChangesOnlyItsTag) {
     const std::string stamp = saved.substr(head.size(), saved.size() - head.size() - tail.size());
     EXPECT_EQ(Q(stamp).toLower().indexOf("<meta name=\"generator\" content=\""), 0) << stamp;
     EXPECT_EQ(stamp.find_first_of("\r\n"), std::string::npos) << stamp;
+}
+
+// Lines sorted alphabetically compare as the screen shows them: a letter outside the code page
+// (here "Ł" under the English interface's windows-1252) sorts as that letter, never as the
+// digits of its stand-in.
+TEST_P(TextToolsNamedResults, SortedLinesCompareTheirLettersAsShown) {
+    const vorlan::test::ScopedAnsiPage page(1252);
+    ASSERT_TRUE(app::SetActiveLanguage(2));
+    const std::vector<std::string> words = {"Zamek", "\xC5\x81\xC3\xB3""d\xC5\xBA", "Kot"};
+    std::vector<std::string> sorted = words;
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const std::string& a, const std::string& b) { return collator.compare(Q(a), Q(b)) < 0; });
+    const auto page3 = [](const std::vector<std::string>& w) { return "<p>\r\n" + w[0] + "\r\n" + w[1] + "\r\n" + w[2] + "\r\n</p>"; };
+    const std::string saved = After(page3(words), [this] {
+        Model().SetSelection(editor::stStreamSel, 0, 1, Model().GetLineDisplayLength(3), 3);
+        Trigger("PPMNU_Edytor_SortAZ");
+    });
+    EXPECT_EQ(saved, page3(sorted));
+    EXPECT_EQ(sorted.front(), "Kot");
 }
 
 INSTANTIATE_TEST_SUITE_P(Polish, TextToolsNamedResults, ::testing::Values(kFaces[0]), FaceName);
