@@ -1,9 +1,14 @@
 #include "app/document_commands.h"
 
+#include <QString>
+
 #include "app/page_stamps.h"
 #include "documents/file_info.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
+#include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "platform/ansi_text.h"
 #include "foundation/str_edit.h"
 #include "language/tag.h"
 
@@ -231,10 +236,41 @@ bool DeclareEncodingInActiveDocument(documents::TFileObjects& list, int tag) {
 }
 
 void RemovePolishLetters(documents::TFileObjects& list, int index, bool keepCaret) {
-    if (!list.GetDocument(index)) return;
-    AnsiString text = list.GetText(index);
-    const AnsiString old = text;
-    foundation::TranslateChars(text, Txt("ąśćężźółńĄŚĆĘŻŹÓŁŃ"), "ascezzolnASCEZZOLN");
+    documents::TFileObject* doc = list.GetDocument(index);
+    if (!doc) return;
+    const editor::TCustomMemoSource& model = *doc->MemoSource;
+    const AnsiString old = list.GetText(index);
+    static const std::u32string letters = U"ąśćężźółńĄŚĆĘŻŹÓŁŃ";
+    static const char latin[] = "ascezzolnASCEZZOLN";
+    const auto plain = [](char32_t c) -> char {
+        const size_t k = letters.find(c);
+        return k == std::u32string::npos ? '\0' : latin[k];
+    };
+    // The code page's bytes of those letters, for this code page.
+    char byteLatin[256] = {};
+    for (int b = 128; b < 256; ++b) {
+        const QString q = platform::AnsiToQString(std::string(1, static_cast<char>(b)));
+        if (q.size() == 1) byteLatin[b] = plain(q.at(0).unicode());
+    }
+    AnsiString text;
+    text.reserve(old.size());
+    int64_t breaks = 0;  // CR LF pairs before the offset: the model counts a break as one
+    for (size_t i = 0; i < old.size();) {
+        const unsigned char c = static_cast<unsigned char>(old[i]);
+        if (c == '\r' && i + 1 < old.size() && old[i + 1] == '\n') ++breaks;
+        // A stand-in is the letter it names; a reference held as text stays as written.
+        if (const int n = c == '&' ? editor::CharacterReferenceAt(old, i) : 0) {
+            char32_t value = 0;
+            platform::ParseCharReference(std::string_view(old).substr(i, static_cast<size_t>(n)), 0, value);
+            const editor::TPoint p = editor::OffsetToPoint(model, static_cast<int64_t>(i) - breaks);
+            if (const char to = plain(value); to && !model.IsLiteralReferenceAt(p.Y, p.X)) text += to;
+            else text.append(old, i, static_cast<size_t>(n));
+            i += static_cast<size_t>(n);
+            continue;
+        }
+        text += byteLatin[c] ? byteLatin[c] : old[i];
+        ++i;
+    }
     if (text != old) list.SetText(index, text, keepCaret);
 }
 

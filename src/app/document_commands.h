@@ -47,7 +47,8 @@ bool InsertBeforeHeadEnd(AnsiString& text, const AnsiString& tag);
 // The declaration command on the active document (one change of its text).
 bool DeclareEncodingInActiveDocument(documents::TFileObjects& list, int tag);
 
-// "ąśćężźółńĄŚĆĘŻŹÓŁŃ" -> "ascezzolnASCEZZOLN" in the document's text (ANSI code page).
+// "ąśćężźółńĄŚĆĘŻŹÓŁŃ" -> "ascezzolnASCEZZOLN" in the document's text, the stand-ins of
+// those letters too (a code page without them holds them so); references held as text stay.
 void RemovePolishLetters(documents::TFileObjects& list, int index, bool keepCaret);
 
 } // namespace app

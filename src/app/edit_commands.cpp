@@ -134,11 +134,20 @@ bool SortSelectedLines(TFileObject& doc, TLineOrder order, bool descending) {
     if (model.SelectionType() == editor::stBlockSel)
         return ChangeSelectedText(doc, [&](const AnsiString& s) { return SortTextLines(s, order, descending); });
     if (!model.HasSelection()) return false;
-    const std::string selected = editor::GetSelText(model);
-    if (SortTextLines(selected, order, descending) == selected) return false;
-    return RearrangeSelection(doc, [&](const std::string& text) {
-        return editor::LinePieces(text, SortedLineOrder(text, order, descending));
-    });
+    const int64_t start = editor::GetSelStart(model);
+    const editor::TRect r = model.GetSelectionRect();
+    const std::string text = editor::RangeText(model, TPoint{r.Left, r.Top}, TPoint{r.Right, r.Bottom});
+    // The references the page holds as text (the range counts a break as one, as the model).
+    std::vector<size_t> literals;
+    if (model.LiteralReferenceHook)
+        for (size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1))
+            if (editor::CharacterReferenceAt(text, at) > 0) {
+                const TPoint p = editor::OffsetToPoint(model, start + static_cast<int64_t>(at));
+                if (model.IsLiteralReferenceAt(p.Y, p.X)) literals.push_back(at);
+            }
+    const std::vector<size_t> sorted = SortedLineOrder(text, order, descending, literals);
+    if (std::is_sorted(sorted.begin(), sorted.end())) return false;
+    return RearrangeSelection(doc, [&](const std::string& range) { return editor::LinePieces(range, sorted); });
 }
 
 bool RemoveEmptySelectedLines(TFileObject& doc) {
@@ -481,7 +490,7 @@ constexpr char kPasteMark = '\x01';
 } // namespace
 
 void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, bool upperTags,
-                    const std::vector<size_t>& literals) {
+                    const std::vector<size_t>& literals, const std::string& breakKinds) {
     TCustomMemoSource& model = *doc.MemoSource;
     if (clipboardText.empty()) return;
     const int context = tag == 4 ? ContextAtCaret(doc) : kCodeMarkup;
@@ -504,7 +513,28 @@ void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, 
     TEditStep step(model);
     doc.StoreBookmarkLines();
     if (model.HasSelection()) model.DeleteSelection();
-    editor::InsertTextKeepingLiterals(model, text, kept);
+    // A conversion that keeps the clipboard's lines keeps the kind of each break; breaks it
+    // puts around them (a PRE block's) are of the usual kind.
+    platform::ClipboardMarks marks;
+    marks.literals = std::move(kept);
+    const auto breaksIn = [](std::string_view t) {
+        size_t n = 0;
+        for (size_t at = 0; at < t.size(); ++at)
+            if (t[at] == '\n' || (t[at] == '\r' && (at + 1 == t.size() || t[at + 1] != '\n'))) ++n;
+        return n;
+    };
+    const size_t breaks = breaksIn(text);
+    if (breaks == breakKinds.size()) {
+        marks.breakKinds = breakKinds;
+    } else if (!breakKinds.empty() && breaksIn(clipboardText) == breakKinds.size()) {
+        const size_t at = text.find(clipboardText);
+        const size_t before = at == AnsiString::npos ? 0 : breaksIn(std::string_view(text).substr(0, at));
+        if (at != AnsiString::npos && breaks >= before + breakKinds.size()) {
+            marks.breakKinds = std::string(before, static_cast<char>(editor::lbUsual)) + breakKinds;
+            marks.breakKinds.append(breaks - before - breakKinds.size(), static_cast<char>(editor::lbUsual));
+        }
+    }
+    editor::InsertMarkedText(model, text, marks);
     model.ClearSelection();
     doc.RestoreBookmarkLines();
 }

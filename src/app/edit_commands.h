@@ -72,7 +72,7 @@ int ContextAtCaret(const TFileObject& doc);
 // The clipboard text converted by the paste command's tag replaces the selection (or is
 // inserted at the caret). The references of the text at the '&' offsets `literals` stay text.
 void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, bool upperTags,
-                    const std::vector<size_t>& literals = {});
+                    const std::vector<size_t>& literals = {}, const std::string& breakKinds = {});
 
 // Where a converted paste takes its text from when the multi-clipboard panel is open: its
 // selected entry (nullopt without the panel or a selection). The "<>" conversion always

@@ -14,6 +14,7 @@
 #include "editor/model/memo_source.h"
 #include "foundation/str_edit.h"
 #include "foundation/str_search.h"
+#include "platform/ansi_literals.h"
 #include "platform/ansi_text.h"
 
 namespace app {
@@ -86,18 +87,32 @@ AnsiString JoinTextLines(const std::vector<AnsiString>& lines, bool finalBreak) 
     return out;
 }
 
-std::vector<size_t> SortedLineOrder(std::string_view text, TLineOrder order, bool descending) {
+std::vector<size_t> SortedLineOrder(std::string_view text, TLineOrder order, bool descending,
+                                    const std::vector<size_t>& literals) {
     const std::vector<AnsiString> lines = SplitTextLines(text).lines;
+    // Each line as the screen shows it: a stand-in is the one character it names, a
+    // reference held as text stays as written.
+    std::vector<QString> keys;
+    keys.reserve(lines.size());
+    size_t start = 0;
+    for (const AnsiString& line : lines) {
+        std::vector<size_t> own;
+        for (const size_t at : literals)
+            if (at >= start && at < start + line.size()) own.push_back(at - start);
+        keys.push_back(platform::AnsiToQStringKeepingLiterals(line, own));
+        start += line.size();
+        if (start < text.size() && text[start] == '\r' && start + 1 < text.size() && text[start + 1] == '\n') ++start;
+        ++start;
+    }
     std::vector<size_t> sorted(lines.size());
     std::iota(sorted.begin(), sorted.end(), size_t{0});
     if (order == TLineOrder::ByLength) {
-        std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return lines[a].size() < lines[b].size(); });
+        std::vector<size_t> lengths;
+        for (const QString& key : keys) lengths.push_back(static_cast<size_t>(key.toUcs4().size()));
+        std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return lengths[a] < lengths[b]; });
     } else {
         QCollator collator{QLocale()};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<QString> keys;
-        keys.reserve(lines.size());
-        for (const AnsiString& line : lines) keys.push_back(platform::AnsiToQString(line));
         std::stable_sort(sorted.begin(), sorted.end(),
                          [&](size_t a, size_t b) { return collator.compare(keys[a], keys[b]) < 0; });
     }
@@ -127,20 +142,81 @@ AnsiString RemoveBlankLines(std::string_view text, std::vector<int>* removed) {
     return JoinTextLines(kept, split.finalBreak && !kept.empty());
 }
 
-AnsiString LowerCaseText(std::string_view text, const TLiteralTest& literal) {
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiAlnum(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
+
+// Named references ("&lt;", "&amp;") are markup, not words: a case form leaves their letters
+// as written, as the upper and lower case commands always did. They are masked with bytes
+// no form changes while `form` works, then put back in order.
+AnsiString KeepingNamedReferences(std::string_view text, const TLiteralTest& literal,
+                                  AnsiString (*form)(std::string_view, const TLiteralTest&)) {
+    constexpr char kMask = '\x01';
+    std::vector<std::pair<size_t, size_t>> named;  // offset, length
+    if (text.find(kMask) == std::string_view::npos)
+        for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+            size_t end = at + 1;
+            while (end < text.size() && end - at <= 32 && IsAsciiAlnum(text[end])) ++end;
+            if (end > at + 1 && end < text.size() && text[end] == ';' && IsAsciiLetter(text[at + 1]))
+                named.emplace_back(at, end + 1 - at);
+        }
+    if (named.empty()) return form(text, literal);
+    AnsiString masked(text);
+    for (const auto& [at, n] : named) masked.replace(at, n, n, kMask);
+    AnsiString out = form(masked, literal);
+    size_t from = 0;
+    for (const auto& [at, n] : named) {
+        from = out.find(kMask, from);
+        if (from == AnsiString::npos) break;
+        out.replace(from, n, text.substr(at, n));
+        from += n;
+    }
+    return out;
+}
+
+AnsiString LowerCaseForm(std::string_view text, const TLiteralTest& literal) {
     return editor::TextInCase(text, editor::TLetterCase::Lower, literal);
 }
 
-AnsiString UpperCaseText(std::string_view text, const TLiteralTest& literal) {
+AnsiString UpperCaseForm(std::string_view text, const TLiteralTest& literal) {
     return editor::TextInCase(text, editor::TLetterCase::Upper, literal);
 }
 
-AnsiString InvertLetterCase(std::string_view text, const TLiteralTest& literal) {
+AnsiString InvertedForm(std::string_view text, const TLiteralTest& literal) {
     return editor::TextInCase(text, editor::TLetterCase::Toggle, literal);
 }
 
+AnsiString TitleForm(std::string_view text, const TLiteralTest& literal) {
+    // Blanks, control characters and the punctuation below '0' end a word.
+    return editor::TextInCase(text, editor::TLetterCase::Title, literal,
+                              [](char c) { return static_cast<unsigned char>(c) < 48; });
+}
+
+AnsiString SentenceForm(std::string_view text, const TLiteralTest& literal);
+
+} // namespace
+
+AnsiString LowerCaseText(std::string_view text, const TLiteralTest& literal) {
+    return KeepingNamedReferences(text, literal, LowerCaseForm);
+}
+
+AnsiString UpperCaseText(std::string_view text, const TLiteralTest& literal) {
+    return KeepingNamedReferences(text, literal, UpperCaseForm);
+}
+
+AnsiString InvertLetterCase(std::string_view text, const TLiteralTest& literal) {
+    return KeepingNamedReferences(text, literal, InvertedForm);
+}
+
 AnsiString SentenceCase(std::string_view text, const TLiteralTest& literal) {
-    AnsiString out = LowerCaseText(text, literal);
+    return KeepingNamedReferences(text, literal, SentenceForm);
+}
+
+namespace {
+
+AnsiString SentenceForm(std::string_view text, const TLiteralTest& literal) {
+    AnsiString out = LowerCaseForm(text, literal);
     if (out.empty()) return out;
     // A stand-in where a letter is to be upper case is that letter.
     auto upAt = [&](size_t i) {
@@ -167,6 +243,8 @@ AnsiString SentenceCase(std::string_view text, const TLiteralTest& literal) {
     return out;
 }
 
+} // namespace
+
 AnsiString LowerCaseText(std::string_view text) { return LowerCaseText(text, {}); }
 AnsiString UpperCaseText(std::string_view text) { return UpperCaseText(text, {}); }
 AnsiString InvertLetterCase(std::string_view text) { return InvertLetterCase(text, {}); }
@@ -174,9 +252,7 @@ AnsiString SentenceCase(std::string_view text) { return SentenceCase(text, {}); 
 AnsiString TitleCase(std::string_view text) { return TitleCase(text, {}); }
 
 AnsiString TitleCase(std::string_view text, const TLiteralTest& literal) {
-    // Blanks, control characters and the punctuation below '0' end a word.
-    return editor::TextInCase(text, editor::TLetterCase::Title, literal,
-                              [](char c) { return static_cast<unsigned char>(c) < 48; });
+    return KeepingNamedReferences(text, literal, TitleForm);
 }
 
 AnsiString RotatingCaseForm(std::string_view text, int step, const TLiteralTest& literal) {

@@ -25,7 +25,10 @@ AnsiString JoinTextLines(const std::vector<AnsiString>& lines, bool finalBreak);
 
 enum class TLineOrder { Alphabetical, ByLength };
 // The order SortTextLines puts the lines of `text` in (indexes of SplitTextLines' lines).
-std::vector<size_t> SortedLineOrder(std::string_view text, TLineOrder order, bool descending);
+// Lines compare as the screen shows them: a stand-in is one character, a reference whose '&'
+// stands at one of the ascending offsets `literals` is text as written.
+std::vector<size_t> SortedLineOrder(std::string_view text, TLineOrder order, bool descending,
+                                    const std::vector<size_t>& literals = {});
 // Alphabetical: locale-aware, letter case ignored; by length: shorter first. Equal lines
 // keep their order, then descending reverses the whole list. A final line break stays only
 // when the text had one.

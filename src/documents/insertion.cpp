@@ -1,5 +1,7 @@
 #include "documents/insertion.h"
 
+#include <algorithm>
+
 #include "documents/attribute_at_cursor.h"
 
 #include "documents/file_objects.h"
@@ -7,6 +9,7 @@
 #include "editor/model/edit_step.h"
 #include "editor/model/kept_lines.h"
 #include "editor/model/linear_offsets.h"
+#include "editor/model/whole_text.h"
 #include "foundation/global_options.h"
 #include "language/lang_text.h"
 #include "language/tag.h"
@@ -88,6 +91,69 @@ void InsertIntoActiveDoc(const AnsiString& before, const AnsiString& after, cons
         return;
     }
     InsertAroundSelection(doc->MemoSource.get(), before, after, true, rememberBefore, rememberAfter);
+}
+
+void InsertIntoActiveDocKeepingLiterals(const AnsiString& text, const std::vector<size_t>& literals,
+                                        const AnsiString& rememberBefore, const AnsiString& rememberAfter) {
+    TFileObjects& list = FileObjects();
+    TFileObject* doc = list.GetDocument(list.GetActiveIndex());
+    if (literals.empty() || !doc || !doc->MemoSource || doc->IsVisualMode()) {
+        InsertIntoActiveDoc(text, "", rememberBefore, rememberAfter);
+        return;
+    }
+    if (gHooks.hideCodeInsight) gHooks.hideCodeInsight();
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    {
+        editor::TEditStep step(model);
+        if (model.HasSelection() && editor::GetSelLength(model) > 0 && model.SelectionType() == editor::stStreamSel) {
+            // The selection's lines the new text holds unchanged keep their breaks and
+            // references; the references of the new text are then marked where it put them.
+            const int64_t start = editor::GetSelStart(model);
+            const editor::TRect r = model.GetSelectionRect();
+            const int column = std::max(model.DisplayToStoredColumn(model.LineStore().RawRef(r.Top), r.Left), 0);
+            editor::ReplaceRangeKeepingLines(model, {r.Left, r.Top}, {r.Right, r.Bottom}, text);
+            editor::KeepInsertedLiterals(model, r.Top, static_cast<size_t>(column), text, literals);
+            model.ClearSelection();
+            editor::SetSelStart(model, start + editor::PlainLength(text));
+        } else {
+            if (model.HasSelection() && editor::GetSelLength(model) > 0) model.DeleteSelection();
+            editor::InsertTextKeepingLiterals(model, text, literals);
+            model.ClearSelection();
+        }
+    }
+    SetRememberedPair(rememberBefore.empty() ? text : rememberBefore, rememberAfter);
+}
+
+namespace {
+constexpr char kLiteralMark = '\x02';
+}
+
+AnsiString MarkLiteralReferences(std::string_view text, const std::vector<size_t>& literals) {
+    AnsiString out;
+    out.reserve(text.size() + literals.size());
+    size_t from = 0;
+    for (const size_t at : literals) {
+        if (at < from || at >= text.size() || text[at] != '&') continue;
+        out.append(text, from, at - from);
+        out += kLiteralMark;
+        from = at;
+    }
+    out.append(text, from);
+    return out;
+}
+
+AnsiString UnmarkLiteralReferences(std::string_view text, std::vector<size_t>& literals) {
+    literals.clear();
+    AnsiString out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != kLiteralMark) {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '&') literals.push_back(out.size());
+    }
+    return out;
 }
 
 void InsertWithWrapPattern(const AnsiString& before, const AnsiString& after, const AnsiString& pattern) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "foundation/ansi_string.h"
 
@@ -32,6 +33,16 @@ bool ApplyTextEdit(editor::TCustomMemoSource& model, int64_t base, const TTextEd
 // hidden first. A document in the visual view goes to the view's own insertion hook.
 void InsertIntoActiveDoc(const AnsiString& before, const AnsiString& after, const AnsiString& rememberBefore = {},
                          const AnsiString& rememberAfter = {});
+// InsertIntoActiveDoc of `text` alone (the selection replaced), the references at the '&'
+// offsets `literals` of it staying text rather than the characters they name.
+void InsertIntoActiveDocKeepingLiterals(const AnsiString& text, const std::vector<size_t>& literals,
+                                        const AnsiString& rememberBefore = {}, const AnsiString& rememberAfter = {});
+// References that are text carried through a conversion of the text: a mark byte put
+// before the '&' at each of the ascending offsets `literals`, and taken out again giving
+// the offsets where marked '&'s ended up.
+AnsiString MarkLiteralReferences(std::string_view text, const std::vector<size_t>& literals);
+AnsiString UnmarkLiteralReferences(std::string_view text, std::vector<size_t>& literals);
+
 // `pattern` holding "%s" wraps the pair (or, for a pair of several lines, every line).
 void InsertWithWrapPattern(const AnsiString& before, const AnsiString& after, const AnsiString& pattern);
 

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <mutex>
 
+#include "editor/model/letter_case.h"
 #include "editor/model/linear_offsets.h"
+#include "editor/model/memo_source.h"
+#include "platform/code_pages.h"
 #include "foundation/escaping.h"
 #include "foundation/source_scan.h"
 #include "foundation/str_search.h"
@@ -95,10 +98,10 @@ namespace {
 std::array<unsigned char, 1088> CodePageTables() {
     static std::mutex mutex;
     static std::array<unsigned char, 1088> tables{};
-    static std::array<unsigned char, 256> madeForLower{}, madeForUpper{};
-    static bool made = false;
+    static int madeFor = 0;
     std::lock_guard lock(mutex);
-    if (made && madeForLower == foundation::LowerCaseTable && madeForUpper == foundation::UpperCaseTable) return tables;
+    const int page = platform::AnsiCodePage();
+    if (madeFor == page) return tables;
     const uint8_t* base = pcre2_maketables(nullptr);
     std::memcpy(tables.data(), base, tables.size());
     pcre2_maketables_free(nullptr, base);
@@ -109,21 +112,20 @@ std::array<unsigned char, 1088> CodePageTables() {
     enum { kUpper = 96, kLower = 128, kWord = 160, kGraph = 192, kPrint = 224 };
     auto setBit = [&](int table, int c) { cbits[table + c / 8] |= static_cast<unsigned char>(1u << (c % 8)); };
     for (int c = 128; c < 256; ++c) {
-        const int lower = foundation::LowerCaseTable[c];
-        const int upper = foundation::UpperCaseTable[c];
-        if (lower == c && upper == c) continue;
+        const char byte = static_cast<char>(c);
+        if (!editor::ByteIsLetter(byte)) continue;
+        const int lower = static_cast<unsigned char>(editor::ByteInCase(byte, false));
+        const int upper = static_cast<unsigned char>(editor::ByteInCase(byte, true));
         const bool isUpper = lower != c;
         lcc[c] = static_cast<unsigned char>(lower);
         fcc[c] = static_cast<unsigned char>(isUpper ? lower : upper);
-        setBit(isUpper ? kUpper : kLower, c);
+        if (isUpper || upper != c) setBit(isUpper ? kUpper : kLower, c);
         setBit(kWord, c);
         setBit(kGraph, c);
         setBit(kPrint, c);
         ctypes[c] = ctypes[static_cast<unsigned char>(isUpper ? 'G' : 'g')];  // the letter and word bits, whatever the layout
     }
-    madeForLower = foundation::LowerCaseTable;
-    madeForUpper = foundation::UpperCaseTable;
-    made = true;
+    madeFor = page;
     return tables;
 }
 
@@ -590,8 +592,57 @@ TSearchResult TSearchEngine::PrepareScope(const TFindOptions& options) {
     return TSearchResult::Found;
 }
 
+namespace {
+
+// The expression as it reads the program text: a character outside the code page, which the
+// typed expression holds as its stand-in "&#N;", is that one character (its '#' starts no
+// comment of the extended syntax), and \w outside a class takes a stand-in as the letter it
+// is, as every other reader of the text does.
+std::string ExpressionForProgramText(std::string_view expression) {
+    std::string out;
+    out.reserve(expression.size());
+    bool inClass = false;
+    for (size_t i = 0; i < expression.size();) {
+        const char c = expression[i];
+        if (c == '\\' && i + 1 < expression.size()) {
+            if (!inClass && expression[i + 1] == 'w') out += "(?:\\w|&\\#[0-9]+;)";
+            else out.append(expression, i, 2);
+            i += 2;
+            continue;
+        }
+        if (inClass) {
+            if (c == ']') inClass = false;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '[') {
+            inClass = true;
+            out += c;
+            ++i;
+            // A ']' first in the class (after '^') is one of its characters.
+            if (i < expression.size() && expression[i] == '^') out += expression[i++];
+            if (i < expression.size() && expression[i] == ']') out += expression[i++];
+            continue;
+        }
+        if (const int n = c == '&' ? editor::CharacterReferenceAt(expression, i) : 0) {
+            out += "(?:&\\";
+            out.append(expression, i + 1, static_cast<size_t>(n) - 1);
+            out += ')';
+            i += static_cast<size_t>(n);
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
+
 bool TSearchEngine::PrepareExpression(const TFindOptions& options, const std::string& searchText) {
-    return !options.RegExp || engine_.Compile(searchText, !options.CaseSensitive, options.Extended);
+    return !options.RegExp ||
+           engine_.Compile(ExpressionForProgramText(searchText), !options.CaseSensitive, options.Extended);
 }
 
 const std::string& TSearchEngine::RefreshText() {

@@ -30,6 +30,7 @@
 #include "documents/get_cursor_language.h"
 #include "documents/head_section.h"
 #include "documents/insertion.h"
+#include "editor/model/whole_text.h"
 #include "documents/message_hooks.h"
 #include "documents/page_titles.h"
 #include "documents/tag_reedit.h"
@@ -186,7 +187,8 @@ void InsertComment() {
     if (!doc || app::RefuseInVisualMode()) return;
     doc->StoreBookmarkLines();
     dialogs::ui::TKomentarzDlg dialog(gWindow);
-    if (platform::RunModal(dialog) == QDialog::Accepted) documents::InsertIntoActiveDoc(dialog.CommentText, "");
+    if (platform::RunModal(dialog) == QDialog::Accepted)
+        documents::InsertIntoActiveDocKeepingLiterals(dialog.CommentText, dialog.CommentLiterals);
     doc->RestoreBookmarkLines();
     FocusEditor();
 }
@@ -260,10 +262,21 @@ void TextToTable() {
     if (!doc || app::RefuseInVisualMode()) return;
     doc->StoreBookmarkLines();
     dialogs::ui::TFRM_TextToTable dialog(gWindow);
-    dialog.SourceText = doc->MemoSource->HasSelection() ? editor::GetSelText(*doc->MemoSource) : AnsiString();
-    if (platform::RunModal(dialog) == QDialog::Accepted)
-        documents::InsertIntoActiveDoc(dialog.TableText, "", documents::FormatTagText("<td>", false),
-                                       documents::FormatTagText("</td>", false));
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    if (model.HasSelection()) {
+        // The references the page holds as text go through the table's making marked.
+        const AnsiString selected = editor::GetSelText(model);
+        const editor::TRect r = model.GetSelectionRect();
+        dialog.SourceText = model.SelectionType() == editor::stStreamSel
+                                ? documents::MarkLiteralReferences(selected, editor::LiteralReferencesIn(model, {r.Left, r.Top}, selected))
+                                : selected;
+    }
+    if (platform::RunModal(dialog) == QDialog::Accepted) {
+        std::vector<size_t> literals;
+        const AnsiString table = documents::UnmarkLiteralReferences(dialog.TableText, literals);
+        documents::InsertIntoActiveDocKeepingLiterals(table, literals, documents::FormatTagText("<td>", false),
+                                                      documents::FormatTagText("</td>", false));
+    }
     doc->RestoreBookmarkLines();
     FocusEditor();
 }

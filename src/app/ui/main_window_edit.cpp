@@ -283,7 +283,7 @@ void TMainFormx::InstallEditHandlers() {
             platform::ClipboardMarks marks;
             const AnsiString clipboard = platform::CurrentClipboard().MarkedText(marks);
             const AnsiString text = ConvertedPasteText(tag, clipboard, marks.literals);
-            PasteConverted(d, tag, text, UpperTags(), marks.literals);
+            PasteConverted(d, tag, text, UpperTags(), marks.literals, text == clipboard ? marks.breakKinds : std::string());
         });
     }
 

@@ -17,7 +17,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "documents/insertion.h"
 #include "documents/message_hooks.h"
+#include "platform/ansi_literals.h"
 #include "foundation/color_texts.h"
 #include "foundation/ui/color_picker.h"
 #include "foundation/ui/list_editing.h"
@@ -226,7 +228,15 @@ TListaFields TListaDlg::Fields() const {
     f.Start = Spin_Rozmiar->value();
     f.Reversed = CHK_Reversed->isChecked();
     f.AutoValue = CHK_AutoValue->isChecked();
-    for (int i = 0; i < Lista_Elementy->count(); ++i) f.Items.push_back(A(Lista_Elementy->item(i)->text()));
+    for (int i = 0; i < Lista_Elementy->count(); ++i) {
+        if (!MarkLiterals) {
+            f.Items.push_back(A(Lista_Elementy->item(i)->text()));
+            continue;
+        }
+        std::vector<size_t> literals;
+        const AnsiString item = platform::QStringToAnsiKeepingLiterals(Lista_Elementy->item(i)->text(), literals);
+        f.Items.push_back(documents::MarkLiteralReferences(item, literals));
+    }
     for (int r = 0; r < LST_Pola->rowCount(); ++r) {
         const auto text = [&](int c) { return LST_Pola->item(r, c) ? A(LST_Pola->item(r, c)->text()) : AnsiString(); };
         f.Pairs.emplace_back(text(0), text(1));

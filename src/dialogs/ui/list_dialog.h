@@ -36,6 +36,9 @@ public:
     QTableWidget* LST_Pola = nullptr;
 
     std::vector<AnsiString> ItemLines;
+    // The items' references written out stay text: marked in ItemLines for the caller
+    // (documents::UnmarkLiteralReferences).
+    bool MarkLiterals = false;
     int PreviousListType = -1;
 
     void LoadTag(const TTag& tag) override;

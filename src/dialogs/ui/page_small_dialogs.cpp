@@ -31,6 +31,8 @@
 #include "editor/model/kept_lines.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "editor/model/whole_text.h"
+#include "platform/ansi_literals.h"
 #include "documents/insertion.h"
 #include "documents/message_hooks.h"
 #include "foundation/ui/dialog_buttons.h"
@@ -311,7 +313,10 @@ void TKomentarzDlg::showEvent(QShowEvent* event) {
 }
 
 void TKomentarzDlg::ChooseStyle(TCommentStyle style) {
-    CommentText = BuildComment(style, MemoText());
+    std::vector<size_t> literals;
+    const AnsiString text = platform::QStringToAnsiKeepingLiterals(Memo->toPlainText().replace("\n", "\r\n"), literals);
+    CommentText = documents::UnmarkLiteralReferences(
+        BuildComment(style, documents::MarkLiteralReferences(text, literals)), CommentLiterals);
     accept();
 }
 

@@ -58,6 +58,9 @@ public:
     QToolButton* Przycisk_OK = nullptr;
     QPushButton *Przycisk_Anuluj = nullptr, *Przycisk_Pomoc = nullptr;
     AnsiString CommentText;
+    // The '&' offsets in CommentText of the references that stay text (written out in the
+    // memo, or held as text by the selected page text it started from).
+    std::vector<size_t> CommentLiterals;
     void Reedycja(const AnsiString& text);
     void Przycisk_OKClick();
     void ChooseStyle(TCommentStyle style);

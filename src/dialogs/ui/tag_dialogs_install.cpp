@@ -22,6 +22,9 @@
 #include "dialogs/ui/insert_file_dialogs.h"
 #include "dialogs/ui/form_dialog.h"
 #include "dialogs/ui/list_dialog.h"
+#include "documents/insertion.h"
+#include "editor/model/whole_text.h"
+#include "platform/ansi_literals.h"
 #include "dialogs/ui/image_map_editor.h"
 #include "dialogs/ui/link_dialog.h"
 #include "dialogs/ui/embed_dialog.h"
@@ -107,24 +110,25 @@ void InsertListFromSelection(bool ordered) {
     // One item a line, its references held as text written out, to go back as text.
     std::vector<size_t> literals;
     const AnsiString selected = model.HasSelection() ? editor::SelectedTextAndLiterals(model, literals) : AnsiString();
-    size_t from = 0, next = 0;
+    size_t from = 0;
     while (from < selected.size()) {
-        size_t end = selected.find('\n', from);
+        size_t end = selected.find_first_of("\r\n", from);
         if (end == AnsiString::npos) end = selected.size();
-        const size_t length = end - from - (end > from && selected[end - 1] == '\r' ? 1 : 0);
-        std::vector<size_t> inLine;
-        for (; next < literals.size() && literals[next] < from + length; ++next)
-            if (literals[next] >= from) inLine.push_back(literals[next] - from);
-        dialog.Lista_Elementy->addItem(platform::AnsiToQStringKeepingLiterals(selected.substr(from, length), inLine));
-        from = end + 1;
+        std::vector<size_t> own;
+        for (const size_t at : literals)
+            if (at >= from && at < end) own.push_back(at - from);
+        dialog.Lista_Elementy->addItem(platform::AnsiToQStringKeepingLiterals(selected.substr(from, end - from), own));
+        from = end + (selected.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
+    dialog.MarkLiterals = true;
     dialog.Lista_Typ->setCurrentIndex(ordered ? 0 : 1);
     dialog.Lista_TypChange();
     dialog.PGC_Notebook->setTabEnabled(dialog.PGC_Notebook->indexOf(dialog.TAB_Def), false);
     if (platform::RunModal(dialog) == QDialog::Accepted) {
         AnsiString before, after;
         ListInsertTexts(dialog.Core, dialog.ItemLines, before, after);
-        documents::InsertIntoActiveDoc(before + after, "");
+        std::vector<size_t> kept;
+        documents::InsertIntoActiveDocKeepingLiterals(documents::UnmarkLiteralReferences(before + after, kept), kept);
         documents::SetRememberedPair(documents::FormatTagText("<LI>", true), documents::FormatTagText("</LI>", true));
     }
     doc->RestoreBookmarkLines();
