@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -674,11 +675,105 @@ void ReadFileInBlocks(const AnsiString& path, const std::function<void(std::stri
     }
 }
 
+namespace {
+
+// The files mapped by readers now. A file shortened by another program while mapped would
+// end the process with SIGBUS at the first byte past its new end: the handler puts zero
+// pages over the rest of the mapping instead, and the reading goes on.
+constexpr int kMappedSlots = 64;
+struct MappedRange {
+    std::atomic<std::uintptr_t> begin{0}, end{0};
+};
+MappedRange gMapped[kMappedSlots];
+struct sigaction gPreviousBusAction;
+std::uintptr_t gPageBytes = 4096;  // read before the handler is installed: sysconf is no signal-safe call
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (MappedRange& range : gMapped) {
+        const std::uintptr_t begin = range.begin.load(std::memory_order_acquire);
+        const std::uintptr_t end = range.end.load(std::memory_order_acquire);
+        if (begin == 0 || at < begin || at >= end) continue;
+        const std::uintptr_t from = at & ~(gPageBytes - 1);
+        if (::mmap(reinterpret_cast<void*>(from), end - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+                   0) != MAP_FAILED)
+            return;
+        break;
+    }
+    // Not ours: as it would have been without this handler.
+    if (gPreviousBusAction.sa_flags & SA_SIGINFO) {
+        if (gPreviousBusAction.sa_sigaction) return gPreviousBusAction.sa_sigaction(signal, info, context);
+    } else if (gPreviousBusAction.sa_handler != SIG_DFL && gPreviousBusAction.sa_handler != SIG_IGN) {
+        return gPreviousBusAction.sa_handler(signal);
+    }
+    ::signal(SIGBUS, SIG_DFL);
+}
+
+void InstallBusErrorHandler() {
+    static const bool installed = [] {
+        gPageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        return sigaction(SIGBUS, &action, &gPreviousBusAction) == 0;
+    }();
+    (void)installed;
+}
+
+// A slot for the mapping, or -1 when all are taken (the file is then read).
+int KeepMappedRange(const void* block, std::size_t bytes) {
+    for (int i = 0; i < kMappedSlots; ++i) {
+        std::uintptr_t expected = 0;
+        if (gMapped[i].begin.compare_exchange_strong(expected, 1)) {
+            gMapped[i].end.store(reinterpret_cast<std::uintptr_t>(block) + bytes, std::memory_order_release);
+            gMapped[i].begin.store(reinterpret_cast<std::uintptr_t>(block), std::memory_order_release);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ForgetMappedRange(const void* block) {
+    for (MappedRange& range : gMapped)
+        if (range.begin.load(std::memory_order_acquire) == reinterpret_cast<std::uintptr_t>(block)) {
+            range.end.store(0, std::memory_order_release);
+            range.begin.store(0, std::memory_order_release);
+            return;
+        }
+}
+
+} // namespace
+
+TFileBytesReader::~TFileBytesReader() { Unmap(); }
+
+void TFileBytesReader::Unmap() noexcept {
+    if (!mapped_) return;
+    ForgetMappedRange(mapped_);
+    ::munmap(mapped_, mappedBytes_);
+    mapped_ = nullptr;
+    mappedBytes_ = 0;
+}
+
 std::string_view TFileBytesReader::Read(const AnsiString& path) {
+    Unmap();
     auto failed = [&path]() { return FileReadError("Error reading from " + path); };
     std::int64_t length = 0;
     const int fd = OpenRegularForReading(path, honourLocks_, length);
     const auto size = static_cast<std::size_t>(length);
+    if (!honourLocks_ && size >= kMappedFileBytes) {
+        InstallBusErrorHandler();
+        void* block = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (block != MAP_FAILED) {
+            if (KeepMappedRange(block, size) >= 0) {
+                ::close(fd);
+                mapped_ = block;
+                mappedBytes_ = size;
+                return {static_cast<const char*>(block), size};
+            }
+            ::munmap(block, size);
+        }
+    }
     if (size > capacity_) {
         const std::size_t grown = std::max(size, capacity_ + capacity_ / 2);
         data_.reset();

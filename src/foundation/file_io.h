@@ -57,21 +57,31 @@ void ReadFileInBlocks(const AnsiString& path, const std::function<void(std::stri
 // run over many files allocates once: one open, fstat and read for each. With
 // `honourLocks` a read waits for other programs' locks as ReadWholeFile does (bytes that
 // will be written back must not be half of another program's write); without, a file is
-// read as it stands. Raises as ReadWholeFile.
+// read as it stands, and a large one is mapped instead of copied (fresh memory for its
+// copy costs far more than the reading): should another program shorten it meanwhile,
+// the part gone reads as zero bytes. Raises as ReadWholeFile.
 class TFileBytesReader {
 public:
     explicit TFileBytesReader(bool honourLocks) : honourLocks_(honourLocks) {}
+    ~TFileBytesReader();
+    TFileBytesReader(const TFileBytesReader&) = delete;
+    TFileBytesReader& operator=(const TFileBytesReader&) = delete;
     // The whole content, valid until the next Read.
     std::string_view Read(const AnsiString& path);
+    // Files of at least this size are mapped when locks are not honoured.
+    static constexpr std::size_t kMappedFileBytes = std::size_t{1} << 20;
 
 private:
     struct BlockDeleter {
         std::size_t bytes = 0;
         void operator()(char* block) const noexcept { FreeLargeBlock(block, bytes); }
     };
+    void Unmap() noexcept;
     bool honourLocks_;
     std::unique_ptr<char[], BlockDeleter> data_{nullptr, BlockDeleter{}};
     std::size_t capacity_ = 0;
+    void* mapped_ = nullptr;
+    std::size_t mappedBytes_ = 0;
 };
 
 // Makes `text` the whole content of the file at `path`, creating or replacing it. The
