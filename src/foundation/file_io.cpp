@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -757,23 +758,34 @@ void TFileBytesReader::Unmap() noexcept {
 
 std::string_view TFileBytesReader::Read(const AnsiString& path) {
     Unmap();
-    auto failed = [&path]() { return FileReadError("Error reading from " + path); };
     std::int64_t length = 0;
     const int fd = OpenRegularForReading(path, honourLocks_, length);
-    const auto size = static_cast<std::size_t>(length);
+    return Take(path, fd, static_cast<std::size_t>(length), 0);
+}
+
+std::string_view TFileBytesReader::Take(const AnsiString& path, int fd, std::size_t size, std::size_t usedFrom) {
     if (!honourLocks_ && size >= kMappedFileBytes) {
         InstallBusErrorHandler();
-        void* block = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        // Only the pages from `usedFrom` on are made at once: the part before it has been
+        // looked at already, and a page made costs more here than reading it did.
+        void* block = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (usedFrom == 0 ? MAP_POPULATE : 0), fd, 0);
         if (block != MAP_FAILED) {
             if (KeepMappedRange(block, size) >= 0) {
                 ::close(fd);
                 mapped_ = block;
                 mappedBytes_ = size;
+#ifdef MADV_POPULATE_READ
+                if (usedFrom > 0 && usedFrom < size) {
+                    const std::size_t page = usedFrom & ~std::size_t{4095};
+                    ::madvise(static_cast<char*>(block) + page, size - page, MADV_POPULATE_READ);
+                }
+#endif
                 return {static_cast<const char*>(block), size};
             }
             ::munmap(block, size);
         }
     }
+    auto failed = [&path]() { return FileReadError("Error reading from " + path); };
     if (size > capacity_) {
         const std::size_t grown = std::max(size, capacity_ + capacity_ / 2);
         data_.reset();
@@ -788,12 +800,59 @@ std::string_view TFileBytesReader::Read(const AnsiString& path) {
         }
         capacity_ = grown;
     }
-    bool ok = true;
-    const std::size_t done = ReadUpTo(fd, data_.get(), size, ok);
+    bool ok = ::lseek(fd, 0, SEEK_SET) == 0;
+    const std::size_t done = ok ? ReadUpTo(fd, data_.get(), size, ok) : 0;
     if (honourLocks_) UnlockFileRange(fd, 0, static_cast<std::int64_t>(size));
     ::close(fd);
     if (!ok) throw failed();
     return {data_.get(), done};
+}
+
+std::optional<std::string_view> TFileBytesReader::ScanThenRead(const AnsiString& path, std::size_t overlap,
+                                                               const ScanPiece& scan) {
+    if (honourLocks_) {
+        const std::string_view bytes = Read(path);
+        if (scan(bytes, 0, true)) return bytes;
+        return std::nullopt;
+    }
+    Unmap();
+    std::int64_t length = 0;
+    const int fd = OpenRegularForReading(path, false, length);
+    const auto size = static_cast<std::size_t>(length);
+    if (size <= kFileReadBlockBytes) {
+        const std::string_view bytes = Take(path, fd, size, 0);
+        if (scan(bytes, 0, true)) return bytes;
+        return std::nullopt;
+    }
+    overlap = std::min(overlap, kFileReadBlockBytes / 2);
+    if (!scanBuffer_) scanBuffer_ = std::make_unique_for_overwrite<char[]>(kFileReadBlockBytes * 2);
+    char* const buffer = scanBuffer_.get();
+    std::size_t carried = 0;  // the bytes before `at` kept at the buffer's start
+    std::size_t at = 0;       // the place in the file of the next byte read
+    bool ok = true;
+    while (true) {
+        const std::size_t got = ReadUpTo(fd, buffer + carried, std::min(kFileReadBlockBytes, size - at), ok);
+        if (!ok) {
+            ::close(fd);
+            throw FileReadError("Error reading from " + path);
+        }
+        const std::size_t piece = carried + got;
+        const bool last = got == 0 || at + got >= size;
+        bool whole = false;
+        try {
+            whole = scan({buffer, piece}, at - carried, last);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (whole) return Take(path, fd, size, at - carried);
+        at += got;
+        if (last) break;
+        carried = std::min(overlap, piece);
+        std::memmove(buffer, buffer + piece - carried, carried);
+    }
+    ::close(fd);
+    return std::nullopt;
 }
 
 void WriteWholeFile(std::string_view text, const AnsiString& path) {

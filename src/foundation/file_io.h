@@ -70,6 +70,15 @@ public:
     std::string_view Read(const AnsiString& path);
     // Files of at least this size are mapped when locks are not honoured.
     static constexpr std::size_t kMappedFileBytes = std::size_t{1} << 20;
+    // A look at a piece of the file: `offset` is the place of its first byte in the file,
+    // `last` marks the piece that ends it. Answers true when the whole content is needed.
+    using ScanPiece = std::function<bool(std::string_view piece, std::size_t offset, bool last)>;
+    // The file handed to `scan` a piece at a time, read into a small buffer kept for the next
+    // file, each piece starting with the last `overlap` bytes of the one before (a file of
+    // one block comes whole): a scan that learns what it needs from the pieces touches no
+    // memory for the whole file. When `scan` answers true the reading stops and the whole
+    // content is answered as Read answers it; nullopt when it never did. Raises as Read.
+    std::optional<std::string_view> ScanThenRead(const AnsiString& path, std::size_t overlap, const ScanPiece& scan);
 
 private:
     struct BlockDeleter {
@@ -77,7 +86,11 @@ private:
         void operator()(char* block) const noexcept { FreeLargeBlock(block, bytes); }
     };
     void Unmap() noexcept;
+    // The whole content of the open file `fd` of `size` bytes, closing it; `usedFrom`: the
+    // place from which on the content will be read.
+    std::string_view Take(const AnsiString& path, int fd, std::size_t size, std::size_t usedFrom);
     bool honourLocks_;
+    std::unique_ptr<char[]> scanBuffer_;
     std::unique_ptr<char[], BlockDeleter> data_{nullptr, BlockDeleter{}};
     std::size_t capacity_ = 0;
     void* mapped_ = nullptr;

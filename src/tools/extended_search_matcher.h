@@ -65,14 +65,14 @@ public:
         return std::string_view::npos;
     }
 
-    // As Find(t, 0); when there is no match, `zero` tells whether any byte of `t` is zero,
-    // learnt in the same pass (a text without the search text is then known to be no UTF-16
-    // without reading it again).
-    size_t FindNotingZero(std::string_view t, bool& zero) const {
+    // As Find(t, from); when there is no match, `zero` tells whether any byte of `t` from
+    // `from` on is zero, learnt in the same pass (a text without the search text is then
+    // known to be no UTF-16 without reading it again).
+    size_t FindNotingZero(std::string_view t, bool& zero, size_t from = 0) const {
         const size_t m = search_.size();
         zero = false;
-        if (m > 0 && t.size() >= m && vector_ && wide_) {
-            size_t i = 0;
+        if (m > 0 && t.size() >= m && from <= t.size() - m && vector_ && wide_) {
+            size_t i = from;
             bool seen = false;
             const size_t hit = FindWide(t.data(), i, t.size() - m, &seen);
             if (hit != std::string_view::npos) return hit;
@@ -81,8 +81,9 @@ public:
             if (rest == std::string_view::npos) zero = seen || std::memchr(t.data() + i, '\0', t.size() - i) != nullptr;
             return rest;
         }
-        const size_t hit = Find(t, 0);
-        if (hit == std::string_view::npos) zero = !t.empty() && std::memchr(t.data(), '\0', t.size()) != nullptr;
+        const size_t hit = Find(t, from);
+        if (hit == std::string_view::npos && from < t.size())
+            zero = std::memchr(t.data() + from, '\0', t.size() - from) != nullptr;
         return hit;
     }
 

@@ -253,6 +253,53 @@ TEST_F(FileIoTest, FailedReadsRaise) {
     }
 }
 
+// A file looked at a piece at a time: the pieces hold its bytes in order, each starting
+// with the last bytes of the one before, the last one marked; a look that asks for the
+// whole content gets the file's bytes, small (one piece), read or mapped.
+TEST_F(FileIoTest, BytesReaderHandsPiecesThenTheWholeContentWhenAsked) {
+    constexpr std::size_t B = kFileReadBlockBytes;
+    const std::size_t overlap = 5;
+    struct Piece {
+        std::string bytes;
+        std::size_t offset;
+        bool last;
+    };
+    int n = 0;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{100}, B, B + 1, 3 * B + 1234,
+                                   TFileBytesReader::kMappedFileBytes + B / 2}) {
+        std::string bytes(size, 'a');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 4099) % 26);
+        const fs::path file = Dir() / ("p" + std::to_string(n++) + ".htm");
+        WriteFileBytes(file, bytes);
+        TFileBytesReader reader(false);
+        std::vector<Piece> pieces;
+        const auto none = reader.ScanThenRead(AnsiPath(file), overlap, [&](std::string_view piece, std::size_t offset, bool last) {
+            pieces.push_back({std::string(piece), offset, last});
+            return false;
+        });
+        SCOPED_TRACE(::testing::Message() << size << " bytes");
+        EXPECT_FALSE(none.has_value());
+        ASSERT_FALSE(pieces.empty());
+        std::size_t end = 0;
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const Piece& p = pieces[k];
+            EXPECT_EQ(p.bytes, bytes.substr(p.offset, p.bytes.size()));
+            EXPECT_EQ(p.offset, k == 0 ? 0 : end - std::min(overlap, pieces[k - 1].bytes.size()));
+            EXPECT_EQ(p.last, k + 1 == pieces.size());
+            end = p.offset + p.bytes.size();
+        }
+        EXPECT_EQ(end, size);
+        // Asked for at each piece in turn: the whole content.
+        for (std::size_t stop = 0; stop < pieces.size(); ++stop) {
+            std::size_t k = 0;
+            const auto whole = reader.ScanThenRead(AnsiPath(file), overlap,
+                                                   [&](std::string_view, std::size_t, bool) { return k++ == stop; });
+            ASSERT_TRUE(whole.has_value());
+            EXPECT_EQ(*whole, bytes);
+        }
+    }
+}
+
 // Files one after another through one reader, small (read into its buffer) and large
 // (mapped), with and without locks: each view holds the file's bytes.
 TEST_F(FileIoTest, BytesReaderGivesEachFilesBytes) {
