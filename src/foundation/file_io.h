@@ -79,13 +79,14 @@ public:
     // memory for the whole file. When `scan` answers true the reading stops and the whole
     // content is answered as Read answers it; nullopt when it never did. Raises as Read.
     std::optional<std::string_view> ScanThenRead(const AnsiString& path, std::size_t overlap, const ScanPiece& scan);
+    // Lets go of the file mapped last (its view ends): a reader kept between runs holds no file.
+    void Unmap() noexcept;
 
 private:
     struct BlockDeleter {
         std::size_t bytes = 0;
         void operator()(char* block) const noexcept { FreeLargeBlock(block, bytes); }
     };
-    void Unmap() noexcept;
     // The whole content of the open file `fd` of `size` bytes, closing it; `usedFrom`: the
     // place from which on the content will be read.
     std::string_view Take(const AnsiString& path, int fd, std::size_t size, std::size_t usedFrom);

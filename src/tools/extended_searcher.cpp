@@ -1241,6 +1241,8 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
         writer_.reset();
         const size_t largest = std::max(keptLargest, runLargestRead_);
         if (op != opReplace && largest <= std::max(kKeptReaderBytes, 2 * runLargestRead_)) {
+            // A file mapped by the run is let go: a kept mapping would hold a deleted file's space.
+            reader_->Unmap();
             kept.reader = std::move(reader_);
             kept.largest = largest;
         }

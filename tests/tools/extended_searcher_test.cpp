@@ -927,6 +927,31 @@ INSTANTIATE_TEST_SUITE_P(
         LargePageCase{"NoneAnywhere", {}, 5, "return", true, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The reader a find keeps for the next one holds no mapping of the last large file it read
+// (a deleted page would keep its disk space until the next find).
+class KeptReader : public vorlan::test::IsolatedTest {};
+
+TEST_F(KeptReader, HoldsNoMappingOfTheLastLargePage) {
+    const fs::path root = env.Root() / "mapped";
+    const fs::path page = root / "big.htm";
+    std::string bytes = kUtf8Head;
+    while (bytes.size() < 2 * foundation::TFileBytesReader::kMappedFileBytes) bytes += "<p>yyy return yyy</p>\r\n";
+    WriteFileBytes(page, bytes);
+    TExtSearcher run;
+    run.Properties.Operation = opFind;
+    run.Properties.Add("Source", "Files");
+    run.Properties.Add("Files", page.string());
+    run.Properties.Add("IgnoreCharsetDeclarations", "No");
+    run.Properties.Add("Search", "return");
+    run.Properties.Add("SearchMode", "Normal");
+    run.Properties.Add("SearchMatchCase", "Yes");
+    run.Properties.Add("WholeWordsOnly", "No");
+    run.Execute(false);
+    ASSERT_FALSE(run.Results.empty());
+    const std::string maps = ReadFileBytes("/proc/self/maps");
+    EXPECT_EQ(maps.find(page.filename().string()), std::string::npos) << maps;
+}
+
 // Another program's lock on a page keeps a find neither from reading it nor waiting for
 // it; a replace, which writes back what it read, still leaves a locked page alone.
 TEST_F(FolderRun, FindReadsAPageAnotherProgramHoldsLockedAndReplaceLeavesIt) {
