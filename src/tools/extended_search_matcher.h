@@ -95,7 +95,8 @@ private:
                                                      bool* zero = nullptr) const {
         // With the letter case each end has one byte: half the comparisons.
         const bool one = first_[0] == first_[1] && last_[0] == last_[1];
-        if (zero) return one ? FindWideAs<true, true>(p, i, lastStart, zero) : FindWideAs<false, true>(p, i, lastStart, zero);
+        if (zero)
+            return one ? FindWideAs<true, true>(p, i, lastStart, zero) : FindWideAs<false, true>(p, i, lastStart, zero);
         return one ? FindWideAs<true, false>(p, i, lastStart, zero) : FindWideAs<false, false>(p, i, lastStart, zero);
     }
     template <bool kOne, bool kZero>

@@ -273,10 +273,11 @@ TEST_F(FileIoTest, BytesReaderHandsPiecesThenTheWholeContentWhenAsked) {
         WriteFileBytes(file, bytes);
         TFileBytesReader reader(false);
         std::vector<Piece> pieces;
-        const auto none = reader.ScanThenRead(AnsiPath(file), overlap, [&](std::string_view piece, std::size_t offset, bool last) {
-            pieces.push_back({std::string(piece), offset, last});
-            return false;
-        });
+        const auto none =
+            reader.ScanThenRead(AnsiPath(file), overlap, [&](std::string_view piece, std::size_t offset, bool last) {
+                pieces.push_back({std::string(piece), offset, last});
+                return false;
+            });
         SCOPED_TRACE(::testing::Message() << size << " bytes");
         EXPECT_FALSE(none.has_value());
         ASSERT_FALSE(pieces.empty());
