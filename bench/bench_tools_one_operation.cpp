@@ -7,8 +7,6 @@
 // The pages are those the open+save and page-find benchmarks make (php: the PHP libraries'
 // sources repeated). Opening a large page starts a walk on a thread of its own: open-save
 // waits until the process's CPU time settles, so the walk is counted.
-#include <QCoreApplication>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -115,10 +113,9 @@ int main(int argc, char** argv) {
     });
     if (what == "start" && argc == 2) return 0;
     if (what == "open-save" && argc == 3) return OpenSave(argv[2]);
-    if (what == "find" && argc == 4) {
-        QCoreApplication app(argc, argv);
-        return FindAll(argv[2], argv[3]);
-    }
+    // A find in a file needs no application object (its event loop, its paths): the one the
+    // program makes at its start is not part of a search.
+    if (what == "find" && argc == 4) return FindAll(argv[2], argv[3]);
     std::fprintf(stderr, "usage: %s page open-save|find|php MB FILE | open-save FILE | find WORD FILE\n", argv[0]);
     return 2;
 }

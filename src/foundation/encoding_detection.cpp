@@ -279,8 +279,22 @@ size_t FindDeclarationPlace(std::string_view text, size_t from, size_t to)
     return std::string_view::npos;
 }
 
+// The next place at or after i where a declaration may start, from the places known when
+// they cover it.
+size_t NextDeclarationPlace(std::string_view text, size_t i, const TDeclarationPlaces* known, size_t& k)
+{
+    if (known && i < known->upTo) {
+        while (k < known->at.size() && known->at[k] < i)
+            ++k;
+        if (k < known->at.size())
+            return known->at[k];
+        i = known->upTo;
+    }
+    return FindDeclarationPlace(text, i, text.size() - 1);
+}
+
 // The declared charset text, empty when the text declares none.
-AnsiString DeclaredCharset(std::string_view text)
+AnsiString DeclaredCharset(std::string_view text, const TDeclarationPlaces* known)
 {
     if (const std::string_view css = CssCharset(text); !css.empty())
         return AnsiString(css);
@@ -289,8 +303,9 @@ AnsiString DeclaredCharset(std::string_view text)
     bool xmlSeen = false, metaDone = false;
     AnsiString contentType, charsetMeta;
     size_t metaFrom = 0;  // where the META tags are looked for next (a tag is skipped whole)
+    size_t k = 0;         // the known place looked at
     for (size_t i = 0; text.size() >= 2 && !(xmlSeen && metaDone); ++i) {
-        i = FindDeclarationPlace(text, i, text.size() - 1);
+        i = NextDeclarationPlace(text, i, known, k);
         if (i == std::string_view::npos)
             break;
         if (text[i + 1] == '?') {
@@ -476,7 +491,27 @@ TEncodingCode CharsetToEncoding(std::string_view charset)
     return kEncUndetermined;
 }
 
-TEncodingCode DetectDeclaredEncoding(std::string_view text)
+bool TDeclarationPlaces::Add(std::string_view piece, std::size_t offset, std::size_t to)
+{
+    // 8 bytes a place: a page of nothing else would otherwise hold four times its size.
+    constexpr size_t kMostPlaces = size_t{1} << 20;
+    if (to <= upTo)
+        return true;
+    for (size_t i = upTo - offset;; ++i) {
+        i = FindDeclarationPlace(piece, i, to - offset);
+        if (i == std::string_view::npos)
+            break;
+        if (at.size() == kMostPlaces) {
+            upTo = offset + i;
+            return false;
+        }
+        at.push_back(offset + i);
+    }
+    upTo = to;
+    return true;
+}
+
+TEncodingCode DetectDeclaredEncoding(std::string_view text, const TDeclarationPlaces* known)
 {
     if (text.size() >= 2) {
         const auto b0 = static_cast<unsigned char>(text[0]);
@@ -494,7 +529,7 @@ TEncodingCode DetectDeclaredEncoding(std::string_view text)
     }
     // A declaration readable as bytes makes the text byte text, whatever its zero bytes:
     // UTF-16's own declaration has a zero byte in every character.
-    if (const TEncodingCode declared = CharsetToEncoding(DeclaredCharset(text)); declared != kEncUndetermined)
+    if (const TEncodingCode declared = CharsetToEncoding(DeclaredCharset(text, known)); declared != kEncUndetermined)
         return declared;
     // UTF-16 without a mark names itself by its zero bytes, as XML's own detection reads it.
     return UnmarkedUtf16Encoding(text);
@@ -510,7 +545,8 @@ namespace {
 
 // The rule of GetFileEncoding; `read` gives the file's bytes when they are needed, nullptr
 // for an unreadable file.
-TEncodingCode FileEncodingFrom(const AnsiString& path, const std::function<std::optional<std::string_view>()>& read)
+TEncodingCode FileEncodingFrom(const AnsiString& path, const std::function<std::optional<std::string_view>()>& read,
+                               const TDeclarationPlaces* known = nullptr)
 {
     const EncodingSources sources = Sources();
     TEncodingCode code = CompanionEncoding(sources, path);
@@ -518,7 +554,7 @@ TEncodingCode FileEncodingFrom(const AnsiString& path, const std::function<std::
     if (code == kEncUndetermined && path != kUntitledDocumentName) {
         content = read();
         // Unreadable: it declares nothing; the caller's own read reports the failure.
-        if (content) code = DetectDeclaredEncoding(*content);
+        if (content) code = DetectDeclaredEncoding(*content, known);
     }
     if (code == kEncUndetermined) {
         code = ProjectOrDefaultEncoding(sources, path);
@@ -544,9 +580,9 @@ TEncodingCode GetFileEncoding(const AnsiString& path)
     });
 }
 
-TEncodingCode GetFileEncodingOfBytes(const AnsiString& path, std::string_view bytes)
+TEncodingCode GetFileEncodingOfBytes(const AnsiString& path, std::string_view bytes, const TDeclarationPlaces* known)
 {
-    return FileEncodingFrom(path, [bytes]() -> std::optional<std::string_view> { return bytes; });
+    return FileEncodingFrom(path, [bytes]() -> std::optional<std::string_view> { return bytes; }, known);
 }
 
 TEncodingCode GetRemoteServerEncoding(const AnsiString& path)

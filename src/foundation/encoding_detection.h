@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "foundation/ansi_string.h"
 #include "foundation/encoding_code.h"
@@ -26,7 +27,21 @@ TEncodingCode CharsetToEncoding(std::string_view charset);
 // the first META with a charset attribute, else UTF-16 without a mark (by its zero
 // bytes); 0 when it declares none or names a label without a code (so that the opening
 // order goes on).
-TEncodingCode DetectDeclaredEncoding(std::string_view text);
+// `known`: the places where a declaration may start, learnt by a scan that read the text
+// anyway, so that the text between them is not read again.
+struct TDeclarationPlaces;
+TEncodingCode DetectDeclaredEncoding(std::string_view text, const TDeclarationPlaces* known = nullptr);
+
+// The places where an XML declaration or a META tag may start ("<" before "?", "M" or "m"),
+// every one below `upTo`, ascending.
+struct TDeclarationPlaces {
+    std::vector<std::size_t> at;
+    std::size_t upTo = 0;
+    // Adds the places in [upTo, to) of a piece of the text that starts at its byte
+    // `offset`; the piece must hold the byte at `to` (a place's second byte). A text with
+    // very many places keeps only the first ones (upTo then stays): answers false then.
+    bool Add(std::string_view piece, std::size_t offset, std::size_t to);
+};
 
 // What the opening order needs of the document, project and server subsystems, installed
 // by them at start-up. A missing hook answers "nothing known".
@@ -49,7 +64,8 @@ void SetEncodingSources(EncodingSources sources);
 // file simply declares nothing.
 TEncodingCode GetFileEncoding(const AnsiString& path);
 // The same for a file whose bytes were just read (it is not read again).
-TEncodingCode GetFileEncodingOfBytes(const AnsiString& path, std::string_view bytes);
+TEncodingCode GetFileEncodingOfBytes(const AnsiString& path, std::string_view bytes,
+                                     const TDeclarationPlaces* known = nullptr);
 
 // For a remote path, the encoding of the server definition serving it; else 0.
 TEncodingCode GetRemoteServerEncoding(const AnsiString& path);

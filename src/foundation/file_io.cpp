@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -674,11 +676,116 @@ void ReadFileInBlocks(const AnsiString& path, const std::function<void(std::stri
     }
 }
 
+namespace {
+
+// The files mapped by readers now. A file shortened by another program while mapped would
+// end the process with SIGBUS at the first byte past its new end: the handler puts zero
+// pages over the rest of the mapping instead, and the reading goes on.
+constexpr int kMappedSlots = 64;
+struct MappedRange {
+    std::atomic<std::uintptr_t> begin{0}, end{0};
+};
+MappedRange gMapped[kMappedSlots];
+struct sigaction gPreviousBusAction;
+std::uintptr_t gPageBytes = 4096;  // read before the handler is installed: sysconf is no signal-safe call
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (MappedRange& range : gMapped) {
+        const std::uintptr_t begin = range.begin.load(std::memory_order_acquire);
+        const std::uintptr_t end = range.end.load(std::memory_order_acquire);
+        if (begin == 0 || at < begin || at >= end) continue;
+        const std::uintptr_t from = at & ~(gPageBytes - 1);
+        if (::mmap(reinterpret_cast<void*>(from), end - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+                   0) != MAP_FAILED)
+            return;
+        break;
+    }
+    // Not ours: as it would have been without this handler.
+    if (gPreviousBusAction.sa_flags & SA_SIGINFO) {
+        if (gPreviousBusAction.sa_sigaction) return gPreviousBusAction.sa_sigaction(signal, info, context);
+    } else if (gPreviousBusAction.sa_handler != SIG_DFL && gPreviousBusAction.sa_handler != SIG_IGN) {
+        return gPreviousBusAction.sa_handler(signal);
+    }
+    ::signal(SIGBUS, SIG_DFL);
+}
+
+void InstallBusErrorHandler() {
+    static const bool installed = [] {
+        gPageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        return sigaction(SIGBUS, &action, &gPreviousBusAction) == 0;
+    }();
+    (void)installed;
+}
+
+// A slot for the mapping, or -1 when all are taken (the file is then read).
+int KeepMappedRange(const void* block, std::size_t bytes) {
+    for (int i = 0; i < kMappedSlots; ++i) {
+        std::uintptr_t expected = 0;
+        if (gMapped[i].begin.compare_exchange_strong(expected, 1)) {
+            gMapped[i].end.store(reinterpret_cast<std::uintptr_t>(block) + bytes, std::memory_order_release);
+            gMapped[i].begin.store(reinterpret_cast<std::uintptr_t>(block), std::memory_order_release);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ForgetMappedRange(const void* block) {
+    for (MappedRange& range : gMapped)
+        if (range.begin.load(std::memory_order_acquire) == reinterpret_cast<std::uintptr_t>(block)) {
+            range.end.store(0, std::memory_order_release);
+            range.begin.store(0, std::memory_order_release);
+            return;
+        }
+}
+
+} // namespace
+
+TFileBytesReader::~TFileBytesReader() { Unmap(); }
+
+void TFileBytesReader::Unmap() noexcept {
+    if (!mapped_) return;
+    ForgetMappedRange(mapped_);
+    ::munmap(mapped_, mappedBytes_);
+    mapped_ = nullptr;
+    mappedBytes_ = 0;
+}
+
 std::string_view TFileBytesReader::Read(const AnsiString& path) {
-    auto failed = [&path]() { return FileReadError("Error reading from " + path); };
+    Unmap();
     std::int64_t length = 0;
     const int fd = OpenRegularForReading(path, honourLocks_, length);
-    const auto size = static_cast<std::size_t>(length);
+    return Take(path, fd, static_cast<std::size_t>(length), 0);
+}
+
+std::string_view TFileBytesReader::Take(const AnsiString& path, int fd, std::size_t size, std::size_t usedFrom) {
+    if (!honourLocks_ && size >= kMappedFileBytes) {
+        InstallBusErrorHandler();
+        // Only the pages from `usedFrom` on are made at once: the part before it has been
+        // looked at already, and a page made costs more here than reading it did.
+        void* block = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (usedFrom == 0 ? MAP_POPULATE : 0), fd, 0);
+        if (block != MAP_FAILED) {
+            if (KeepMappedRange(block, size) >= 0) {
+                ::close(fd);
+                mapped_ = block;
+                mappedBytes_ = size;
+#ifdef MADV_POPULATE_READ
+                if (usedFrom > 0 && usedFrom < size) {
+                    const std::size_t page = usedFrom & ~std::size_t{4095};
+                    ::madvise(static_cast<char*>(block) + page, size - page, MADV_POPULATE_READ);
+                }
+#endif
+                return {static_cast<const char*>(block), size};
+            }
+            ::munmap(block, size);
+        }
+    }
+    auto failed = [&path]() { return FileReadError("Error reading from " + path); };
     if (size > capacity_) {
         const std::size_t grown = std::max(size, capacity_ + capacity_ / 2);
         data_.reset();
@@ -693,12 +800,59 @@ std::string_view TFileBytesReader::Read(const AnsiString& path) {
         }
         capacity_ = grown;
     }
-    bool ok = true;
-    const std::size_t done = ReadUpTo(fd, data_.get(), size, ok);
+    bool ok = ::lseek(fd, 0, SEEK_SET) == 0;
+    const std::size_t done = ok ? ReadUpTo(fd, data_.get(), size, ok) : 0;
     if (honourLocks_) UnlockFileRange(fd, 0, static_cast<std::int64_t>(size));
     ::close(fd);
     if (!ok) throw failed();
     return {data_.get(), done};
+}
+
+std::optional<std::string_view> TFileBytesReader::ScanThenRead(const AnsiString& path, std::size_t overlap,
+                                                               const ScanPiece& scan) {
+    if (honourLocks_) {
+        const std::string_view bytes = Read(path);
+        if (scan(bytes, 0, true)) return bytes;
+        return std::nullopt;
+    }
+    Unmap();
+    std::int64_t length = 0;
+    const int fd = OpenRegularForReading(path, false, length);
+    const auto size = static_cast<std::size_t>(length);
+    if (size <= kFileReadBlockBytes) {
+        const std::string_view bytes = Take(path, fd, size, 0);
+        if (scan(bytes, 0, true)) return bytes;
+        return std::nullopt;
+    }
+    overlap = std::min(overlap, kFileReadBlockBytes / 2);
+    if (!scanBuffer_) scanBuffer_ = std::make_unique_for_overwrite<char[]>(kFileReadBlockBytes * 2);
+    char* const buffer = scanBuffer_.get();
+    std::size_t carried = 0;  // the bytes before `at` kept at the buffer's start
+    std::size_t at = 0;       // the place in the file of the next byte read
+    bool ok = true;
+    while (true) {
+        const std::size_t got = ReadUpTo(fd, buffer + carried, std::min(kFileReadBlockBytes, size - at), ok);
+        if (!ok) {
+            ::close(fd);
+            throw FileReadError("Error reading from " + path);
+        }
+        const std::size_t piece = carried + got;
+        const bool last = got == 0 || at + got >= size;
+        bool whole = false;
+        try {
+            whole = scan({buffer, piece}, at - carried, last);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (whole) return Take(path, fd, size, at - carried);
+        at += got;
+        if (last) break;
+        carried = std::min(overlap, piece);
+        std::memmove(buffer, buffer + piece - carried, carried);
+    }
+    ::close(fd);
+    return std::nullopt;
 }
 
 void WriteWholeFile(std::string_view text, const AnsiString& path) {

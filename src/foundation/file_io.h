@@ -57,21 +57,45 @@ void ReadFileInBlocks(const AnsiString& path, const std::function<void(std::stri
 // run over many files allocates once: one open, fstat and read for each. With
 // `honourLocks` a read waits for other programs' locks as ReadWholeFile does (bytes that
 // will be written back must not be half of another program's write); without, a file is
-// read as it stands. Raises as ReadWholeFile.
+// read as it stands, and a large one is mapped instead of copied (fresh memory for its
+// copy costs far more than the reading): should another program shorten it meanwhile,
+// the part gone reads as zero bytes. Raises as ReadWholeFile.
 class TFileBytesReader {
 public:
     explicit TFileBytesReader(bool honourLocks) : honourLocks_(honourLocks) {}
+    ~TFileBytesReader();
+    TFileBytesReader(const TFileBytesReader&) = delete;
+    TFileBytesReader& operator=(const TFileBytesReader&) = delete;
     // The whole content, valid until the next Read.
     std::string_view Read(const AnsiString& path);
+    // Files of at least this size are mapped when locks are not honoured.
+    static constexpr std::size_t kMappedFileBytes = std::size_t{1} << 20;
+    // A look at a piece of the file: `offset` is the place of its first byte in the file,
+    // `last` marks the piece that ends it. Answers true when the whole content is needed.
+    using ScanPiece = std::function<bool(std::string_view piece, std::size_t offset, bool last)>;
+    // The file handed to `scan` a piece at a time, read into a small buffer kept for the next
+    // file, each piece starting with the last `overlap` bytes of the one before (a file of
+    // one block comes whole): a scan that learns what it needs from the pieces touches no
+    // memory for the whole file. When `scan` answers true the reading stops and the whole
+    // content is answered as Read answers it; nullopt when it never did. Raises as Read.
+    std::optional<std::string_view> ScanThenRead(const AnsiString& path, std::size_t overlap, const ScanPiece& scan);
+    // Lets go of the file mapped last (its view ends): a reader kept between runs holds no file.
+    void Unmap() noexcept;
 
 private:
     struct BlockDeleter {
         std::size_t bytes = 0;
         void operator()(char* block) const noexcept { FreeLargeBlock(block, bytes); }
     };
+    // The whole content of the open file `fd` of `size` bytes, closing it; `usedFrom`: the
+    // place from which on the content will be read.
+    std::string_view Take(const AnsiString& path, int fd, std::size_t size, std::size_t usedFrom);
     bool honourLocks_;
+    std::unique_ptr<char[]> scanBuffer_;
     std::unique_ptr<char[], BlockDeleter> data_{nullptr, BlockDeleter{}};
     std::size_t capacity_ = 0;
+    void* mapped_ = nullptr;
+    std::size_t mappedBytes_ = 0;
 };
 
 // Makes `text` the whole content of the file at `path`, creating or replacing it. The

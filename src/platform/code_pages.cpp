@@ -4,7 +4,9 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace platform {
@@ -44,22 +46,19 @@ constexpr PageSource kSources[] = {
 constexpr std::initializer_list<std::pair<char16_t, unsigned char>> kEncodeOnly1258 = {
     {0x0340, 0xCC}, {0x0341, 0xEC}};
 
-// Built once, on first use, from any thread (function-local static).
-const std::array<std::unique_ptr<CodePage>, 18>& AllPages()
+// Each page built once, on its first use, from any thread: a program holds one or two of
+// them, and building all (about 160 KB of tables) was a visible part of its start.
+const CodePage& PageAt(size_t i)
 {
-    static const auto pages = [] {
-        std::array<std::unique_ptr<CodePage>, 18> built;
-        for (size_t i = 0; i < built.size(); ++i) {
-            if (kSources[i].number == 1258)
-                built[i] = std::make_unique<CodePage>(1258, kSources[i].iconvName, *kSources[i].table,
-                                                      kEncodeOnly1258);
-            else
-                built[i] = std::make_unique<CodePage>(kSources[i].number, kSources[i].iconvName,
-                                                      *kSources[i].table);
-        }
-        return built;
-    }();
-    return pages;
+    static std::array<std::once_flag, std::size(kSources)> once;
+    static std::array<std::unique_ptr<CodePage>, std::size(kSources)> built;
+    std::call_once(once[i], [i] {
+        if (kSources[i].number == 1258)
+            built[i] = std::make_unique<CodePage>(1258, kSources[i].iconvName, *kSources[i].table, kEncodeOnly1258);
+        else
+            built[i] = std::make_unique<CodePage>(kSources[i].number, kSources[i].iconvName, *kSources[i].table);
+    });
+    return *built[i];
 }
 
 // Language (lower case, two or three letters) and modifier of a POSIX locale name
@@ -162,7 +161,7 @@ const CodePage* FindCodePage(int number)
 {
     for (size_t i = 0; i < kSupported.size(); ++i)
         if (kSupported[i] == number)
-            return AllPages()[i].get();
+            return &PageAt(i);
     return nullptr;
 }
 

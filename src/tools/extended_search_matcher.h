@@ -65,14 +65,14 @@ public:
         return std::string_view::npos;
     }
 
-    // As Find(t, 0); when there is no match, `zero` tells whether any byte of `t` is zero,
-    // learnt in the same pass (a text without the search text is then known to be no UTF-16
-    // without reading it again).
-    size_t FindNotingZero(std::string_view t, bool& zero) const {
+    // As Find(t, from); when there is no match, `zero` tells whether any byte of `t` from
+    // `from` on is zero, learnt in the same pass (a text without the search text is then
+    // known to be no UTF-16 without reading it again).
+    size_t FindNotingZero(std::string_view t, bool& zero, size_t from = 0) const {
         const size_t m = search_.size();
         zero = false;
-        if (m > 0 && t.size() >= m && vector_ && wide_) {
-            size_t i = 0;
+        if (m > 0 && t.size() >= m && from <= t.size() - m && vector_ && wide_) {
+            size_t i = from;
             bool seen = false;
             const size_t hit = FindWide(t.data(), i, t.size() - m, &seen);
             if (hit != std::string_view::npos) return hit;
@@ -81,8 +81,9 @@ public:
             if (rest == std::string_view::npos) zero = seen || std::memchr(t.data() + i, '\0', t.size() - i) != nullptr;
             return rest;
         }
-        const size_t hit = Find(t, 0);
-        if (hit == std::string_view::npos) zero = !t.empty() && std::memchr(t.data(), '\0', t.size()) != nullptr;
+        const size_t hit = Find(t, from);
+        if (hit == std::string_view::npos && from < t.size())
+            zero = std::memchr(t.data() + from, '\0', t.size() - from) != nullptr;
         return hit;
     }
 
@@ -92,33 +93,29 @@ private:
     // blocks' places (p[from, i) at the end) is zero.
     __attribute__((target("avx2"))) size_t FindWide(const char* p, size_t& i, size_t lastStart,
                                                      bool* zero = nullptr) const {
+        // With the letter case each end has one byte: half the comparisons.
+        const bool one = first_[0] == first_[1] && last_[0] == last_[1];
+        if (zero)
+            return one ? FindWideAs<true, true>(p, i, lastStart, zero) : FindWideAs<false, true>(p, i, lastStart, zero);
+        return one ? FindWideAs<true, false>(p, i, lastStart, zero) : FindWideAs<false, false>(p, i, lastStart, zero);
+    }
+    template <bool kOne, bool kZero>
+    __attribute__((target("avx2"), always_inline)) inline size_t FindWideAs(const char* p, size_t& i,
+                                                                           size_t lastStart, bool* zero) const {
         const size_t m = search_.size();
         const __m256i f0 = _mm256_set1_epi8(first_[0]), f1 = _mm256_set1_epi8(first_[1]);
         const __m256i l0 = _mm256_set1_epi8(last_[0]), l1 = _mm256_set1_epi8(last_[1]);
-        if (zero) {
-            const __m256i nul = _mm256_setzero_si256();
-            __m256i zeros = nul;
-            for (; i + 31 <= lastStart; i += 32) {
-                const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-                const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1));
-                zeros = _mm256_or_si256(zeros, _mm256_cmpeq_epi8(a, nul));
-                const __m256i hitA = _mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1));
-                const __m256i hitB = _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1));
-                auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(hitA, hitB)));
-                while (mask != 0) {
-                    const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-                    if (MatchesAt(p + at)) return at;
-                    mask &= mask - 1;
-                }
-            }
-            *zero = _mm256_movemask_epi8(zeros) != 0;
-            return std::string_view::npos;
-        }
+        const __m256i nul = _mm256_setzero_si256();
+        __m256i zeros = nul;
         for (; i + 31 <= lastStart; i += 32) {
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
             const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1));
-            const __m256i hitA = _mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1));
-            const __m256i hitB = _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1));
+            if constexpr (kZero) zeros = _mm256_or_si256(zeros, _mm256_cmpeq_epi8(a, nul));
+            __m256i hitA = _mm256_cmpeq_epi8(a, f0), hitB = _mm256_cmpeq_epi8(b, l0);
+            if constexpr (!kOne) {
+                hitA = _mm256_or_si256(hitA, _mm256_cmpeq_epi8(a, f1));
+                hitB = _mm256_or_si256(hitB, _mm256_cmpeq_epi8(b, l1));
+            }
             auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(hitA, hitB)));
             while (mask != 0) {
                 const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
@@ -126,6 +123,7 @@ private:
                 mask &= mask - 1;
             }
         }
+        if constexpr (kZero) *zero = _mm256_movemask_epi8(zeros) != 0;
         return std::string_view::npos;
     }
     bool MatchesAt(const char* at) const {

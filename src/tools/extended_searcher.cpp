@@ -361,15 +361,16 @@ int TExtSearcher::FindWith(TMatcher& matcher, const AnsiString& fileName, int do
 }
 
 int TExtSearcher::FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
-                                     const PieceDecoder& decoder, size_t first) {
+                                     const PieceDecoder& decoder, size_t first, int firstLine, size_t firstLineStart) {
     hitFile_ = {};
     const std::string_view body = decoder.Body(bytes);
-    // The body is the bytes without a leading mark, which holds no ASCII.
-    first -= std::min(first, bytes.size() - body.size());
+    // The body is the bytes without a leading mark, which holds no ASCII nor a break.
+    const size_t mark = bytes.size() - body.size();
+    first -= std::min(first, mark);
     int count = 0;
-    int line = 1;
-    size_t counted = 0;    // the breaks before this place are in `line`
-    size_t lineStart = 0;  // of the line `counted` is in
+    int line = firstLine;
+    size_t lineStart = firstLineStart - std::min(firstLineStart, mark);  // of the line `counted` is in
+    size_t counted = lineStart;  // the breaks before this place are in `line`
     if (!m.wholeWords) {
         // Every place of the search text in the bytes is a hit, its text the ASCII bytes it
         // covers (no stand-in comes from ASCII bytes). A column counts the characters of the
@@ -378,7 +379,7 @@ int TExtSearcher::FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::s
         const size_t length = m.search.size();
         // With the letter case the hits all show the search text.
         if (m.matchCase && hitText_ != m.search) hitText_ = m.search;
-        size_t columnAt = 0;  // the text of the line up to this byte has `column` characters
+        size_t columnAt = lineStart;  // the text of the line up to this byte has `column` characters
         size_t column = 0;
         hitOf_ = body.size();
         for (size_t at = first; at != std::string_view::npos; at = m.literal.Find(body, at + 1)) {
@@ -875,6 +876,52 @@ void PutReplacedText(documents::TFileObjects& docs, int index, const AnsiString&
     }
 }
 
+// A file's first look, a piece of its bytes at a time (TFileBytesReader::ScanThenRead): the
+// first place of the search text, the line it is on, whether a byte before it is zero, and
+// the places where a charset declaration may start. A file without the search text that
+// needs no decoding to tell (no zero byte) is then done without its bytes held whole, and
+// the search of one that holds it goes on from the first hit.
+struct TFirstLook {
+    const ExtSearchLiteralScanner& literal;
+    size_t length;                        // of the search text
+    TDeclarationPlaces* places;           // null: the declarations do not matter
+    bool zeroMatters;                     // a zero byte calls for the whole bytes
+    size_t from = 0;                      // where the search text may start next
+    size_t first = std::string_view::npos;
+    bool zero = false;
+    int line = 1;                         // the line of the bytes from `counted` on
+    size_t counted = 0, lineStart = 0;
+
+    size_t Overlap() const { return std::max<size_t>(length, 2); }
+
+    bool operator()(std::string_view piece, size_t offset, bool last) {
+        const size_t end = offset + piece.size();
+        bool zeroHere = false;
+        const size_t at = literal.FindNotingZero(piece, zeroHere, from - offset);
+        if (at != std::string_view::npos) first = offset + at;
+        else zero = zero || zeroHere;
+        const bool whole = first != std::string_view::npos || (zero && zeroMatters);
+        // The last piece without the search text needs neither (nor does a file of one piece).
+        if (!whole && last) return false;
+        // The breaks and the places are taken up to the piece's last byte, which the next
+        // piece starts with: each looks at the byte after its place.
+        const size_t known = end - 1;
+        const size_t breaksTo = first != std::string_view::npos ? first : known;
+        if (breaksTo > counted) {
+            size_t start = 0;
+            if (const size_t breaks = ExtSearchBreaksBetween(piece, counted - offset, breaksTo - offset, start)) {
+                line += static_cast<int>(breaks);
+                lineStart = offset + start;
+            }
+            counted = breaksTo;
+        }
+        if (places && places->upTo < known && !places->Add(piece, offset, known)) places = nullptr;
+        if (whole) return true;
+        from = end - std::min(end, length - 1);
+        return false;
+    }
+};
+
 } // namespace
 
 void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) {
@@ -921,33 +968,49 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
         ownReader = std::make_unique<TFileBytesReader>(op == opReplace);
         reader = ownReader.get();
     }
-    std::string_view bytes;
-    try {
-        bytes = reader->Read(path);
-    } catch (const FileReadError&) {
-        return;  // an unreadable file has no hits
-    }
-    runLargestRead_ = std::max(runLargestRead_, bytes.size());
     std::unique_ptr<TMatcher> ownMatcher;
     if (!runMatcher_) ownMatcher = MakeMatcher();
     TMatcher& m = runMatcher_ ? *runMatcher_ : *ownMatcher;
     const bool raw = Properties.Flag("IgnoreCharsetDeclarations");
     const bool byText = (op == opFind || op == opReplace) && m.valid && m.bytesSearchable;
+    TDeclarationPlaces places;
+    TFirstLook look{m.literal, m.search.size(), raw ? nullptr : &places, !raw};
+    std::string_view bytes;
+    try {
+        if (op == opFind && byText) {
+            const std::optional<std::string_view> whole = reader->ScanThenRead(path, look.Overlap(), std::ref(look));
+            // Most files of a site hold no match, and need not be decoded: bytes without the
+            // search text decode to a text without it in every encoding built on ASCII, and
+            // in UTF-16 when no byte is zero (no character of the text is then ASCII).
+            if (!whole) return;
+            bytes = *whole;
+            if (look.first == std::string_view::npos) {
+                // Stopped at a zero byte: the search text may still come after it.
+                look.first = m.literal.Find(bytes, look.from);
+                look.line = 1;
+                look.lineStart = 0;
+            }
+        } else {
+            bytes = reader->Read(path);
+        }
+    } catch (const FileReadError&) {
+        return;  // an unreadable file has no hits
+    }
+    runLargestRead_ = std::max(runLargestRead_, bytes.size());
     // The first place of the search text in the bytes: where the search of their lines
     // starts, so that a page is scanned once.
-    bool zero = false;  // when there is no match: whether a byte is zero
-    const size_t firstInBytes = byText ? m.literal.FindNotingZero(bytes, zero) : std::string_view::npos;
+    if (byText && op != opFind) look.first = m.literal.FindNotingZero(bytes, look.zero);
+    const size_t firstInBytes = byText ? look.first : std::string_view::npos;
+    const bool zero = look.zero;  // when there is no match: whether a byte is zero
     const bool inBytes = firstInBytes != std::string_view::npos;
-    // Most files of a site hold no match, and need not be decoded: bytes without the search
-    // text decode to a text without it in every encoding built on ASCII, and in UTF-16 when
-    // no byte is zero (no character of the text is then ASCII).
     if (byText && !inBytes && (raw || !zero)) return;
-    const TEncodingCode code = raw ? kEncUndetermined : GetFileEncodingOfBytes(path, bytes);
+    const TEncodingCode code =
+        raw ? kEncUndetermined : GetFileEncodingOfBytes(path, bytes, op == opFind ? look.places : nullptr);
     if (byText && !inBytes && AsciiStaysAscii(code)) return;
     if (op == opFind && byText && (raw || AsciiStaysAscii(code))) {
         const PieceDecoder decoder(code, raw, CurrentConversionSettings());
         if (decoder.ByPieces()) {
-            const int n = FindInLinesOfBytes(m, path, bytes, decoder, firstInBytes);
+            const int n = FindInLinesOfBytes(m, path, bytes, decoder, firstInBytes, look.line, look.lineStart);
             if (n > 0) ++touched;
             hits += n;
             return;
@@ -1178,6 +1241,8 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
         writer_.reset();
         const size_t largest = std::max(keptLargest, runLargestRead_);
         if (op != opReplace && largest <= std::max(kKeptReaderBytes, 2 * runLargestRead_)) {
+            // A file mapped by the run is let go: a kept mapping would hold a deleted file's space.
+            reader_->Unmap();
             kept.reader = std::move(reader_);
             kept.largest = largest;
         }

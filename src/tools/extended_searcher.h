@@ -252,9 +252,11 @@ private:
     int FindWith(TMatcher& m, const AnsiString& fileName, int docIndex, std::string_view original,
                  const TTextStandIns& standIns);
     // The hits of a file searched as bytes: only what the columns need of the lines that hold
-    // the search text is decoded; `first` is the first place of the search text in the bytes.
+    // the search text is decoded; `first` is the first place of the search text in the bytes,
+    // on line `firstLine`, which starts at `firstLineStart` of the bytes.
     int FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
-                           const foundation::PieceDecoder& decoder, size_t first);
+                           const foundation::PieceDecoder& decoder, size_t first, int firstLine = 1,
+                           size_t firstLineStart = 0);
     AnsiString ComposeSummary(int hits, int touched, bool longForm) const;
     // Execute's end when its file list did not come: a stop (with its summary) or nothing.
     void EndStoppedBeforeSearching();

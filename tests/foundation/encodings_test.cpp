@@ -463,9 +463,30 @@ TEST_F(EncodingsTest, DeclarationsAreFoundInTheDesignedOrder)
          "<meta charset=\"iso-8859-2\"><meta http-equiv=\"x\" content=\"text/html; charset=utf-8\"", 5},
         {"UTF-32 LE mark is no UTF-16 mark", std::string("\xFF\xFE\0\0<\0\0\0", 8), 0},
     };
+    // With the places where a declaration may start known from a scan of the text in
+    // pieces (each piece's places up to its last byte, which the next piece starts with),
+    // all of them or those of its first part only: the same code.
+    auto knownFromPieces = [](std::string_view text, size_t piece, size_t limit) {
+        TDeclarationPlaces places;
+        limit = std::min(limit, text.size() - 1);
+        for (size_t offset = 0; offset < limit;) {
+            const size_t end = std::min(offset + piece, limit);
+            EXPECT_TRUE(places.Add(text.substr(offset, end + 1 - offset), offset, end));
+            offset = end;
+        }
+        return places;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(DetectDeclaredEncoding(c.text), c.code);
+        if (c.text.size() < 2)
+            continue;
+        for (const size_t piece : {1, 3, 7, 64})
+            for (const size_t limit : {c.text.size(), c.text.size() / 2}) {
+                SCOPED_TRACE(::testing::Message() << "pieces of " << piece << ", places known up to " << limit);
+                const TDeclarationPlaces places = knownFromPieces(c.text, piece, limit);
+                EXPECT_EQ(DetectDeclaredEncoding(c.text, &places), c.code);
+            }
     }
     // The same declarations at every place of a block of the pass over a page, among
     // look-alikes ("<p", "<?php", "<metadata") before and after them.

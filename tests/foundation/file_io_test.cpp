@@ -1,6 +1,7 @@
 // Tests of whole-file reading and writing, locks, shell file operations and full paths.
 #include "foundation/file_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -250,6 +251,94 @@ TEST_F(FileIoTest, FailedReadsRaise) {
             EXPECT_EQ(std::string(e.what()), "Error reading from " + AnsiPath(p));
         }
     }
+}
+
+// A file looked at a piece at a time: the pieces hold its bytes in order, each starting
+// with the last bytes of the one before, the last one marked; a look that asks for the
+// whole content gets the file's bytes, small (one piece), read or mapped.
+TEST_F(FileIoTest, BytesReaderHandsPiecesThenTheWholeContentWhenAsked) {
+    constexpr std::size_t B = kFileReadBlockBytes;
+    const std::size_t overlap = 5;
+    struct Piece {
+        std::string bytes;
+        std::size_t offset;
+        bool last;
+    };
+    int n = 0;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{100}, B, B + 1, 3 * B + 1234,
+                                   TFileBytesReader::kMappedFileBytes + B / 2}) {
+        std::string bytes(size, 'a');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 4099) % 26);
+        const fs::path file = Dir() / ("p" + std::to_string(n++) + ".htm");
+        WriteFileBytes(file, bytes);
+        TFileBytesReader reader(false);
+        std::vector<Piece> pieces;
+        const auto none =
+            reader.ScanThenRead(AnsiPath(file), overlap, [&](std::string_view piece, std::size_t offset, bool last) {
+                pieces.push_back({std::string(piece), offset, last});
+                return false;
+            });
+        SCOPED_TRACE(::testing::Message() << size << " bytes");
+        EXPECT_FALSE(none.has_value());
+        ASSERT_FALSE(pieces.empty());
+        std::size_t end = 0;
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const Piece& p = pieces[k];
+            EXPECT_EQ(p.bytes, bytes.substr(p.offset, p.bytes.size()));
+            EXPECT_EQ(p.offset, k == 0 ? 0 : end - std::min(overlap, pieces[k - 1].bytes.size()));
+            EXPECT_EQ(p.last, k + 1 == pieces.size());
+            end = p.offset + p.bytes.size();
+        }
+        EXPECT_EQ(end, size);
+        // Asked for at each piece in turn: the whole content.
+        for (std::size_t stop = 0; stop < pieces.size(); ++stop) {
+            std::size_t k = 0;
+            const auto whole = reader.ScanThenRead(AnsiPath(file), overlap,
+                                                   [&](std::string_view, std::size_t, bool) { return k++ == stop; });
+            ASSERT_TRUE(whole.has_value());
+            EXPECT_EQ(*whole, bytes);
+        }
+    }
+}
+
+// Files one after another through one reader, small (read into its buffer) and large
+// (mapped), with and without locks: each view holds the file's bytes.
+TEST_F(FileIoTest, BytesReaderGivesEachFilesBytes) {
+    const std::size_t large = TFileBytesReader::kMappedFileBytes;
+    const std::size_t sizes[] = {0, 5, large - 1, large, 3 * large + 4097, 12, 2 * large};
+    for (const bool locks : {false, true}) {
+        TFileBytesReader reader(locks);
+        int n = 0;
+        for (const std::size_t size : sizes) {
+            SCOPED_TRACE(testing::Message() << "locks " << locks << ", " << size << " bytes");
+            std::string bytes(size, 'a');
+            for (std::size_t i = 0; i < size; i += 101) bytes[i] = static_cast<char>('0' + (i + n) % 10);
+            const fs::path file = Dir() / ("f" + std::to_string(n++) + ".bin");
+            WriteFileBytes(file, bytes);
+            EXPECT_EQ(reader.Read(AnsiPath(file)), bytes);
+        }
+    }
+}
+
+// Another program shortens a large file while its view is read: the part gone reads as
+// zero bytes and the program goes on (it would end on SIGBUS at the first byte gone).
+TEST_F(FileIoTest, BytesReaderOutlivesAFileShortenedUnderIt) {
+    const std::size_t size = 4 * TFileBytesReader::kMappedFileBytes;
+    const fs::path file = Dir() / "shrinking.htm";
+    WriteFileBytes(file, std::string(size, 'q'));
+    TFileBytesReader reader(false);
+    const std::string_view view = reader.Read(AnsiPath(file));
+    ASSERT_EQ(view.size(), size);
+    const std::size_t kept = size / 4 + 100;
+    ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(kept)), 0);
+    const auto zeros = static_cast<std::size_t>(std::count(view.begin(), view.end(), '\0'));
+    const auto qs = static_cast<std::size_t>(std::count(view.begin(), view.end(), 'q'));
+    EXPECT_EQ(qs, kept);
+    EXPECT_EQ(zeros, size - kept);
+    EXPECT_EQ(view.substr(kept).find_first_not_of('\0'), std::string_view::npos);
+    // The next file reads whole.
+    WriteFileBytes(file, "again");
+    EXPECT_EQ(reader.Read(AnsiPath(file)), "again");
 }
 
 TEST_F(FileIoTest, ReadWaitsForAnotherWritersLock) {

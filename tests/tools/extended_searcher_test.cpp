@@ -852,6 +852,106 @@ TEST_F(RandomPageFind, RowsAreThoseOfTheWholeDecodedText) {
     }
 }
 
+// Pages larger than the reader's block are first looked at a block at a time (each block
+// after the end of the one before), then read whole only when they hold the search text or
+// a zero byte: whatever falls on a block's edge (the search text, a CR LF, a line's start,
+// a letter of two bytes, a declaration after the first block, a zero byte before the
+// search text) gives the rows of a find in the page's whole decoded text.
+struct LargePageCase {
+    const char* name;
+    // What stands where in the page, by offset from the start of a block ("B" its size).
+    std::vector<std::pair<size_t, std::string>> at;
+    size_t blocks;  // the page's size, in blocks (a small remainder added)
+    const char* search;
+    bool matchCase, wholeWords;
+    size_t hits;
+};
+
+void PrintTo(const LargePageCase& c, std::ostream* os) { *os << c.name; }
+
+class LargePageFind : public vorlan::test::IsolatedTest, public ::testing::WithParamInterface<LargePageCase> {};
+
+TEST_P(LargePageFind, RowsAreThoseOfTheWholeDecodedText) {
+    const LargePageCase& c = GetParam();
+    constexpr size_t B = foundation::kFileReadBlockBytes;
+    // Lines of filler the search text is not in; "y" lines, no letters of "return".
+    std::string bytes = kUtf8Head;
+    while (bytes.size() < c.blocks * B + 777) bytes += "<p>yyy \xC5\xBC yyy</p>\r\n";
+    bytes.resize(c.blocks * B + 777, 'y');
+    for (const auto& [offset, text] : c.at) bytes.replace(offset, text.size(), text);
+    const fs::path root = env.Root() / "large";
+    const fs::path page = root / "page.htm";
+    WriteFileBytes(page, bytes);
+    TExtSearcher run;
+    run.Properties.Operation = opFind;
+    run.Properties.Add("Source", "Folder");
+    run.Properties.Add("Folder", root.string());
+    run.Properties.Add("FolderFilter", "*.htm");
+    run.Properties.Add("FolderSubs", "No");
+    run.Properties.Add("IgnoreCharsetDeclarations", "No");
+    run.Properties.Add("Search", c.search);
+    run.Properties.Add("SearchMode", "Normal");
+    run.Properties.Add("SearchMatchCase", c.matchCase ? "Yes" : "No");
+    run.Properties.Add("WholeWordsOnly", c.wholeWords ? "Yes" : "No");
+    run.Execute(false);
+    const AnsiString text =
+        foundation::DecodeFromEncoding(bytes, foundation::GetFileEncodingOfBytes(page.string(), bytes), false);
+    TExtSearcher whole = MakeJob(opFind, c.search, "Normal", c.matchCase, c.wholeWords);
+    whole.FindInText(page.string(), -1, text);
+    EXPECT_EQ(run.Results.size(), c.hits);
+    EXPECT_EQ(Hits(run), Hits(whole));
+}
+
+constexpr size_t kB = foundation::kFileReadBlockBytes;
+const std::string kIso2Meta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">";
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, LargePageFind,
+    ::testing::Values(
+        LargePageCase{"SearchTextAcrossEachEdge",
+                      {{kB - 3, "return"}, {2 * kB - 1, "return"}, {3 * kB - 5, "return"}, {5 * kB + 2, "\nreturn"}},
+                      5, "return", true, false, 4},
+        LargePageCase{"CrLfAcrossAnEdgeBeforeTheOnlyHit",
+                      {{kB - 1, "\r\nreturn"}, {2 * kB - 1, "\r\n"}, {2 * kB + 9, "\r"}},
+                      3, "return", false, false, 1},
+        LargePageCase{"LineStartingInAnEarlierBlock",
+                      {{2 * kB - 40, "\n" + ExtSearchRepeated("\xC5\xBC", 40) + "return"}}, 4, "return", true, false, 1},
+        // ISO-8859-2 reads "\xC5\xBC" as two letters: the columns change with the declaration.
+        LargePageCase{"DeclarationAfterTheFirstBlock",
+                      {{kB + 100, "\n" + kIso2Meta + "\n"}, {4 * kB, "\n\xC5\xBCreturn"}}, 4, "return", true, false, 1},
+        LargePageCase{"ZeroByteBeforeTheSearchText", {{100, std::string(1, '\0')}, {3 * kB + 10, "return"}}, 4, "return",
+                      true, false, 1},
+        LargePageCase{"OnlyNearTheEnd", {{6 * kB + 700, "\nreturn"}}, 6, "return", true, false, 1},
+        LargePageCase{"WholeWordsInALaterBlock", {{3 * kB - 2, " return "}, {3 * kB + 20, "xreturn"}}, 4, "return", false,
+                      true, 1},
+        LargePageCase{"NoneAnywhere", {}, 5, "return", true, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The reader a find keeps for the next one holds no mapping of the last large file it read
+// (a deleted page would keep its disk space until the next find).
+class KeptReader : public vorlan::test::IsolatedTest {};
+
+TEST_F(KeptReader, HoldsNoMappingOfTheLastLargePage) {
+    const fs::path root = env.Root() / "mapped";
+    const fs::path page = root / "big.htm";
+    std::string bytes = kUtf8Head;
+    while (bytes.size() < 2 * foundation::TFileBytesReader::kMappedFileBytes) bytes += "<p>yyy return yyy</p>\r\n";
+    WriteFileBytes(page, bytes);
+    TExtSearcher run;
+    run.Properties.Operation = opFind;
+    run.Properties.Add("Source", "Files");
+    run.Properties.Add("Files", page.string());
+    run.Properties.Add("IgnoreCharsetDeclarations", "No");
+    run.Properties.Add("Search", "return");
+    run.Properties.Add("SearchMode", "Normal");
+    run.Properties.Add("SearchMatchCase", "Yes");
+    run.Properties.Add("WholeWordsOnly", "No");
+    run.Execute(false);
+    ASSERT_FALSE(run.Results.empty());
+    const std::string maps = ReadFileBytes("/proc/self/maps");
+    EXPECT_EQ(maps.find(page.filename().string()), std::string::npos) << maps;
+}
+
 // Another program's lock on a page keeps a find neither from reading it nor waiting for
 // it; a replace, which writes back what it read, still leaves a locked page alone.
 TEST_F(FolderRun, FindReadsAPageAnotherProgramHoldsLockedAndReplaceLeavesIt) {
