@@ -2,8 +2,10 @@
 
 #include "app/page_stamps.h"
 #include "documents/file_info.h"
+#include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
+#include "editor/model/whole_text.h"
 #include "foundation/str_edit.h"
 #include "language/tag.h"
 
@@ -231,11 +233,17 @@ bool DeclareEncodingInActiveDocument(documents::TFileObjects& list, int tag) {
 }
 
 void RemovePolishLetters(documents::TFileObjects& list, int index, bool keepCaret) {
-    if (!list.GetDocument(index)) return;
-    AnsiString text = list.GetText(index);
-    const AnsiString old = text;
-    foundation::TranslateChars(text, Txt("ąśćężźółńĄŚĆĘŻŹÓŁŃ"), "ascezzolnASCEZZOLN");
-    if (text != old) list.SetText(index, text, keepCaret);
+    documents::TFileObject* doc = list.GetDocument(index);
+    if (!doc || !doc->MemoSource) return;
+    // A reference the page holds as text stays text.
+    const editor::TChangedText changed = editor::ChangeWholeTextOf(*doc->MemoSource, [](const std::string& before) {
+        AnsiString text = before;
+        foundation::TranslateChars(text, Txt("ąśćężźółńĄŚĆĘŻŹÓŁŃ"), "ascezzolnASCEZZOLN");
+        return text;
+    });
+    if (!changed.Changed) return;
+    if (changed.LiteralsKnown) list.SetText(index, changed.Text, keepCaret, changed.Literals);
+    else list.SetText(index, changed.Text, keepCaret);
 }
 
 } // namespace app

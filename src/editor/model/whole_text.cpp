@@ -497,14 +497,12 @@ void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const
             }
         }
     };
-    if (sameLength == TSameLengthChanges::InPlace && m == n) {
-        if (ReplaceLinesInPlace(model, lines)) {
-            for (int line = 0; offsets && line < n; ++line)
-                if (!SameLiterals(oldLiterals, line, newLiterals, line)) toCheck.push_back(line);
-            keepLiterals();
-            return;
-        }
-    }
+    // A reference that changes its kind is edited (taken out and put in again), so that Undo
+    // brings its kind back: no line may then go in place alone.
+    bool kindsChange = false;
+    for (int line = 0; offsets && line < std::min(m, n) && !kindsChange; ++line)
+        kindsChange = !SameLiterals(oldLiterals, line, newLiterals, line);
+    if (sameLength == TSameLengthChanges::InPlace && m == n && !kindsChange && ReplaceLinesInPlace(model, lines)) return;
     const std::vector<TChangedRun> runs = ChangedRuns(store, lines, oldLiterals, newLiterals);
     if (runs.empty()) return;
     TEditStep step(model);
@@ -883,7 +881,19 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
         return static_cast<size_t>(std::clamp(model.DisplayToStoredColumn(line, p.X), 0, static_cast<int>(line.size())));
     };
     const size_t fromColumn = stored(from);
-    ApplyEdits(model, from.Y, fromColumn, before, after, CharacterEdits(before, after));
+    // A reference that is text never pairs with a stand-in of the same character: one that
+    // changes its kind is taken out and put in again, so that Undo brings its kind back.
+    std::vector<TTextEdit> edits;
+    const char mark = oldLiterals.empty() && literals.empty() ? 0 : UnusedControlByte(before, after);
+    if (mark) {
+        std::string markedBefore = before, markedAfter = after;
+        for (const size_t at : oldLiterals) markedBefore[at] = mark;
+        for (const size_t at : literals) markedAfter[at] = mark;
+        edits = CharacterEdits(markedBefore, markedAfter, mark);
+    } else {
+        edits = CharacterEdits(before, after);
+    }
+    ApplyEdits(model, from.Y, fromColumn, before, after, edits);
     // Each break of the new text of the kind its piece gives it.
     for (size_t i = 0; i < kinds.size(); ++i) {
         const int line = from.Y + static_cast<int>(i);
