@@ -212,3 +212,80 @@ TEST_F(WholeTextWindow, CommandsKeepWhatTheyLeaveAlone) {
 }
 
 } // namespace
+
+namespace {
+
+// Lines with the break that ends each ("" for the last one without).
+std::vector<std::pair<std::string, std::string>> LinesOf(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        const size_t size = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+        lines.emplace_back(text.substr(start, i - start), text.substr(i, size));
+        i += size - 1;
+        start = i + 1;
+    }
+    lines.emplace_back(text.substr(start), "");
+    return lines;
+}
+
+// A formatter that splits a line into several: the new lines end as the line they came
+// from ended, the lines it left alone keep their breaks, the references keep their kinds.
+TEST_F(WholeTextWindow, LinesAFormatterSplitsEndAsTheirLine) {
+    const struct {
+        const char* name;
+        std::function<void(WholeTextWindow&)> run;
+        std::string page;
+        const char* split;  // the start of the line the formatter splits
+    } cases[] = {
+        {"Formatuj JavaScript", [](WholeTextWindow& t) { t.QuickFormatItem("Formatuj JavaScript"); },
+         "<p>R C</p>\r\n<script>var a = \"R\"; if (a) { b = \"C\"; }</script>\n<p>x</p>\r\n<p>y</p>", "<script>"},
+        {"Formatuj PHP", [](WholeTextWindow& t) { t.QuickFormatItem("Formatuj PHP"); },
+         "<p>R C</p>\r\n<?php echo \"R\"; if ($a) { $b = \"C\"; } ?>\r<p>x</p>\r\n<p>y</p>", "<?php"},
+        {"Szybkie formatowanie: CSS", [](WholeTextWindow& t) { t.QuickFormatCss(); },
+         "<p>R C</p>\r\n<style>p:before{content:\"R\";color:red} a:after{content:\"C\"}</style>\n<p>x</p>\r\n<p>y</p>",
+         "<style>"},
+    };
+    for (const Encoding& e : kEncodings) {
+        if (*e.declaration) continue;  // the formatters read the tags of the page
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + e.iconv);
+            const std::string original = Spelled(c.page, e);
+            const std::optional<std::string> bytes = vorlan::test::IconvConvert(e.iconv, "UTF-8", original);
+            ASSERT_TRUE(bytes.has_value());
+            CloseAll();
+            const fs::path file = env.Root() / "page.html";
+            vorlan::test::WriteFileBytes(file, *bytes);
+            auto& list = documents::FileObjects();
+            ASSERT_TRUE(list.OpenDocument(file.string(), true));
+            editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+            window->Editor()->setFocus();
+            QApplication::processEvents();
+            c.run(*this);
+            ASSERT_TRUE(list.SaveDocument(0));
+            const std::optional<std::string> saved = vorlan::test::IconvConvert("UTF-8", e.iconv, vorlan::test::ReadFileBytes(file));
+            ASSERT_TRUE(saved.has_value());
+            const auto before = LinesOf(original), after = LinesOf(*saved);
+            ASSERT_GT(after.size(), before.size()) << "the formatter split no line:\n" << *saved;
+            // The first line and the last two stay as they were; the lines between came from
+            // the split line and end as it ended.
+            EXPECT_EQ(after.front(), before.front()) << *saved;
+            EXPECT_EQ(after[after.size() - 2], before[before.size() - 2]) << *saved;
+            EXPECT_EQ(after.back(), before.back()) << *saved;
+            EXPECT_EQ(after[1].first.rfind(c.split, 0), 0u) << *saved;
+            for (size_t i = 1; i + 2 < after.size(); ++i) EXPECT_EQ(after[i].second, before[1].second) << i << " in\n" << *saved;
+            // The references and the characters in their order, each of its kind.
+            std::string kinds;
+            for (size_t at = 0; at < saved->size(); ++at)
+                if (saved->compare(at, 8, "&#20013;") == 0) kinds += 'R';
+                else if (saved->compare(at, 3, "\xE4\xB8\xAD") == 0) kinds += 'C';
+            EXPECT_EQ(kinds, e.unicode ? "RCRC" : "RRRR") << *saved;
+            for (int i = 0; i < 100 && model.CanUndo(); ++i) Trigger("MMNU_Undo");
+            ASSERT_TRUE(list.SaveDocument(0));
+            EXPECT_EQ(vorlan::test::ReadFileBytes(file), *bytes);
+        }
+    }
+}
+
+} // namespace
