@@ -877,8 +877,7 @@ bool PutReplacedText(documents::TFileObjects& docs, int index, const AnsiString&
         for (const TReplacementEdit::TCopied& run : e.copied)
             for (const size_t at : old)
                 if (at >= run.from && at + lengthAt(at) <= run.from + run.length) kept.push_back(insertedAt + run.at + at - run.from);
-        for (; next < old.size() && old[next] < e.start + e.length; ++next) {
-        }
+        while (next < old.size() && old[next] < e.start + e.length) ++next;  // replaced
         shift += static_cast<std::ptrdiff_t>(e.inserted.size()) - static_cast<std::ptrdiff_t>(e.length);
     }
     keepUpTo(source.size());
