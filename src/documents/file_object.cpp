@@ -498,19 +498,6 @@ void TFileObject::KeepOpenedLiterals()
 void TFileObject::RestoreOpenedLiterals()
 {
     const editor::TCustomMemoSource& model = *MemoSource;
-    // Back at the opened text its references as text are the opened file's, no others: a
-    // record a command put on a stand-in goes.
-    for (auto it = literals_.begin(); it != literals_.end();) {
-        const bool opened = std::any_of(opened_.begin(), opened_.end(), [&](const TOpenedLiteral& o) {
-            return o.Line == it->Position->Line && o.Column == it->Position->Column;
-        });
-        if (opened) {
-            ++it;
-            continue;
-        }
-        MemoSource->FreePosition(it->Position);
-        it = literals_.erase(it);
-    }
     for (const TOpenedLiteral& o : opened_) {
         if (o.Line >= model.GetLineCount() || MemoSource->IsLiteralReferenceAt(o.Line, o.Column))
             continue;
