@@ -4,10 +4,12 @@
 
 #include "app/page_stamps.h"
 #include "documents/file_info.h"
+#include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "editor/model/whole_text.h"
 #include "platform/ansi_text.h"
 #include "foundation/str_edit.h"
 #include "language/tag.h"
@@ -237,9 +239,7 @@ bool DeclareEncodingInActiveDocument(documents::TFileObjects& list, int tag) {
 
 void RemovePolishLetters(documents::TFileObjects& list, int index, bool keepCaret) {
     documents::TFileObject* doc = list.GetDocument(index);
-    if (!doc) return;
-    const editor::TCustomMemoSource& model = *doc->MemoSource;
-    const AnsiString old = list.GetText(index);
+    if (!doc || !doc->MemoSource) return;
     static const std::u32string letters = U"ąśćężźółńĄŚĆĘŻŹÓŁŃ";
     static const char latin[] = "ascezzolnASCEZZOLN";
     const auto plain = [](char32_t c) -> char {
@@ -252,26 +252,28 @@ void RemovePolishLetters(documents::TFileObjects& list, int index, bool keepCare
         const QString q = platform::AnsiToQString(std::string(1, static_cast<char>(b)));
         if (q.size() == 1) byteLatin[b] = plain(q.at(0).unicode());
     }
-    AnsiString text;
-    text.reserve(old.size());
-    int64_t breaks = 0;  // CR LF pairs before the offset: the model counts a break as one
-    for (size_t i = 0; i < old.size();) {
-        const unsigned char c = static_cast<unsigned char>(old[i]);
-        if (c == '\r' && i + 1 < old.size() && old[i + 1] == '\n') ++breaks;
-        // A stand-in is the letter it names; a reference held as text stays as written.
-        if (const int n = c == '&' ? editor::CharacterReferenceAt(old, i) : 0) {
-            char32_t value = 0;
-            platform::ParseCharReference(std::string_view(old).substr(i, static_cast<size_t>(n)), 0, value);
-            const editor::TPoint p = editor::OffsetToPoint(model, static_cast<int64_t>(i) - breaks);
-            if (const char to = plain(value); to && !model.IsLiteralReferenceAt(p.Y, p.X)) text += to;
-            else text.append(old, i, static_cast<size_t>(n));
-            i += static_cast<size_t>(n);
-            continue;
+    // A stand-in is the letter it names; a reference the page holds as text stays text.
+    const editor::TChangedText changed = editor::ChangeWholeTextOf(*doc->MemoSource, [&](const std::string& old) {
+        AnsiString text;
+        text.reserve(old.size());
+        for (size_t i = 0; i < old.size();) {
+            const unsigned char c = static_cast<unsigned char>(old[i]);
+            if (const int n = c == '&' ? editor::CharacterReferenceAt(old, i) : 0) {
+                char32_t value = 0;
+                platform::ParseCharReference(std::string_view(old).substr(i, static_cast<size_t>(n)), 0, value);
+                if (const char to = plain(value)) text += to;
+                else text.append(old, i, static_cast<size_t>(n));
+                i += static_cast<size_t>(n);
+                continue;
+            }
+            text += byteLatin[c] ? byteLatin[c] : old[i];
+            ++i;
         }
-        text += byteLatin[c] ? byteLatin[c] : old[i];
-        ++i;
-    }
-    if (text != old) list.SetText(index, text, keepCaret);
+        return text;
+    });
+    if (!changed.Changed) return;
+    if (changed.LiteralsKnown) list.SetText(index, changed.Text, keepCaret, changed.Literals);
+    else list.SetText(index, changed.Text, keepCaret);
 }
 
 } // namespace app

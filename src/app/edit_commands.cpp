@@ -84,18 +84,14 @@ bool ChangeSelectedText(TFileObject& doc, const std::function<AnsiString(const A
 
 void ChangeWholeText(TFileObject& doc, const std::function<AnsiString(const AnsiString&)>& change) {
     TCustomMemoSource& model = *doc.MemoSource;
-    // The lines joined by CR LF: inserting the changed text gives back exactly its lines.
-    AnsiString body;
-    for (int i = 0; i < model.GetLineCount(); ++i) {
-        if (i > 0) body += "\r\n";
-        body += LineText(model, i);
-    }
-    const AnsiString changed = change(body);
-    if (changed == body) return;
+    // The lines joined by CR LF; a reference the page holds as text stays text where
+    // `change` puts it.
+    const editor::TChangedText changed = editor::ChangeWholeTextOf(model, change);
+    if (!changed.Changed) return;
     TEditStep step(model);
     const TPoint caret = model.GetCaretPoint();
     doc.StoreBookmarkLines();
-    editor::ReplaceWholeText(model, changed);
+    editor::PutChangedText(model, changed);
     doc.RestoreBookmarkLines();
     model.ClearSelection();
     const int lastLine = std::max(model.GetLineCount() - 1, 0);

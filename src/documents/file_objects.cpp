@@ -295,6 +295,16 @@ int TFileObjects::GetFirstNumberedBookmark() const
 
 void TFileObjects::SetText(int index, const AnsiString& text, bool keepCaret)
 {
+    SetTextWith(index, text, keepCaret, nullptr);
+}
+
+void TFileObjects::SetText(int index, const AnsiString& text, bool keepCaret, const std::vector<size_t>& literals)
+{
+    SetTextWith(index, text, keepCaret, &literals);
+}
+
+void TFileObjects::SetTextWith(int index, const AnsiString& text, bool keepCaret, const std::vector<size_t>* literals)
+{
     TFileObject* doc = GetDocument(index);
     if (!doc)
         return;
@@ -316,7 +326,10 @@ void TFileObjects::SetText(int index, const AnsiString& text, bool keepCaret)
     {
         editor::TMemoTransaction inner(model, 21);
         // Lines the text did not change keep their breaks.
-        editor::ReplaceWholeText(model, text);
+        if (literals)
+            editor::ReplaceWholeText(model, text, *literals);
+        else
+            editor::ReplaceWholeText(model, text);
     }
     const int lastLine = std::max(model.GetLineCount() - 1, 0);
     for (const SavedMark& m : marks)

@@ -92,6 +92,8 @@ public:
 
     // ---- changes
     void SetText(int index, const AnsiString& text, bool keepCaret);
+    // The same, exactly the references at `literals` (offsets in `text`) held as text.
+    void SetText(int index, const AnsiString& text, bool keepCaret, const std::vector<size_t>& literals);
     void SetTabSpaces(const AnsiString& text);
     void TouchActiveDocument();
     void SetActiveSecondMemoFocused(int value);
@@ -169,6 +171,7 @@ public:
     bool LineEndsChangeSavedText(int index, int endOfLine) const;
 
 private:
+    void SetTextWith(int index, const AnsiString& text, bool keepCaret, const std::vector<size_t>* literals);
     bool AddUntitledDocument(const std::function<void(TFileObject&)>& fill);
     struct Loaded;
     bool LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <mutex>
 
+#include "editor/model/edit_step.h"
 #include "editor/model/letter_case.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "editor/model/whole_text.h"
 #include "platform/code_pages.h"
 #include "foundation/escaping.h"
 #include "foundation/source_scan.h"
@@ -199,21 +201,28 @@ std::string_view TRegExprEngine::Group(size_t n) const {
     return input_.substr(ov[2 * n], ov[2 * n + 1] - ov[2 * n]);
 }
 
-std::string TRegExprEngine::Substitute(std::string_view templ, size_t twoDigitGroupsUpTo, bool ampersand) const {
+std::string TRegExprEngine::Substitute(std::string_view templ, size_t twoDigitGroupsUpTo, bool ampersand,
+                                       std::vector<TCopiedRun>* copied) const {
     std::string out;
+    const auto appendGroup = [&](size_t n) {
+        const std::string_view group = Group(n);
+        if (copied && !group.empty())
+            copied->push_back({out.size(), static_cast<size_t>(group.data() - input_.data()), group.size()});
+        out.append(group);
+    };
     auto digit = [&](size_t i) { return i < templ.size() && templ[i] >= '0' && templ[i] <= '9'; };
     for (size_t i = 0; i < templ.size(); ++i) {
         const char c = templ[i];
         if (c == '\\' && i + 1 < templ.size()) {
             out += templ[++i];
         } else if (ampersand && c == '$' && i + 1 < templ.size() && templ[i + 1] == '&') {
-            out.append(Group(0));
+            appendGroup(0);
             ++i;
         } else if (c == '$' && digit(i + 1)) {
             size_t n = static_cast<size_t>(templ[++i] - '0');
             if (digit(i + 1) && n * 10 + static_cast<size_t>(templ[i + 1] - '0') <= twoDigitGroupsUpTo)
                 n = n * 10 + static_cast<size_t>(templ[++i] - '0');
-            out.append(Group(n));
+            appendGroup(n);
         } else if (c == '$' && i + 1 < templ.size() && templ[i + 1] == '{') {
             const size_t close = templ.find('}', i + 2);
             size_t n = 0;
@@ -226,7 +235,7 @@ std::string TRegExprEngine::Substitute(std::string_view templ, size_t twoDigitGr
                 out += c;
                 continue;
             }
-            out.append(Group(n));
+            appendGroup(n);
             i = close;
         } else {
             out += c;
@@ -801,27 +810,30 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     const int slen = static_cast<int>(searchText.size());
     const TStandIns standIns = StandIns().Shifted(midStart);
 
-    // The references the document holds as text go with the span the replacement rewrites:
-    // those between the matches are kept again where they then stand (offsets in `out`). A
-    // reference is text when the place after its '&' splits nothing.
-    std::vector<size_t> keptLiterals;
-    const bool literalsKept = static_cast<bool>(model_.LiteralReferenceHook);
+    // The span the replacement rewrites as pieces of its own text (what lies between the
+    // matches and what a regular expression's groups copy) and of the template's: the
+    // references the document holds as text and the breaks go with the pieces that hold them.
+    std::vector<editor::TTextPiece> pieces;
 
     // Matches as (start, length) in the middle, replaced in one pass afterwards.
     std::string out;
     int count = 0;
     size_t copied = 0;  // middle characters already copied to out
     size_t firstChange = std::string::npos;
-    auto addMatch = [&](size_t start, size_t length, const std::string& with) {
-        if (firstChange != std::string::npos && literalsKept) {
-            const std::string_view between = middle.substr(copied, start - copied);
-            for (size_t at = between.find("&#"); at != std::string_view::npos; at = between.find("&#", at + 2)) {
-                const int reference = editor::CharacterReferenceAt(between, at);
-                if (reference > 0 && !standIns.Splits(middle, copied + at + 1))
-                    keptLiterals.push_back(out.size() + at);
-            }
-        }
+    const auto run = [&](size_t from, size_t to) {  // middle offsets, made the span's below
+        if (to > from) pieces.push_back(editor::TTextPiece::Run(from, to));
+    };
+    auto addMatch = [&](size_t start, size_t length, const std::string& with,
+                        const std::vector<TRegExprEngine::TCopiedRun>& groups = {}) {
         if (firstChange == std::string::npos) firstChange = start;
+        else run(copied, start);
+        size_t at = 0;
+        for (const TRegExprEngine::TCopiedRun& group : groups) {
+            if (group.At > at) pieces.push_back(editor::TTextPiece::New(with.substr(at, group.At - at)));
+            run(group.From, group.From + group.Length);
+            at = group.At + group.Length;
+        }
+        if (at < with.size()) pieces.push_back(editor::TTextPiece::New(with.substr(at)));
         out.append(middle.substr(copied, start - copied));
         out += with;
         copied = start + length;
@@ -833,7 +845,9 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
         while (ExecKeepingStandIns(engine_, middle, from, notEmpty, standIns)) {
             const size_t start = static_cast<size_t>(engine_.MatchPos() - 1);
             const size_t length = static_cast<size_t>(engine_.MatchLen());
-            addMatch(start, length, engine_.Substitute(templ));
+            std::vector<TRegExprEngine::TCopiedRun> groups;
+            const std::string with = engine_.Substitute(templ, 0, false, &groups);
+            addMatch(start, length, with, groups);
             // After an empty match the next one must not be empty at the same place.
             from = static_cast<int>(start + length) + 1;
             notEmpty = length == 0;
@@ -864,12 +878,20 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     std::string replacement = out.substr(firstChange);
     const int caret = sel.Start;
     beforeChange();
-    editor::SetSelStart(model_, static_cast<int64_t>(spanStart));
-    editor::SetSelLength(model_, static_cast<int64_t>(spanEnd - spanStart));
-    editor::ReplaceSelText(model_, replacement);
-    for (const size_t at : keptLiterals) {
-        const editor::TPoint p = editor::OffsetToPoint(model_, static_cast<int64_t>(midStart + at));
-        if (model_.ReferenceTypedHook) model_.ReferenceTypedHook(model_, p.Y, p.X);
+    // The runs count from the span's start; a group reaching outside it (a look-around) is
+    // copied as text.
+    for (editor::TTextPiece& piece : pieces) {
+        if (!piece.Own) continue;
+        if (piece.From < firstChange || piece.To > copied)
+            piece = editor::TTextPiece::New(std::string(middle.substr(piece.From, piece.To - piece.From)));
+        else
+            piece = editor::TTextPiece::Run(piece.From - firstChange, piece.To - firstChange);
+    }
+    {
+        editor::TEditStep step(model_);
+        const editor::TPoint from = editor::OffsetToPoint(model_, static_cast<int64_t>(spanStart));
+        const editor::TPoint to = editor::OffsetToPoint(model_, static_cast<int64_t>(spanEnd));
+        editor::ReplaceRangeByPieces(model_, from, to, pieces);
     }
     const int64_t newLength = static_cast<int64_t>(w.size()) - static_cast<int64_t>(spanEnd - spanStart) +
                               static_cast<int64_t>(replacement.size());

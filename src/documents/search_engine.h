@@ -42,7 +42,13 @@ public:
     // The replacement text for the last match: "$n" and "${n}" a group, "\\" the next
     // character as it is; with twoDigitGroupsUpTo, "$nn" up to that group; with ampersand,
     // "$&" the whole match.
-    std::string Substitute(std::string_view templ, size_t twoDigitGroupsUpTo = 0, bool ampersand = false) const;
+    // `copied`, when given, gets each run of the input the text copies: (offset in the text,
+    // offset in the input, length).
+    struct TCopiedRun {
+        size_t At, From, Length;
+    };
+    std::string Substitute(std::string_view templ, size_t twoDigitGroupsUpTo = 0, bool ampersand = false,
+                           std::vector<TCopiedRun>* copied = nullptr) const;
     // Group n of the last match ("" when it took no part or does not exist).
     std::string_view Group(size_t n) const;
     bool Compiled() const { return code_ != nullptr; }

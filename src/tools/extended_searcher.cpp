@@ -429,8 +429,13 @@ namespace {
 
 // "$&" and "$0" the whole match, "$n" and "${n}" a group (1 to 14), "\" the next character
 // literally; the rest copied.
-AnsiString SubstituteMatch(const documents::TRegExprEngine& re, std::string_view templ) {
-    return re.Substitute(templ, 14, true);
+AnsiString SubstituteMatch(const documents::TRegExprEngine& re, std::string_view templ,
+                           std::vector<TReplacementEdit::TCopied>* copied = nullptr) {
+    std::vector<documents::TRegExprEngine::TCopiedRun> runs;
+    AnsiString out = re.Substitute(templ, 14, true, copied ? &runs : nullptr);
+    if (copied)
+        for (const auto& run : runs) copied->push_back({run.At, run.From, run.Length});
+    return out;
 }
 
 } // namespace
@@ -474,13 +479,14 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
     };
     if (m->mode == TMatcher::Regexp) {
         while (m->Next(source, from, pos, len)) {
-            AnsiString inserted = len > 0 ? SubstituteMatch(m->re, replacement) : AnsiString();
+            std::vector<TReplacementEdit::TCopied> groups;
+            AnsiString inserted = len > 0 ? SubstituteMatch(m->re, replacement, edits ? &groups : nullptr) : AnsiString();
             out.append(source, copied, pos - copied);
             const size_t insertedAt = out.size();
             out.append(inserted);
             if (len > 0) {
                 ++count;
-                if (edits) edits->push_back({pos, len, inserted});
+                if (edits) edits->push_back({pos, len, inserted, std::move(groups)});
                 if (record) {
                     int line = 0, column = 0;
                     place(insertedAt, line, column);
@@ -842,38 +848,45 @@ TTextStandIns FileStandIns(std::string_view bytes, TEncodingCode code, const Ans
 }
 
 // An open document's text replaced whole (`before` as GetText gave it, `after` normalised):
-// the references it held as text, which a whole new text would lose, are kept again where
-// they now stand, unless a replacement changed them.
-void PutReplacedText(documents::TFileObjects& docs, int index, const AnsiString& before, const AnsiString& after,
+// the references it held as text stay text where they now stand, those the replacements
+// copied (a regular expression's groups) too, unless a replacement changed them. False when
+// neither the text nor those references changed.
+bool PutReplacedText(documents::TFileObjects& docs, int index, const AnsiString& before, const AnsiString& after,
                      const std::vector<TReplacementEdit>& edits) {
     documents::TFileObject* doc = docs.GetDocument(index);
-    std::vector<size_t> kept;  // offsets in `after`
-    if (doc && doc->LiteralReferenceCount() > 0) {
-        const AnsiString source = NormalizeLineBreaks(before);
-        const AnsiString marked = NormalizeLineBreaks(doc->TextWithLiteralMarkers(kLiteralMark));
-        size_t k = 0;
-        std::ptrdiff_t shift = 0;
-        for (size_t at = marked.find(kLiteralMark); at != AnsiString::npos; at = marked.find(kLiteralMark, at + 1)) {
-            if (at >= source.size() || source[at] != '&') continue;
-            const size_t end = at + static_cast<size_t>(std::max(editor::CharacterReferenceAt(source, at), 1));
-            for (; k < edits.size() && edits[k].start + edits[k].length <= at; ++k)
-                shift += static_cast<std::ptrdiff_t>(edits[k].inserted.size()) -
-                         static_cast<std::ptrdiff_t>(edits[k].length);
-            if (k < edits.size() && edits[k].start < end) continue;
-            kept.push_back(static_cast<size_t>(static_cast<std::ptrdiff_t>(at) + shift));
-        }
+    const AnsiString source = NormalizeLineBreaks(before);
+    if (!doc || doc->LiteralReferenceCount() == 0) {
+        if (after == source) return false;
+        docs.SetText(index, after, true);
+        return true;
     }
-    docs.SetText(index, after, true);
-    if (kept.empty() || !doc->MemoSource->ReferenceTypedHook) return;
-    editor::TCustomMemoSource& model = *doc->MemoSource;
-    TLineCursor cursor(after);
-    for (const size_t at : kept) {
-        cursor.MoveTo(at);
-        const int line = cursor.Line() - 1;
-        if (line >= model.GetLineCount()) break;
-        const int column = model.StoredToDisplayColumn(model.LineStore().RawRef(line), cursor.Column(at) - 1);
-        model.ReferenceTypedHook(model, line, column);
+    std::vector<size_t> old, kept;  // offsets in `source` and in `after`
+    const AnsiString marked = NormalizeLineBreaks(doc->TextWithLiteralMarkers(kLiteralMark));
+    for (size_t at = marked.find(kLiteralMark); at != AnsiString::npos; at = marked.find(kLiteralMark, at + 1))
+        if (at < source.size() && source[at] == '&' && editor::CharacterReferenceAt(source, at) > 0) old.push_back(at);
+    size_t next = 0;
+    std::ptrdiff_t shift = 0;
+    const auto lengthAt = [&](size_t at) { return static_cast<size_t>(editor::CharacterReferenceAt(source, at)); };
+    const auto keepUpTo = [&](size_t end) {
+        for (; next < old.size() && old[next] + lengthAt(old[next]) <= end; ++next)
+            kept.push_back(static_cast<size_t>(static_cast<std::ptrdiff_t>(old[next]) + shift));
+    };
+    for (const TReplacementEdit& e : edits) {
+        keepUpTo(e.start);
+        // Those inside the replaced text go where a group copied them, whole.
+        const size_t insertedAt = static_cast<size_t>(static_cast<std::ptrdiff_t>(e.start) + shift);
+        for (const TReplacementEdit::TCopied& run : e.copied)
+            for (const size_t at : old)
+                if (at >= run.from && at + lengthAt(at) <= run.from + run.length) kept.push_back(insertedAt + run.at + at - run.from);
+        while (next < old.size() && old[next] < e.start + e.length) ++next;  // replaced
+        shift += static_cast<std::ptrdiff_t>(e.inserted.size()) - static_cast<std::ptrdiff_t>(e.length);
     }
+    keepUpTo(source.size());
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    if (after == source && kept == old) return false;
+    docs.SetText(index, after, true, kept);
+    return true;
 }
 
 // A file's first look, a piece of its bytes at a time (TFileBytesReader::ScanThenRead): the
@@ -941,9 +954,8 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
             AnsiString changed = text;
             std::vector<TEdit> edits;
             n = ReplaceInText(path, -1, changed, &edits, standIns);
-            if (n > 0 && changed != NormalizeLineBreaks(text)) {
+            if (n > 0 && PutReplacedText(docs, docIndex, text, changed, edits)) {
                 if (Properties.Flag("MakeBackup")) MakeBackupCopy(path);
-                PutReplacedText(docs, docIndex, text, changed, edits);
                 WrittenFiles.push_back(path);
             }
         }
@@ -1062,7 +1074,7 @@ void TExtSearcher::ProcessDocuments(const AnsiString& source, int& hits, int& to
             AnsiString copy = text;
             std::vector<TEdit> edits;
             n = ReplaceInText(name, index, copy, &edits, standIns);
-            if (n > 0 && copy != NormalizeLineBreaks(text)) PutReplacedText(docs, index, text, copy, edits);
+            if (n > 0) PutReplacedText(docs, index, text, copy, edits);
         }
         if (op == opConvert) {
             AnsiString copy = text;

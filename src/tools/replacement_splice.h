@@ -18,6 +18,12 @@ struct TReplacementEdit {
     size_t start;
     size_t length;
     foundation::AnsiString inserted;
+    // Runs of `inserted` copied from the original text (a regular expression's groups):
+    // (offset in `inserted`, offset in the text, length).
+    struct TCopied {
+        size_t at, from, length;
+    };
+    std::vector<TCopied> copied = {};
 };
 
 // The file's bytes with the edits made (the inserted text takes the file's own line

@@ -11,11 +11,6 @@ namespace tools {
 
 using foundation::AnsiString;
 
-// Two bytes above 0x7F that `text` does not hold and no reader takes for punctuation, a
-// blank or a letter of another case (those the code page leaves undefined first); false when
-// the text holds every such byte.
-bool PickUnusedNeutralBytes(std::string_view text, char (&picked)[2]);
-
 // Each such reference keeps its length and its digits: "&" and "#" become the opening byte
 // and ";" the closing byte, two bytes the text does not hold, above 0x7F and without letter
 // case (a name character to every reader, unchanged by any case change). A reference the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/model/edit_step.h"
+#include "editor/model/literal_mask.h"
 
 namespace editor {
 
@@ -29,26 +30,88 @@ struct TChangedRun {
     int oldStart, oldCount, newStart, newCount;
 };
 
-std::vector<std::string> StoredLines(const TCustomMemoSource& model, std::string_view text) {
+// The references that are text of a whole text, as (line, stored column), ascending.
+struct TLineLiterals {
+    std::vector<std::pair<int, int>> at;
+    // The columns of `line`'s references as [first, last) of `at`.
+    std::pair<size_t, size_t> Of(int line) const {
+        const auto first = std::lower_bound(at.begin(), at.end(), std::make_pair(line, -1));
+        auto last = first;
+        while (last != at.end() && last->first == line) ++last;
+        return {static_cast<size_t>(first - at.begin()), static_cast<size_t>(last - at.begin())};
+    }
+    // Whether lines [from, to) hold any.
+    bool Any(int from, int to) const {
+        const auto first = std::lower_bound(at.begin(), at.end(), std::make_pair(from, -1));
+        return first != at.end() && first->first < to;
+    }
+    bool Holds(int line, int column) const { return std::binary_search(at.begin(), at.end(), std::make_pair(line, column)); }
+};
+
+// Whether line `a` of `x` and line `b` of `y` have their references as text at the same columns.
+bool SameLiterals(const TLineLiterals& x, int a, const TLineLiterals& y, int b) {
+    if (x.at.empty() && y.at.empty()) return true;
+    const auto [x0, x1] = x.Of(a);
+    const auto [y0, y1] = y.Of(b);
+    if (x1 - x0 != y1 - y0) return false;
+    for (size_t k = 0; k < x1 - x0; ++k)
+        if (x.at[x0 + k].second != y.at[y0 + k].second) return false;
+    return true;
+}
+
+// The references the model holds as text.
+TLineLiterals ModelLiterals(const TCustomMemoSource& model) {
+    TLineLiterals literals;
+    if (!model.LiteralReferenceHook) return literals;
+    const TDCStringListEx& store = model.LineStore();
+    for (int line = 0; line < store.Count(); ++line) {
+        const std::string& text = store.RawRef(line);
+        for (size_t at = text.find("&#"); at != std::string::npos; at = text.find("&#", at + 1)) {
+            const int length = CharacterReferenceAt(text, at);
+            if (length <= 0) continue;
+            if (model.IsLiteralReferenceAt(line, model.StoredToDisplayColumn(text, static_cast<int>(at))))
+                literals.at.push_back({line, static_cast<int>(at)});
+            at += static_cast<size_t>(length) - 1;
+        }
+    }
+    return literals;
+}
+
+// The lines of `text` in the form the model stores them; the references at `offsets` of the
+// text go to `literals` as the places they get in those lines.
+std::vector<std::string> StoredLines(const TCustomMemoSource& model, std::string_view text,
+                                     const std::vector<size_t>* offsets = nullptr, TLineLiterals* literals = nullptr) {
     std::vector<std::string> lines;
-    size_t from = 0;
+    size_t from = 0, next = 0;
+    const auto line = [&](size_t end) {
+        const std::string_view piece = text.substr(from, end - from);
+        for (; offsets && next < offsets->size() && (*offsets)[next] < end; ++next) {
+            const size_t at = (*offsets)[next];
+            if (at < from) continue;
+            literals->at.push_back({static_cast<int>(lines.size()), static_cast<int>(model.StoreForm(piece.substr(0, at - from)).size())});
+        }
+        lines.push_back(model.StoreForm(piece));
+    };
     while (from < text.size()) {
         const size_t at = text.find_first_of("\r\n", from);
         if (at == std::string_view::npos) {
-            lines.push_back(model.StoreForm(text.substr(from)));
+            line(text.size());
             return lines;
         }
-        lines.push_back(model.StoreForm(text.substr(from, at - from)));
+        line(at);
         from = at + (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
     }
     if (!text.empty()) lines.emplace_back();  // a final break: an empty last line
     return lines;
 }
 
-std::vector<TChangedRun> ChangedRuns(const TDCStringListEx& store, const std::vector<std::string>& lines) {
+std::vector<TChangedRun> ChangedRuns(const TDCStringListEx& store, const std::vector<std::string>& lines,
+                                     const TLineLiterals& oldLiterals, const TLineLiterals& newLiterals) {
     const int n = store.Count();
     const int m = static_cast<int>(lines.size());
-    const auto same = [&](int a, int b) { return store.RawRef(a) == lines[static_cast<size_t>(b)]; };
+    const auto same = [&](int a, int b) {
+        return store.RawRef(a) == lines[static_cast<size_t>(b)] && SameLiterals(oldLiterals, a, newLiterals, b);
+    };
     std::vector<TChangedRun> runs;
     int i = 0, j = 0;
     while (i < n || j < m) {
@@ -163,23 +226,23 @@ TMeeting NextMeeting(std::string_view a, std::string_view b, size_t i, size_t j)
     return weak;
 }
 
-// Reference or line break in a[from, to).
-bool HoldsMark(std::string_view a, size_t from, size_t to) {
+// Reference (its '&' or `mark`) or line break in a[from, to).
+bool HoldsMark(std::string_view a, size_t from, size_t to, char mark) {
     for (size_t k = from; k < to; ++k)
-        if (a[k] == '\n' || a[k] == '&') return true;
+        if (a[k] == '\n' || a[k] == '&' || a[k] == mark) return true;
     return false;
 }
 
 } // namespace
 
-std::vector<TTextEdit> CharacterEdits(std::string_view a, std::string_view b) {
+std::vector<TTextEdit> CharacterEdits(std::string_view a, std::string_view b, char mark) {
     std::vector<TTextEdit> edits;
     const size_t n = a.size(), m = b.size();
     size_t i = 0, j = 0;
     const auto add = [&](TTextEdit e) {
         if (!edits.empty()) {
             TTextEdit& last = edits.back();
-            if (e.OldFrom - last.OldTo < kMergeGap && !HoldsMark(a, last.OldTo, e.OldFrom)) {
+            if (e.OldFrom - last.OldTo < kMergeGap && !HoldsMark(a, last.OldTo, e.OldFrom, mark)) {
                 last.OldTo = e.OldTo;
                 last.NewTo = e.NewTo;
                 return;
@@ -325,10 +388,87 @@ bool ReplaceLinesInPlace(TCustomMemoSource& model, const std::vector<std::string
 
 } // namespace
 
-void ReplaceWholeText(TCustomMemoSource& model, std::string_view text, TSameLengthChanges sameLength) {
+namespace {
+
+// The break after `line` made of `kind` by edits Undo takes back: an empty line of that
+// kind put in below and joined to it (the join keeps the lower line's break).
+void ChangeBreakKind(TCustomMemoSource& model, int line, uint8_t kind) {
+    std::vector<TStringItem> items(1);
+    items[0].BreakKind = kind;
+    model.InsertWholeLines(line + 1, std::move(items));
+    model.ClearSelection();
+    model.SetCaretPos(model.GetLineDisplayLength(line), line);
+    model.JoinLines();
+}
+
+// A byte below the blank other than a tab or break that neither text holds; 0 when both
+// hold every one.
+char UnusedControlByte(std::string_view a, std::string_view b) {
+    bool used[32] = {};
+    for (const std::string_view t : {a, b})
+        for (const char c : t)
+            if (static_cast<unsigned char>(c) < 32) used[static_cast<unsigned char>(c)] = true;
+    for (int c = 1; c < 32; ++c)
+        if (c != '\t' && c != '\n' && c != '\r' && !used[c]) return static_cast<char>(c);
+    return 0;
+}
+
+// `text` (lines `first`... joined by '\n') with the '&' of each reference that is text
+// replaced by `mark`.
+void MarkLiterals(std::string& text, int first, int count, const TLineLiterals& literals, char mark) {
+    size_t lineStart = 0;
+    int line = first;
+    const auto lower = [&](int l) {
+        return static_cast<size_t>(std::lower_bound(literals.at.begin(), literals.at.end(), std::make_pair(l, -1)) -
+                                   literals.at.begin());
+    };
+    for (size_t k = lower(first), end = lower(first + count); k < end; ++k) {
+        while (line < literals.at[k].first) {
+            lineStart = text.find('\n', lineStart) + 1;
+            ++line;
+        }
+        text[lineStart + static_cast<size_t>(literals.at[k].second)] = mark;
+    }
+}
+
+// The kind of each break of `after` (the new text of lines from `firstLine` on, joined by
+// '\n') made from `before` by `edits`: an untouched break keeps its kind, a break the edits
+// put in takes one they took out, else the kind of the line it is put into.
+std::vector<uint8_t> NewBreakKinds(const TCustomMemoSource& model, int firstLine, std::string_view before,
+                                   std::string_view after, const std::vector<TTextEdit>& edits) {
+    std::vector<uint8_t> kinds;
+    int oldLine = firstLine;  // the old line at `i`
+    size_t i = 0, j = 0;
+    const auto kindOf = [&](int line) {
+        const TStringItem* item = model.GetLineItem(line);
+        return item ? item->BreakKind : uint8_t{lbUsual};
+    };
+    const auto same = [&](size_t oldTo) {
+        for (; i < oldTo; ++i, ++j)
+            if (before[i] == '\n') kinds.push_back(kindOf(oldLine++));
+    };
+    for (const TTextEdit& e : edits) {
+        same(e.OldFrom);
+        std::vector<uint8_t> taken;
+        const uint8_t own = kindOf(oldLine);
+        for (; i < e.OldTo; ++i)
+            if (before[i] == '\n') taken.push_back(kindOf(oldLine++));
+        size_t next = 0;
+        for (j = e.NewFrom; j < e.NewTo; ++j)
+            if (after[j] == '\n') kinds.push_back(next < taken.size() ? taken[next++] : own);
+    }
+    same(before.size());
+    return kinds;
+}
+
+void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const std::vector<size_t>* offsets,
+                          TSameLengthChanges sameLength) {
     const TDCStringListEx& store = model.LineStore();
     const int n = store.Count();
-    std::vector<std::string> lines = StoredLines(model, text);
+    TLineLiterals oldLiterals, newLiterals;
+    if (offsets && model.LiteralReferenceHook) oldLiterals = ModelLiterals(model);
+    else offsets = nullptr;
+    std::vector<std::string> lines = StoredLines(model, text, offsets, &newLiterals);
     if (n > 0) {
         if (lines.empty()) lines.emplace_back();  // an empty text is one empty line here
         const bool hadFinal = n > 1 && store.RawRef(n - 1).empty();
@@ -337,11 +477,39 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text, TSameLeng
         else if (!hadFinal && hasFinal) lines.pop_back();
         if (lines.size() == 1 && lines[0].empty()) lines.clear();  // and the model has no lines then
     }
-    if (sameLength == TSameLengthChanges::InPlace && static_cast<int>(lines.size()) == n && ReplaceLinesInPlace(model, lines))
-        return;
-    const std::vector<TChangedRun> runs = ChangedRuns(store, lines);
+    const int m = static_cast<int>(lines.size());
+    // The new lines whose references that are text may differ from what the edits leave.
+    std::vector<int> toCheck;
+    const auto keepLiterals = [&] {
+        if (!offsets) return;
+        for (const int line : toCheck) {
+            if (line < 0 || line >= model.GetLineCount()) continue;
+            const std::string& stored = store.RawRef(line);
+            for (size_t at = stored.find("&#"); at != std::string::npos; at = stored.find("&#", at + 1)) {
+                const int length = CharacterReferenceAt(stored, at);
+                if (length <= 0) continue;
+                const int display = model.StoredToDisplayColumn(stored, static_cast<int>(at));
+                const bool wanted = newLiterals.Holds(line, static_cast<int>(at));
+                const bool literal = model.IsLiteralReferenceAt(line, display);
+                if (wanted && !literal && model.ReferenceTypedHook) model.ReferenceTypedHook(model, line, display);
+                else if (!wanted && literal && model.ReferenceDroppedHook) model.ReferenceDroppedHook(model, line, display);
+                at += static_cast<size_t>(length) - 1;
+            }
+        }
+    };
+    // A reference that changes its kind is edited (taken out and put in again), so that Undo
+    // brings its kind back: no line may then go in place alone.
+    bool kindsChange = false;
+    for (int line = 0; offsets && line < std::min(m, n) && !kindsChange; ++line)
+        kindsChange = !SameLiterals(oldLiterals, line, newLiterals, line);
+    if (sameLength == TSameLengthChanges::InPlace && m == n && !kindsChange && ReplaceLinesInPlace(model, lines)) return;
+    const std::vector<TChangedRun> runs = ChangedRuns(store, lines, oldLiterals, newLiterals);
     if (runs.empty()) return;
     TEditStep step(model);
+    for (const TChangedRun& run : runs) {
+        for (int k = std::max(run.newStart - 1, 0); k <= run.newStart + run.newCount && k < m; ++k)
+            if (toCheck.empty() || toCheck.back() < k) toCheck.push_back(k);
+    }
     const auto lineEnd = [&](int line) { return model.GetLineDisplayLength(line); };
     // From the bottom up, so that the runs above keep their line numbers.
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
@@ -355,8 +523,29 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text, TSameLeng
                 before += store.RawRef(k);
             }
             const std::string after = Joined(lines, run->newStart, run->newCount, "\n");
-            ApplyEdits(model, run->oldStart, 0, before, after, CharacterEdits(before, after),
-                       sameLength == TSameLengthChanges::InPlace);
+            // A reference that is text never pairs with a stand-in of the same character.
+            char mark = '&';
+            std::vector<TTextEdit> edits;
+            if (offsets && (oldLiterals.Any(run->oldStart, end) || newLiterals.Any(run->newStart, run->newStart + run->newCount))) {
+                mark = UnusedControlByte(before, after);
+                std::string markedBefore = before, markedAfter = after;
+                if (mark) {
+                    MarkLiterals(markedBefore, run->oldStart, run->oldCount, oldLiterals, mark);
+                    MarkLiterals(markedAfter, run->newStart, run->newCount, newLiterals, mark);
+                }
+                edits = CharacterEdits(markedBefore, markedAfter, mark ? mark : '&');
+            } else {
+                edits = CharacterEdits(before, after);
+            }
+            const std::vector<uint8_t> kinds = NewBreakKinds(model, run->oldStart, before, after, edits);
+            ApplyEdits(model, run->oldStart, 0, before, after, edits, sameLength == TSameLengthChanges::InPlace);
+            // Each break of the run as its kind should be (a break put in by InsertText is
+            // of the usual kind).
+            for (size_t i = 0; i < kinds.size(); ++i) {
+                const int line = run->oldStart + static_cast<int>(i);
+                if (line + 1 < model.GetLineCount() && model.GetLineItem(line)->BreakKind != kinds[i])
+                    ChangeBreakKind(model, line, kinds[i]);
+            }
             model.ClearSelection();
             continue;
         }
@@ -384,6 +573,41 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text, TSameLeng
         }
         model.ClearSelection();
     }
+    keepLiterals();
+}
+
+} // namespace
+
+void ReplaceWholeText(TCustomMemoSource& model, std::string_view text, TSameLengthChanges sameLength) {
+    ReplaceWholeTextWith(model, text, nullptr, sameLength);
+}
+
+void ReplaceWholeText(TCustomMemoSource& model, std::string_view text, const std::vector<size_t>& literals,
+                      TSameLengthChanges sameLength) {
+    ReplaceWholeTextWith(model, text, &literals, sameLength);
+}
+
+TChangedText ChangeWholeTextOf(const TCustomMemoSource& model, const std::function<std::string(const std::string&)>& change) {
+    std::string text;
+    for (int i = 0; i < model.GetLineCount(); ++i) {
+        if (i > 0) text += "\r\n";
+        text += model.LineStore().RawRef(i);
+    }
+    const std::vector<size_t> before = LiteralReferencesIn(model, {0, 0}, text);
+    std::string masked = text;
+    const TLiteralMask mask(masked, before);
+    TChangedText out;
+    out.Text = change(masked);
+    // Without the mask (none to keep, or a text holding every byte that could hide them)
+    // the diff alone carries them.
+    out.LiteralsKnown = mask.Active();
+    if (out.LiteralsKnown) out.Literals = mask.Restore(out.Text);
+    out.Changed = out.Text != text || (out.LiteralsKnown && out.Literals != before);
+    return out;
+}
+
+void PutChangedText(TCustomMemoSource& model, const TChangedText& changed) {
+    ReplaceWholeTextWith(model, changed.Text, changed.LiteralsKnown ? &changed.Literals : nullptr, TSameLengthChanges::InPlace);
 }
 
 std::vector<size_t> LiteralReferencesIn(const TCustomMemoSource& model, TPoint from, std::string_view text) {
@@ -554,17 +778,6 @@ void ReplaceTextRange(TCustomMemoSource& model, TPoint from, TPoint to, std::str
 
 namespace {
 
-// The break after `line` made of `kind` by edits Undo takes back: an empty line of that
-// kind put in below and joined to it (the join keeps the lower line's break).
-void ChangeBreakKind(TCustomMemoSource& model, int line, uint8_t kind) {
-    std::vector<TStringItem> items(1);
-    items[0].BreakKind = kind;
-    model.InsertWholeLines(line + 1, std::move(items));
-    model.ClearSelection();
-    model.SetCaretPos(model.GetLineDisplayLength(line), line);
-    model.JoinLines();
-}
-
 // Text of a command's own as the model stores it: breaks as '\n', each line in store form.
 std::string StoredPieceText(const TCustomMemoSource& model, std::string_view text) {
     std::string out;
@@ -668,7 +881,19 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
         return static_cast<size_t>(std::clamp(model.DisplayToStoredColumn(line, p.X), 0, static_cast<int>(line.size())));
     };
     const size_t fromColumn = stored(from);
-    ApplyEdits(model, from.Y, fromColumn, before, after, CharacterEdits(before, after));
+    // A reference that is text never pairs with a stand-in of the same character: one that
+    // changes its kind is taken out and put in again, so that Undo brings its kind back.
+    std::vector<TTextEdit> edits;
+    const char mark = oldLiterals.empty() && literals.empty() ? 0 : UnusedControlByte(before, after);
+    if (mark) {
+        std::string markedBefore = before, markedAfter = after;
+        for (const size_t at : oldLiterals) markedBefore[at] = mark;
+        for (const size_t at : literals) markedAfter[at] = mark;
+        edits = CharacterEdits(markedBefore, markedAfter, mark);
+    } else {
+        edits = CharacterEdits(before, after);
+    }
+    ApplyEdits(model, from.Y, fromColumn, before, after, edits);
     // Each break of the new text of the kind its piece gives it.
     for (size_t i = 0; i < kinds.size(); ++i) {
         const int line = from.Y + static_cast<int>(i);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,25 @@ namespace editor {
 enum class TSameLengthChanges { InPlace, OneByOne };
 void ReplaceWholeText(TCustomMemoSource& model, std::string_view text,
                       TSameLengthChanges sameLength = TSameLengthChanges::InPlace);
+// The same where the command knows which references of `text` are text (`literals`, their
+// offsets, ascending): afterwards exactly those are, and the diff never pairs a reference
+// that is text with a stand-in of the same character, so each keeps its kind. A break the
+// command puts into a line takes that line's own kind.
+void ReplaceWholeText(TCustomMemoSource& model, std::string_view text, const std::vector<size_t>& literals,
+                      TSameLengthChanges sameLength = TSameLengthChanges::InPlace);
+
+// The model's whole text (lines joined by CR LF) changed by `change`, the references the
+// model holds as text hidden from it as words of their own (TLiteralMask) and found again
+// in its result; PutChangedText puts the result in by ReplaceWholeText, each of them text
+// wherever `change` put it.
+struct TChangedText {
+    std::string Text;
+    std::vector<size_t> Literals;  // offsets in Text
+    bool LiteralsKnown = false;    // else the diff alone carries them
+    bool Changed = false;
+};
+TChangedText ChangeWholeTextOf(const TCustomMemoSource& model, const std::function<std::string(const std::string&)>& change);
+void PutChangedText(TCustomMemoSource& model, const TChangedText& changed);
 
 // Replaces the text between `from` and `to` (display points, `from` first) by `text` in
 // the same way: only the characters that differ are edited. The caret ends after the
@@ -93,6 +113,7 @@ struct TTextEdit {
 // keeps unchanged characters unchanged (a changed character, a tag taken away, blanks
 // put in), near linear in the texts. Two changes are never separated by an unchanged
 // run without a line break or '&' shorter than a few characters.
-std::vector<TTextEdit> CharacterEdits(std::string_view before, std::string_view after);
+// `mark`, when given, is one more byte that stands for a reference (a hidden one).
+std::vector<TTextEdit> CharacterEdits(std::string_view before, std::string_view after, char mark = '&');
 
 } // namespace editor

@@ -7,96 +7,18 @@
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
+#include "editor/model/literal_mask.h"
 #include "editor/model/memo_source.h"
 #include "editor/model/whole_text.h"
 #include "foundation/str_search.h"
 #include "platform/code_pages.h"
-#include "tools/stand_in_mask.h"
 #include "tools/ui/quick_format.h"
 
 namespace tools::ui {
 
 namespace {
 
-// The literal references at `offsets` of a text hidden in place, and found again in a text
-// made from it.
-class TLiteralMask {
-public:
-    TLiteralMask(AnsiString& text, const std::vector<size_t>& offsets, TLiteralForm form) {
-        if (offsets.empty()) return;
-        if (form == TLiteralForm::Ascii) {
-            // A word the text does not hold, then the reference's number, then the word again.
-            for (int k = 0; word_.empty() || text.find(word_) != AnsiString::npos; ++k) word_ = "zqLit" + std::to_string(k) + "q";
-            AnsiString out;
-            size_t from = 0;
-            for (const size_t at : offsets) {
-                const size_t length = static_cast<size_t>(editor::CharacterReferenceAt(text, at));
-                out.append(text, from, at - from);
-                refs_.push_back(text.substr(at, length));
-                out += word_ + std::to_string(refs_.size() - 1) + word_;
-                from = at + length;
-            }
-            out.append(text, from, AnsiString::npos);
-            text = std::move(out);
-            return;
-        }
-        char picked[2] = {0, 0};
-        if (!tools::PickUnusedNeutralBytes(text, picked)) return;  // a text holding every such byte: the references go as they are
-        open_ = picked[0];
-        close_ = picked[1];
-        for (const size_t at : offsets) {
-            const size_t length = static_cast<size_t>(editor::CharacterReferenceAt(text, at));
-            text[at] = text[at + 1] = open_;
-            text[at + length - 1] = close_;
-        }
-    }
-
-    // Whether any reference was hidden (none are where the text holds none, or where it
-    // holds every byte that could hide them: the diff then carries them as before).
-    bool Active() const { return !word_.empty() || open_ != 0; }
-
-    // Puts the references back in `text`; answers where they stand, ascending.
-    std::vector<size_t> Restore(AnsiString& text) const {
-        std::vector<size_t> found;
-        if (!word_.empty()) {
-            AnsiString out;
-            size_t from = 0;
-            for (size_t at = text.find(word_); at != AnsiString::npos; at = text.find(word_, at + 1)) {
-                size_t end = at + word_.size();
-                while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-                if (end == at + word_.size() || text.compare(end, word_.size(), word_) != 0) continue;
-                const size_t index = std::stoul(text.substr(at + word_.size(), end - at - word_.size()));
-                if (index >= refs_.size()) continue;
-                out.append(text, from, at - from);
-                found.push_back(out.size());
-                out += refs_[index];
-                from = end + word_.size();
-                at = from - 1;
-            }
-            out.append(text, from, AnsiString::npos);
-            text = std::move(out);
-            return found;
-        }
-        if (!open_) return found;
-        for (size_t at = text.find(open_); at != AnsiString::npos; at = text.find(open_, at + 1)) {
-            if (at + 1 >= text.size() || text[at + 1] != open_) continue;
-            size_t end = at + 2;
-            while (end < text.size() && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;
-            if (end >= text.size() || text[end] != close_ || end == at + 2) continue;
-            text[at] = '&';
-            text[at + 1] = '#';
-            text[end] = ';';
-            found.push_back(at);
-            at = end;
-        }
-        return found;
-    }
-
-private:
-    char open_ = 0, close_ = 0;
-    AnsiString word_;
-    std::vector<AnsiString> refs_;
-};
+using editor::TLiteralMask;
 
 // `text` with CR LF for every break, and `offsets` of it moved along.
 AnsiString WithCrLf(const AnsiString& text, std::vector<size_t>& offsets) {

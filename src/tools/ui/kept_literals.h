@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/model/literal_mask.h"
 #include "foundation/ansi_string.h"
 
 namespace documents {
@@ -17,9 +18,7 @@ namespace tools::ui {
 
 using foundation::AnsiString;
 
-// How the references are hidden: as bytes no reader takes for punctuation (the text stays
-// as long), or as ASCII words, for a text that leaves the program (Tidy reads it encoded).
-enum class TLiteralForm { Bytes, Ascii };
+using editor::TLiteralForm;
 
 // `change` of the document's whole text (CR LF between lines), put in place by `put` (by
 // default as a formatter's result, PutFormattedText, and only when it changed); false from

@@ -22,10 +22,12 @@
 #include <optional>
 
 #include "app/ui/input_boxes.h"
+#include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "editor/model/whole_text.h"
 #include "foundation/files.h"
 #include "foundation/folder_walk.h"
 #include "foundation/settings_store.h"
@@ -413,19 +415,28 @@ void TFRM_TypoCorr::Przycisk_OKClick() {
         QApplication::processEvents();
         return busy.Stopped || busy.StopRequested();
     };
-    auto correctDocument = [&](int index) {
-        AnsiString text = docs.GetText(index);
-        const AnsiString before = text;
-        if (!CorrectTypography(text, words, options, stopped)) return false;
-        if (text != before) docs.SetText(index, text, true);
+    // An open document corrected; a reference it holds as text stays text where the
+    // correction puts it. False when stopped.
+    auto correct = [&](int index, bool keepCaret) {
+        documents::TFileObject* doc = docs.GetDocument(index);
+        if (!doc || !doc->MemoSource) return true;
+        bool done = true;
+        const editor::TChangedText changed = editor::ChangeWholeTextOf(*doc->MemoSource, [&](const std::string& before) {
+            AnsiString text = before;
+            done = CorrectTypography(text, words, options, stopped);
+            return done ? text : before;
+        });
+        if (!done) return false;
+        if (changed.LiteralsKnown && changed.Changed) docs.SetText(index, changed.Text, keepCaret, changed.Literals);
+        else if (changed.Changed || !keepCaret) docs.SetText(index, changed.Text, keepCaret);
         return true;
     };
+    auto correctDocument = [&](int index) { return correct(index, true); };
     bool stop = false;
     std::vector<AnsiString> failures;
     if (RAD_Otwarty->isChecked()) {
         busy.SetLine2(Q("(bieżący dokument)"));
-        AnsiString text = docs.GetText(docs.GetActiveIndex());
-        if (CorrectTypography(text, words, options, stopped)) docs.SetText(docs.GetActiveIndex(), text, false);
+        correct(docs.GetActiveIndex(), false);
     } else if (RAD_SelectedText->isChecked()) {
         busy.SetLine2(Q("(zaznaczony tekst)"));
         AnsiString text = editor::GetSelText(*active->MemoSource);
