@@ -601,8 +601,6 @@ TSearchResult TSearchEngine::PrepareScope(const TFindOptions& options) {
     return TSearchResult::Found;
 }
 
-namespace {
-
 // The expression as it reads the program text: a character outside the code page, which the
 // typed expression holds as its stand-in "&#N;", is that one character (its '#' starts no
 // comment of the extended syntax), and \w outside a class takes a stand-in as the letter it
@@ -646,8 +644,6 @@ std::string ExpressionForProgramText(std::string_view expression) {
     }
     return out;
 }
-
-} // namespace
 
 bool TSearchEngine::PrepareExpression(const TFindOptions& options, const std::string& searchText) {
     return !options.RegExp ||
@@ -821,7 +817,11 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     size_t copied = 0;  // middle characters already copied to out
     size_t firstChange = std::string::npos;
     const auto run = [&](size_t from, size_t to) {  // middle offsets, made the span's below
-        if (to > from) pieces.push_back(editor::TTextPiece::Run(from, to));
+        if (to <= from) return;
+        // A run that goes on where the last one ended is one run: a reference held as text
+        // copied character by character ("(.)" into "$1") stays whole.
+        if (!pieces.empty() && pieces.back().Own && pieces.back().To == from) pieces.back().To = to;
+        else pieces.push_back(editor::TTextPiece::Run(from, to));
     };
     auto addMatch = [&](size_t start, size_t length, const std::string& with,
                         const std::vector<TRegExprEngine::TCopiedRun>& groups = {}) {

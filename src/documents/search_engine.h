@@ -24,6 +24,11 @@ std::string MakeWorkingText(std::string_view stored);
 
 // The regular-expression engine: compiled with s (dot matches breaks), m (^ and $ at
 // breaks) and, when asked, x (blanks and comments ignored); i follows the letter case.
+// A regular expression as it reads the program's text: a character outside the code page,
+// which the typed expression holds as its stand-in "&#N;", is that one character (its '#'
+// starts no comment of the extended syntax), and \w outside a class also takes a stand-in.
+std::string ExpressionForProgramText(std::string_view expression);
+
 class TRegExprEngine {
 public:
     TRegExprEngine();

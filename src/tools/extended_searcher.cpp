@@ -238,7 +238,7 @@ std::unique_ptr<TExtSearcher::TMatcher> TExtSearcher::MakeMatcher() const {
     m->wholeWords = m->mode != TMatcher::Regexp && Properties.Value("WholeWordsOnly") == "Yes";
     m->search = Properties.DecodedValue("Search");
     if (m->mode == TMatcher::Regexp)
-        m->valid = !m->search.empty() && m->re.Compile(m->search, !m->matchCase, true);
+        m->valid = !m->search.empty() && m->re.Compile(documents::ExpressionForProgramText(m->search), !m->matchCase, true);
     else if (m->mode == TMatcher::Plain)
         m->literal = ExtSearchLiteralScanner(m->search, m->matchCase);
     m->bytesSearchable = m->BytesSearchable();

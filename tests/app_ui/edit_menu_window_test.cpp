@@ -28,6 +28,7 @@
 #include "foundation/settings_store.h"
 #include "platform/clipboard.h"
 #include "platform/ui/modal_runner.h"
+#include "common/wait_for.h"
 
 namespace {
 
@@ -89,22 +90,22 @@ TEST_F(EditMenuWindow, TheIdleCheckFollowsTheClipboardTheUndoListAndTheSelection
     documents::TFileObject& doc = Open("idle.html", "one\r\n");
     QApplication::setActiveWindow(&window);
     window.EditorFrame()->Memo()->setFocus();
-    QTRY_VERIFY(window.EditorHasFocus());
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return window.EditorHasFocus(); }, 5000));
     QAction& paste = *window.Action("MMNU_Wklej");
     QAction& undo = *window.Action("MMNU_Undo");
     QAction& copy = *window.Action("MMNU_Kopiuj");
     QApplication::clipboard()->setText("x");
-    QTRY_VERIFY(paste.isEnabled());
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return paste.isEnabled(); }, 5000));
     QApplication::clipboard()->clear();
-    QTRY_VERIFY(!paste.isEnabled());
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return !paste.isEnabled(); }, 5000));
     QApplication::clipboard()->setText("y");
-    QTRY_VERIFY(paste.isEnabled());
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return paste.isEnabled(); }, 5000));
     EXPECT_FALSE(undo.isEnabled());
     doc.MemoSource->InsertText("a");
-    QTRY_VERIFY(undo.isEnabled());
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return undo.isEnabled(); }, 5000));
     EXPECT_FALSE(copy.isEnabled());
     Select(doc, 0, 2);
-    QTRY_VERIFY(copy.isEnabled());
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return copy.isEnabled(); }, 5000));
 }
 
 TEST_F(EditMenuWindow, MenuCommandsChangeTheCurrentDocumentInOneUndoStep) {

@@ -34,6 +34,7 @@
 #include "platform/ui/modal_runner.h"
 
 #include "editor_window_fixture.h"
+#include "common/wait_for.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(PhpInsightWindow, OnALargePageTheListOpensOnceTheOutlineIsIn) {
     QApplication::processEvents();
 
     window->Action("MMNU_CodeInsight")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(window->CodeInsightShown(), 20000);
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return window->CodeInsightShown(); }, 20000));
     app::TCodeInsightPanel& panel = *window->CodeInsightPanel();
     EXPECT_GE(panel.RowOf("items"), 0);
     EXPECT_GE(panel.RowOf("add()"), 0);

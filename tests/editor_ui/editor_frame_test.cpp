@@ -21,6 +21,7 @@
 #include "foundation/theme_colors.h"
 #include "memo_ui_support.h"
 #include "platform/ansi_text.h"
+#include "common/wait_for.h"
 
 using namespace editor;
 
@@ -163,7 +164,7 @@ TEST_F(EditorFrame, BracketPairIsFoundOnTheTimerAndPaintedInTheBracketColour) {
     TDcVorMemo& memo = *frame.Memo();
     model.SetCaretPoint({6, 0});
     // The pair follows once the caret has settled.
-    QTRY_VERIFY_WITH_TIMEOUT(memo.BracketStart().X >= 0, 2000);
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return memo.BracketStart().X >= 0; }, 2000));
     EXPECT_EQ(memo.BracketStart(), (TPoint{6, 0}));
     EXPECT_EQ(memo.BracketEnd(), (TPoint{10, 0}));
     const QImage image = test::Render(memo);
@@ -177,7 +178,7 @@ TEST_F(EditorFrame, BracketPairIsFoundOnTheTimerAndPaintedInTheBracketColour) {
     EXPECT_EQ(RedPixels(image, cell(7)), 0);  // "b"
     // Moving away from the brackets clears the pair.
     model.SetCaretPoint({1, 0});
-    QTRY_VERIFY_WITH_TIMEOUT(memo.BracketStart().X < 0, 2000);
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return memo.BracketStart().X < 0; }, 2000));
     EXPECT_EQ(RedPixels(test::Render(memo), cell(5)), 0);
 }
 
@@ -216,9 +217,7 @@ TEST_F(EditorFrame, LongPageIsColouredAheadWhileIdleBetweenKeys) {
     ASSERT_EQ(model.GetLineItem(0)->Text.substr(0, 4), "<!--");
     EXPECT_FALSE(colouredToEnd()) << "the keys waited for the whole page's colouring";
 
-    // (QTRY_VERIFY reports to QtTest, not to this test.)
-    for (QDeadlineTimer deadline(60000); !colouredToEnd() && !deadline.hasExpired();) QTest::qWait(5);
-    ASSERT_TRUE(colouredToEnd()) << "the page was not coloured while the program waited";
+    ASSERT_TRUE(vorlan::test::WaitFor(colouredToEnd, 60000)) << "the page was not coloured while the program waited";
     TMemoSource fresh;
     fresh.Lines().SetTextStr(model.Lines().GetTextStr());
     fresh.SetSyntaxParser(parser.get());
@@ -411,7 +410,7 @@ TEST_F(EditorFrame, CollapsedWebFoldHidesExactlyItsLinesAndShowsItsCaption) {
     model.SetCaretPoint({0, 4});
     model.Lines().SetTextStr("<div>\r\n<p>a</p>\r\n</div>\r\n<section>\r\n<p>b</p>\r\n</section>");
     EXPECT_NE(model.GetFoldState(3), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(model.GetFoldState(3) == 1, 3000);
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return model.GetFoldState(3) == 1; }, 3000));
     EXPECT_EQ(model.GetFoldState(0), 1);
 }
 
@@ -445,7 +444,7 @@ TEST_F(EditorFrame, ALargePagesRegionsAfterTypingComeFromTheWorkerAsARebuildMake
     model.SetCaretPoint({0, model.GetLineCount() - 1});
     model.InsertText("<ol>\r\n<li>y</li>\r\n</ol>\r\n");
     const int added = model.GetLineCount() - 4;
-    QTRY_VERIFY_WITH_TIMEOUT(model.GetFoldState(300) == 1 && model.GetFoldState(added) == 1, 5000);
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return model.GetFoldState(300) == 1 && model.GetFoldState(added) == 1; }, 5000));
     EXPECT_EQ(model.GetFoldState(605), 0);  // the collapsed list moved with its lines
     EXPECT_FALSE(model.IsLineVisible(606));
     const auto fromWorker = fields();

@@ -14,6 +14,7 @@
 
 #include "editor/view/folding_job.h"
 #include "memo_ui_support.h"
+#include "common/wait_for.h"
 
 namespace editor {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(MemoMouse, DraggingSelectsAndScrollsPastTheBottomEdge) {
     EXPECT_EQ(Selection(), (TRect{2, 0, 4, 1}));
     // Held below the window, the 30 ms step keeps selecting downwards.
     DragTo(QPoint(At(0, 0).x(), vp()->height() + 3 * lh));
-    QTRY_VERIFY_WITH_TIMEOUT(memo.TopLine() >= 5, 3000);
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return memo.TopLine() >= 5; }, 3000));
     const int reached = memo.Source().GetCaretLine();
     Release(QPoint(At(0, 0).x(), vp()->height() + 3 * lh));
     EXPECT_GT(reached, memo.View().VisibleLineCount());
@@ -329,17 +330,19 @@ TEST_F(MemoFoldingStrip, ClicksCollapseAndExpandAndHiddenLinesAreSkipped) {
 
 TEST_F(MemoFoldingStrip, TheCollapsedStateSurvivesAnEditAbove) {
     TCustomMemoSource& model = memo.Source();
-    Click(Button(0));
-    ASSERT_EQ(model.GetFoldState(0), kFoldCollapsed);
-    model.SetCaretPos(0, 0);
+    Click(Button(1));
+    ASSERT_EQ(model.GetFoldState(1), kFoldCollapsed);
+    // A line put in above the collapsed inner block, and typed into.
+    model.SetCaretPos(5, 0);
     QTest::keyClick(&memo, Qt::Key_Return);
     QTest::keyClicks(&memo, "x = 1;");
+    ASSERT_EQ(model.LineStore().Get(1), "x = 1;");
     // The rebuild waits for a pause in typing.
-    QTRY_VERIFY_WITH_TIMEOUT(model.GetLineItem(1)->FoldLevel == 0 && model.GetFoldState(1) == kFoldCollapsed, 3000);
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return model.GetLineItem(2)->FoldLevel == 1 && model.GetFoldState(2) == kFoldCollapsed; }, 3000));
     memo.RebuildFoldMarks();
-    EXPECT_EQ(model.GetFoldState(1), kFoldCollapsed);
-    for (int line = 2; line <= 5; ++line) EXPECT_FALSE(model.IsLineVisible(line)) << line;
-    EXPECT_TRUE(model.IsLineVisible(6));
+    EXPECT_EQ(model.GetFoldState(2), kFoldCollapsed);
+    for (int line = 3; line <= 4; ++line) EXPECT_FALSE(model.IsLineVisible(line)) << line;
+    EXPECT_TRUE(model.IsLineVisible(5));
 }
 
 TEST_F(MemoFoldingStrip, HoveringTheStripHighlightsTheBlock) {

@@ -26,7 +26,7 @@
 #include "platform/ui/keyboard_warm_up.h"
 #include "platform/ui/x11_keyboard.h"
 
-#include "wait_for.h"
+#include "common/wait_for.h"
 
 extern char** environ;
 

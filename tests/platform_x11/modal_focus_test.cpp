@@ -24,7 +24,7 @@
 
 #include "platform/ui/modal_runner.h"
 
-#include "wait_for.h"
+#include "common/wait_for.h"
 
 extern char** environ;
 

@@ -2,17 +2,12 @@
 // on its own time).
 #pragma once
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <functional>
+
+#include "common/wait_for.h"
 
 namespace preview_test {
 
-inline bool WaitFor(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(20000);
-    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
+inline bool WaitFor(const std::function<bool()>& condition) { return vorlan::test::WaitFor(condition, 20000); }
 
 } // namespace preview_test

@@ -150,6 +150,12 @@ const std::vector<StandInCase>& StandInCases() {
              return StandInReplaced(cjk, "<p>\xD0\x9F-\xD0\xB5\xD1\x82 & 10 # 1; \xE2\x84\x96</p>\r\n",
                              "<p>\xE4\xBC\x9A 2025</p>\r\n", "<script>var s = \"&#20013;\";</script>\r\n");
          }},
+        // The same word as a regular expression: each reference is one character, its '#' no comment.
+        {"WholeCharactersOfAnExpression", platform::Utf8ToAnsi("\xD1\x80\xD0\xB8\xD0\xB2"), "-", "Regexp",
+         [](bool cjk) {
+             return StandInReplaced(cjk, "<p>\xD0\x9F-\xD0\xB5\xD1\x82 & 10 # 1; \xE2\x84\x96</p>\r\n",
+                             "<p>\xE4\xBC\x9A 2025</p>\r\n", "<script>var s = \"&#20013;\";</script>\r\n");
+         }},
     };
     return cases;
 }
