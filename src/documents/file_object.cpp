@@ -125,7 +125,9 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
     };
     MemoSource->ReferenceDroppedHook = [this](editor::TCustomMemoSource&, int line, int column) {
         for (auto it = literals_.begin(); it != literals_.end();) {
-            if (it->Position->Line == line && it->Position->Column == column) {
+            // One asleep belongs to the history: the undo that brings its text back wakes it.
+            if (it->Position->Line == line && it->Position->Column == column &&
+                !editor::IsPositionDormant(it->Position)) {
                 MemoSource->FreePosition(it->Position);
                 it = literals_.erase(it);
             } else {
@@ -135,11 +137,14 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
     };
     MemoSource->LiteralReferenceHook = [this](const editor::TCustomMemoSource& model, int line, int column) {
         for (const TLiteralReference& literal : literals_) {
-            if (literal.Position->Line != line || literal.Position->Column != column)
+            if (literal.Position->Line != line || literal.Position->Column != column ||
+                editor::IsPositionDormant(literal.Position))
                 continue;
+            // The '&' the file (or the user) wrote: whatever reference it starts now is text,
+            // also one whose digits were edited.
             const std::string& stored = model.LineStore().RawRef(line);
-            const size_t at = static_cast<size_t>(model.DisplayToStoredColumn(stored, column));
-            if (at <= stored.size() && stored.compare(at, literal.Text.size(), literal.Text) == 0)
+            const int at = model.DisplayToStoredColumn(stored, column);
+            if (at >= 0 && editor::CharacterReferenceAt(stored, static_cast<size_t>(at)) > 0)
                 return true;
         }
         return false;
@@ -880,12 +885,11 @@ AnsiString TFileObject::TextWithLiteralMarkers(char marker) const
     }
     for (const TLiteralReference& literal : literals_) {
         const int line = literal.Position->Line;
-        if (line < 0 || line >= model.GetLineCount())
+        if (line < 0 || line >= model.GetLineCount() || editor::IsPositionDormant(literal.Position))
             continue;
         const std::string& lineText = model.LineStore().GetItem(line)->Text;
         const int stored = model.DisplayToStoredColumn(lineText, literal.Position->Column);
-        if (stored < 0 || static_cast<size_t>(stored) + literal.Text.size() > lineText.size() ||
-            lineText.compare(static_cast<size_t>(stored), literal.Text.size(), literal.Text) != 0)
+        if (stored < 0 || editor::CharacterReferenceAt(lineText, static_cast<size_t>(stored)) <= 0)
             continue;  // edited away
         text[lineStarts[static_cast<size_t>(line)] + static_cast<size_t>(stored)] = marker;
     }

@@ -200,17 +200,22 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
             if (copy->Line == line && copy->Column == column && StickyPositionText(copy.get())) found.push_back(copy.get());
         return found;
     };
-    // Each goes back where the record says one with its text stood (stored column `column`
-    // of `line` the start of the text put back), the others to (`line`, `atColumn`).
+    // Each goes back where the record says one with its text and state stood (stored
+    // column `column` of `line` the start of the text put back), awake again if the
+    // deletion put it to sleep; the others to (`line`, `atColumn`).
     const auto putBack = [this, &p](const std::vector<TPosition*>& here, int line, size_t column, int atColumn) {
         if (here.empty()) return;
         std::vector<TKeptPosition> kept = KeptPositions(p);
         for (TPosition* q : here) {
             const std::string& text = *StickyPositionText(q);
-            const auto it = std::find_if(kept.begin(), kept.end(), [&](const TKeptPosition& k) { return k.text == text; });
+            const bool dormant = IsPositionDormant(q);
+            const auto it = std::find_if(kept.begin(), kept.end(), [&](const TKeptPosition& k) {
+                return k.text == text && k.dormantAfter == dormant;
+            });
             q->Line = line;
             q->Column = atColumn;
             if (it == kept.end()) continue;
+            SetPositionDormant(q, it->dormantBefore);
             const int l = line + static_cast<int>(it->line);
             if (l < GetLineCount()) {
                 const size_t c = (it->line == 0 ? column : 0) + it->offset;
@@ -262,6 +267,7 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
         break;
     }
     case utInPlace: ReplaceInPlace(InPlaceRuns(p)); break;
+    case utReferenceLiteral: SetReferenceLiteral(p.Y, p.X, p.A == 0); break;
     }
 }
 
@@ -359,7 +365,9 @@ void TCustomMemoSource::Undo() {
         }
     }
     if (modified_ && !undoing_) ChangeModified(HasChangesSinceSave());
-    if (UndoneHook) UndoneHook(*this);
+    // Not for the undo that a redo runs (the lists are exchanged then): what is left to
+    // undo is not what the hook would see.
+    if (UndoneHook && !undoing_) UndoneHook(*this);
 }
 
 void TCustomMemoSource::Redo() {
@@ -392,6 +400,23 @@ void TCustomMemoSource::ChangeRecordedProperty(int from, int to) {
         }
     }
     if (RecordedPropertyHook) RecordedPropertyHook(*this, to);
+    SetModifiedState(true, false);
+}
+
+void TCustomMemoSource::SetReferenceLiteral(int line, int column, bool literal) {
+    if (line < 0 || line >= GetLineCount() || IsLiteralReferenceAt(line, column) == literal) return;
+    const auto& hook = literal ? ReferenceTypedHook : ReferenceDroppedHook;
+    if (!hook) return;
+    TMemoTransaction t(*this, ckReferenceLiteral);
+    hook(*this, line, column);
+    if (IsLiteralReferenceAt(line, column) != literal) return;  // no reference stands there
+    if (allowUndo_) {
+        if (TUndoRecord* r = AddUndoRecord(utReferenceLiteral)) {
+            r->A = literal ? 1 : 0;
+            r->X = column;
+            r->Y = line;
+        }
+    }
     SetModifiedState(true, false);
 }
 
