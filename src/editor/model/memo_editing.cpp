@@ -247,9 +247,8 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
         const int at = DisplayToStoredColumn(s, copy->Column) - P;
         if (at < 0 || static_cast<size_t>(at) > n) continue;
         const bool dormant = IsPositionDormant(copy.get());
-        const bool goes = static_cast<size_t>(at) < n && !dormant;
-        if (goes) asleep.push_back(copy.get());
-        if (allowUndo_) swallowed.push_back({static_cast<size_t>(at), 0, *marked, dormant, dormant || goes});
+        if (static_cast<size_t>(at) < n && !dormant) asleep.push_back(copy.get());
+        if (allowUndo_) swallowed.push_back({static_cast<size_t>(at), 0, StickyPositionId(copy.get()), dormant});
     }
     for (const TPosition* q : asleep) SetPositionDormant(q, true);
     NoteLineEdit(L, P);
@@ -416,10 +415,8 @@ void TCustomMemoSource::JoinLines() {
             std::vector<TKeptPosition> lower;
             for (const auto& copy : copies_)
                 if (copy->Line == L + 1 && copy->Column == 0)
-                    if (const std::string* marked = StickyPositionText(copy.get())) {
-                        const bool dormant = IsPositionDormant(copy.get());
-                        lower.push_back({0, 1, *marked, dormant, dormant});
-                    }
+                    if (StickyPositionText(copy.get()))
+                        lower.push_back({0, 1, StickyPositionId(copy.get()), IsPositionDormant(copy.get())});
             KeepPositions(*r, lower);
         }
     }
@@ -546,14 +543,12 @@ bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
             for (const auto& copy : copies_) {
                 const bool inside = copy->Line >= line && (copy->Line < line + count ||
                                                            (copy->Line == line + count && copy->Column == 0));
-                const std::string* marked = inside ? StickyPositionText(copy.get()) : nullptr;
-                if (!marked) continue;
+                if (!inside || !StickyPositionText(copy.get())) continue;
                 const size_t at = copy->Line < line + count
                                       ? static_cast<size_t>(std::max(DisplayToStoredColumn(Item(copy->Line).Text, copy->Column), 0))
                                       : 0;
-                const bool dormant = IsPositionDormant(copy.get());
-                swallowed.push_back({at, static_cast<size_t>(copy->Line - line), *marked, dormant,
-                                     dormant || copy->Line < line + count});
+                swallowed.push_back({at, static_cast<size_t>(copy->Line - line), StickyPositionId(copy.get()),
+                                     IsPositionDormant(copy.get())});
             }
             KeepPositions(*r, swallowed);
         }

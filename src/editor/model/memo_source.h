@@ -551,6 +551,9 @@ protected:
     bool CanMergeRecords(const TUndoRecord& c, const TUndoRecord& r, int kind) const;
     std::string GetRecordText(const TUndoRecord& r) const;
     void ReplayRecord(const TUndoRecord& p);
+    // Undo of SetReferenceLiteral: the marks a utReferenceLiteral record names woken or put
+    // to sleep.
+    void WakeMarkedPositions(const TUndoRecord& record, bool wake);
     void ExchangeUndoLists();
     void InsertLinesAsBlock(const TStrings& lines, bool asBlock);
     // Takes the lines by value: a caller that owns them moves them into the text.
