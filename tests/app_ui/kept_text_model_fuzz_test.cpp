@@ -153,7 +153,7 @@ TEST_F(KeptTextModelFuzz, EverySavedPointIsWhatThePlainModelHolds) {
                                     U"x&#x4E2D;"};
     constexpr int kSteps = 30;
     int failures = 0;
-    for (uint32_t seed = 1; seed <= 4 && failures < 3; ++seed) {
+    for (uint32_t seed = 1; seed <= 14 && failures < 3; ++seed) {
         CloseAll();
         file = env.Root() / ("fuzz" + std::to_string(seed) + ".html");
         vorlan::test::WriteFileBytes(file, kPage);
