@@ -127,7 +127,9 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
     };
     MemoSource->ReferenceDroppedHook = [this](editor::TCustomMemoSource&, int line, int column) {
         for (auto it = literals_.begin(); it != literals_.end();) {
-            if (it->Position->Line == line && it->Position->Column == column) {
+            // One asleep belongs to the history: the undo that brings its text back wakes it.
+            if (it->Position->Line == line && it->Position->Column == column &&
+                !editor::IsPositionDormant(it->Position)) {
                 MemoSource->FreePosition(it->Position);
                 it = literals_.erase(it);
                 ++literalsGeneration_;
@@ -496,12 +498,11 @@ void TFileObject::RestoreOpenedLiterals()
     std::set<std::pair<int, int>> held;
     for (const TLiteralReference& literal : literals_) {
         const editor::TPosition& p = *literal.Position;
-        if (p.Line < 0 || p.Line >= model.GetLineCount())
+        if (p.Line < 0 || p.Line >= model.GetLineCount() || editor::IsPositionDormant(literal.Position))
             continue;
         const std::string& stored = model.LineStore().RawRef(p.Line);
         const int at = model.DisplayToStoredColumn(stored, p.Column);
-        if (at >= 0 && static_cast<size_t>(at) <= stored.size() &&
-            stored.compare(static_cast<size_t>(at), literal.Text.size(), literal.Text) == 0)
+        if (at >= 0 && editor::CharacterReferenceAt(stored, static_cast<size_t>(at)) > 0)
             held.insert({p.Line, p.Column});
     }
     for (const TOpenedLiteral& o : opened_) {
@@ -523,10 +524,14 @@ void TFileObject::RestoreOpenedLiterals()
 
 bool TFileObject::HoldsLiteralAt(const editor::TCustomMemoSource& model, int line, int column) const
 {
+    // The '&' the file (or the user) wrote: whatever reference it starts now is text, also
+    // one whose digits were edited. One asleep belongs to the history only.
     const auto intact = [&](const TLiteralReference& literal) {
+        if (editor::IsPositionDormant(literal.Position))
+            return false;
         const std::string& stored = model.LineStore().RawRef(line);
-        const size_t at = static_cast<size_t>(model.DisplayToStoredColumn(stored, column));
-        return at <= stored.size() && stored.compare(at, literal.Text.size(), literal.Text) == 0;
+        const int at = model.DisplayToStoredColumn(stored, column);
+        return at >= 0 && editor::CharacterReferenceAt(stored, static_cast<size_t>(at)) > 0;
     };
     const auto at = [](const TLiteralReference& literal) {
         return std::pair{literal.Position->Line, literal.Position->Column};
@@ -936,12 +941,11 @@ AnsiString TFileObject::TextWithLiteralMarkers(char marker) const
     }
     for (const TLiteralReference& literal : literals_) {
         const int line = literal.Position->Line;
-        if (line < 0 || line >= model.GetLineCount())
+        if (line < 0 || line >= model.GetLineCount() || editor::IsPositionDormant(literal.Position))
             continue;
         const std::string& lineText = model.LineStore().GetItem(line)->Text;
         const int stored = model.DisplayToStoredColumn(lineText, literal.Position->Column);
-        if (stored < 0 || static_cast<size_t>(stored) + literal.Text.size() > lineText.size() ||
-            lineText.compare(static_cast<size_t>(stored), literal.Text.size(), literal.Text) != 0)
+        if (stored < 0 || editor::CharacterReferenceAt(lineText, static_cast<size_t>(stored)) <= 0)
             continue;  // edited away
         text[lineStarts[static_cast<size_t>(line)] + static_cast<size_t>(stored)] = marker;
     }

@@ -74,6 +74,8 @@ public:
         return vorlan::test::ReadFileBytes(file);
     }
 
+    void History(uint32_t seed);
+
     fs::path file;
 };
 
@@ -84,152 +86,289 @@ struct HistoryDice {
     std::mt19937 engine;
 };
 
-TEST_F(KeptTextEditing, EveryUndoAndRedoPointSavesWhatItSavedGoingForward) {
-    const vorlan::test::ScopedAnsiPage page(1250);
+// One history of random edits from `seed`, saved after every step; then every point that
+// Undo and Redo reach must save what it saved going forward.
+void KeptTextEditing::History(uint32_t seed) {
     const char* const words[] = {"ab", "\xC5\xBC\xC3\xB3\xC5\x82w", "&#1078;", "Q&#20013;q", "\xC3\xB1" "e"};
     const char* const caseCommands[] = {"PopUpEdytor_Zaznaczony_Duze", "PopUpEdytor_Zaznaczony_Male",
                                         "PopUpEdytor_Zaznaczony_MaleDuze"};
     constexpr int kSteps = 24;
-    for (uint32_t seed = 1; seed <= 16; ++seed) {
+    CloseAll();
+    file = env.Root() / ("page" + std::to_string(seed) + ".html");
+    vorlan::test::WriteFileBytes(file, kMixedPage);
+    auto& list = documents::FileObjects();
+    ASSERT_TRUE(list.OpenDocument(file.string(), true));
+    documents::TFileObject& doc = *list.GetDocument(0);
+    editor::TCustomMemoSource& model = *doc.MemoSource;
+    window->Editor()->setFocus();
+    QApplication::processEvents();
+    HistoryDice dice(seed);
+    std::ostringstream done;  // the steps taken, for the report of a failure
+    auto length = [&] { return static_cast<int>(app::PlainText(doc).size()); };
+    auto caret = [&] {
+        const int at = dice.Below(length() + 1);
+        editor::SetSelStart(model, at);
+        done << " @" << at;
+    };
+    auto select = [&] {
+        const int at = dice.Below(length() + 1);
+        const int n = 1 + dice.Below(24);
+        editor::SetSelStart(model, at);
+        editor::SetSelLength(model, std::min(n, length() - at));
+        done << " [" << at << "+" << n << "]";
+    };
+    // The bytes saved at every point going forward: after each key, since typing may
+    // be undone a word or a character at a time.
+    std::vector<std::string> forward{Save()};
+    ASSERT_EQ(forward[0], kMixedPage);
+    std::vector<size_t> stepOf{0};  // the step after which each point was saved
+    int step = 0;
+    const auto point = [&] {
+        forward.push_back(Save());
+        stepOf.push_back(static_cast<size_t>(step) + 1);
+    };
+    for (step = 0; step < kSteps; ++step) {
+        switch (dice.Below(9)) {
+        case 0: {
+            caret();
+            const char* word = words[dice.Below(5)];
+            done << " type " << word;
+            Type(QString::fromUtf8(word), point);
+            continue;
+        }
+        case 1:
+            select();
+            done << " cut";
+            Key(Qt::Key_X, Qt::ControlModifier);
+            break;
+        case 2:
+            caret();
+            done << " paste";
+            Key(Qt::Key_V, Qt::ControlModifier);
+            break;
+        case 3: {
+            caret();
+            const int n = 1 + dice.Below(3);
+            done << " del" << n;
+            for (int i = 0; i < n; ++i) {
+                Key(Qt::Key_Delete);
+                point();
+            }
+            continue;
+        }
+        case 4: {
+            caret();
+            const int n = 1 + dice.Below(3);
+            done << " bs" << n;
+            for (int i = 0; i < n; ++i) {
+                Key(Qt::Key_Backspace);
+                point();
+            }
+            continue;
+        }
+        case 5:
+            select();
+            done << " over";
+            Type("Rw", point);
+            continue;
+        case 6: {
+            done << " replace";
+            documents::TSearchEngine engine(model);
+            documents::TFindOptions o;
+            o.Text = "b";
+            o.Replacement = "\xE6" "&#1078;";  // a letter of the page and a stand-in
+            o.Direction = documents::TSearchDirection::Everywhere;
+            int count = 0;
+            engine.ReplaceAll(o, false, count);
+            QApplication::processEvents();
+            break;
+        }
+        case 7:
+            caret();
+            done << " line";
+            Trigger("ACT_DeleteLine");
+            break;
+        default: {
+            select();
+            const char* command = caseCommands[dice.Below(3)];
+            done << " " << command;
+            Trigger(command);
+            break;
+        }
+        }
+        point();
+    }
+    SCOPED_TRACE("seed " + std::to_string(seed) + ":" + done.str());
+    // Going back, each point is one of the forward points at or before the last one
+    // matched (a step may have changed nothing); going forward again, the same.
+    size_t at = forward.size() - 1;
+    bool lost = false;
+    for (int undo = 1; model.CanUndo() && !lost; ++undo) {
+        Trigger("MMNU_Undo");
+        const std::string bytes = Save();
+        size_t j = at + 1;
+        while (j > 0 && forward[j - 1] != bytes) --j;
+        if (j == 0) {
+            ADD_FAILURE() << "undo " << undo << " (after forward point " << at << ", step " << stepOf[at] << ") saved\n"
+                          << bytes << "\nexpected\n" << forward[at > 0 ? at - 1 : 0];
+            lost = true;
+        } else {
+            at = j - 1;
+        }
+    }
+    if (lost) return;
+    EXPECT_EQ(forward[at], forward[0]);
+    for (int redo = 1; model.CanRedo() && !lost; ++redo) {
+        Trigger("MMNU_REDO");
+        const std::string bytes = Save();
+        size_t j = at;
+        while (j < forward.size() && forward[j] != bytes) ++j;
+        if (j == forward.size()) {
+            ADD_FAILURE() << "redo " << redo << " (after forward point " << at << ", step " << stepOf[at] << ") saved\n"
+                          << bytes << "\nexpected\n" << forward[std::min(at + 1, forward.size() - 1)];
+            lost = true;
+        } else {
+            at = j;
+        }
+    }
+    if (!lost) EXPECT_EQ(forward[at], forward.back());
+}
+
+TEST_F(KeptTextEditing, EveryUndoAndRedoPointSavesWhatItSavedGoingForward) {
+    const vorlan::test::ScopedAnsiPage page(1250);
+    for (uint32_t seed = 1; seed <= 17; ++seed) History(seed);
+}
+
+// More histories, in blocks that run side by side.
+class KeptTextEditingSeeds : public KeptTextEditing, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(KeptTextEditingSeeds, EveryUndoAndRedoPointSavesWhatItSavedGoingForward) {
+    const vorlan::test::ScopedAnsiPage page(1250);
+    for (uint32_t seed = GetParam(); seed < GetParam() + 16; ++seed) History(seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(MoreSeeds, KeptTextEditingSeeds, ::testing::Values(18u));
+
+// A reference held as text taken away right in front of the same character held as itself
+// (a stand-in, written the same inside the editor): the stand-in saves as the character,
+// before and after Undo and Redo of the change; only the undo that brings the text back
+// brings its record back.
+TEST_F(KeptTextEditing, ATextReferenceTakenAwayLeavesNoRecordOnTheStandInAfterIt) {
+    const vorlan::test::ScopedAnsiPage page(1250);
+    const std::string han = "\xE4\xB8\xAD", ref = "&#20013;";
+    struct Case {
+        const char* name;
+        std::string page;
+        std::function<void(KeptTextEditing&)> change;
+        std::string saved;
+    };
+    // Selects `n` characters from offset `at` of the text the editor holds.
+    const auto select = [](KeptTextEditing&, int at, int n) {
+        editor::TCustomMemoSource& model = *documents::FileObjects().GetDocument(0)->MemoSource;
+        editor::SetSelStart(model, at);
+        editor::SetSelLength(model, n);
+    };
+    const auto keys = [](KeptTextEditing& t, Qt::Key key, int n, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        for (int i = 0; i < n; ++i) t.Key(key, mods);
+    };
+    const std::vector<Case> cases = {
+        {"Delete key by key in the middle of a line", "a" + ref + han + "b\r\n",
+         [&](KeptTextEditing& t) { select(t, 1, 0); keys(t, Qt::Key_Delete, 8); }, "a" + han + "b\r\n"},
+        {"Backspace key by key at the start of a line", "x\r\n" + ref + han + "b",
+         [&](KeptTextEditing& t) { select(t, 10, 0); keys(t, Qt::Key_Backspace, 8); }, "x\r\n" + han + "b"},
+        {"selection deleted at the start of the text", ref + han,
+         [&](KeptTextEditing& t) { select(t, 0, 8); t.Key(Qt::Key_Delete); }, han},
+        {"selection cut", "<p>" + ref + han + "</p>",
+         [&](KeptTextEditing& t) { select(t, 3, 8); t.Key(Qt::Key_X, Qt::ControlModifier); }, "<p>" + han + "</p>"},
+        {"cut across a line break", "a" + ref + "\n" + han + "b",
+         [&](KeptTextEditing& t) { select(t, 1, 9); t.Key(Qt::Key_X, Qt::ControlModifier); }, "a" + han + "b"},
+        {"Delete key by key at the end of a line, then the break", "a" + ref + "\r\n" + han,
+         [&](KeptTextEditing& t) { select(t, 1, 0); keys(t, Qt::Key_Delete, 9); }, "a" + han},
+        {"the whole line deleted, the next one starting with the character", ref + "\r\n" + han + "x\r\n",
+         [&](KeptTextEditing& t) { select(t, 0, 0); t.Trigger("ACT_DeleteLine"); }, han + "x\r\n"},
+        // Undo takes these away again (the rounds below).
+        {"a reference typed out in front of the character", "a" + han,
+         [&](KeptTextEditing& t) { select(t, 1, 0); t.Type(QString::fromLatin1("&#20013;")); }, "a" + ref + han},
+        {"a copy of the reference pasted in front of the character", ref + " " + han,
+         [&](KeptTextEditing& t) {
+             select(t, 0, 8);
+             t.Key(Qt::Key_C, Qt::ControlModifier);
+             select(t, 9, 0);
+             t.Key(Qt::Key_V, Qt::ControlModifier);
+         },
+         ref + " " + ref + han},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CloseAll();
-        file = env.Root() / ("page" + std::to_string(seed) + ".html");
-        vorlan::test::WriteFileBytes(file, kMixedPage);
+        file = env.Root() / "ghost.html";
+        vorlan::test::WriteFileBytes(file, c.page);
         auto& list = documents::FileObjects();
         ASSERT_TRUE(list.OpenDocument(file.string(), true));
-        documents::TFileObject& doc = *list.GetDocument(0);
-        editor::TCustomMemoSource& model = *doc.MemoSource;
+        editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
         window->Editor()->setFocus();
         QApplication::processEvents();
-        HistoryDice dice(seed);
-        std::ostringstream done;  // the steps taken, for the report of a failure
-        auto length = [&] { return static_cast<int>(app::PlainText(doc).size()); };
-        auto caret = [&] {
-            const int at = dice.Below(length() + 1);
-            editor::SetSelStart(model, at);
-            done << " @" << at;
-        };
-        auto select = [&] {
-            const int at = dice.Below(length() + 1);
-            const int n = 1 + dice.Below(24);
-            editor::SetSelStart(model, at);
-            editor::SetSelLength(model, std::min(n, length() - at));
-            done << " [" << at << "+" << n << "]";
-        };
-        // The bytes saved at every point going forward: after each key, since typing may
-        // be undone a word or a character at a time.
-        std::vector<std::string> forward{Save()};
-        ASSERT_EQ(forward[0], kMixedPage);
-        std::vector<size_t> stepOf{0};  // the step after which each point was saved
-        int step = 0;
-        const auto point = [&] {
-            forward.push_back(Save());
-            stepOf.push_back(static_cast<size_t>(step) + 1);
-        };
-        for (step = 0; step < kSteps; ++step) {
-            switch (dice.Below(9)) {
-            case 0: {
-                caret();
-                const char* word = words[dice.Below(5)];
-                done << " type " << word;
-                Type(QString::fromUtf8(word), point);
-                continue;
-            }
-            case 1:
-                select();
-                done << " cut";
-                Key(Qt::Key_X, Qt::ControlModifier);
-                break;
-            case 2:
-                caret();
-                done << " paste";
-                Key(Qt::Key_V, Qt::ControlModifier);
-                break;
-            case 3: {
-                caret();
-                const int n = 1 + dice.Below(3);
-                done << " del" << n;
-                for (int i = 0; i < n; ++i) {
-                    Key(Qt::Key_Delete);
-                    point();
-                }
-                continue;
-            }
-            case 4: {
-                caret();
-                const int n = 1 + dice.Below(3);
-                done << " bs" << n;
-                for (int i = 0; i < n; ++i) {
-                    Key(Qt::Key_Backspace);
-                    point();
-                }
-                continue;
-            }
-            case 5:
-                select();
-                done << " over";
-                Type("Rw", point);
-                continue;
-            case 6: {
-                done << " replace";
-                documents::TSearchEngine engine(model);
-                documents::TFindOptions o;
-                o.Text = "b";
-                o.Replacement = "\xE6" "&#1078;";  // a letter of the page and a stand-in
-                o.Direction = documents::TSearchDirection::Everywhere;
-                int count = 0;
-                engine.ReplaceAll(o, false, count);
-                QApplication::processEvents();
-                break;
-            }
-            case 7:
-                caret();
-                done << " line";
-                Trigger("ACT_DeleteLine");
-                break;
-            default: {
-                select();
-                const char* command = caseCommands[dice.Below(3)];
-                done << " " << command;
-                Trigger(command);
-                break;
-            }
-            }
-            point();
+        ASSERT_EQ(Save(), c.page);
+        c.change(*this);
+        EXPECT_EQ(Save(), c.saved);
+        // Back to the page, forward to the change and back again, a step at a time.
+        for (int round = 0; round < 2; ++round) {
+            for (int k = 0; k < 40 && model.CanUndo(); ++k) Trigger("MMNU_Undo");
+            EXPECT_EQ(Save(), c.page) << "undone, round " << round;
+            for (int k = 0; k < 40 && model.CanRedo(); ++k) Trigger("MMNU_REDO");
+            EXPECT_EQ(Save(), c.saved) << "redone, round " << round;
         }
-        SCOPED_TRACE("seed " + std::to_string(seed) + ":" + done.str());
-        // Going back, each point is one of the forward points at or before the last one
-        // matched (a step may have changed nothing); going forward again, the same.
-        size_t at = forward.size() - 1;
-        bool lost = false;
-        for (int undo = 1; model.CanUndo() && !lost; ++undo) {
-            Trigger("MMNU_Undo");
-            const std::string bytes = Save();
-            size_t j = at + 1;
-            while (j > 0 && forward[j - 1] != bytes) --j;
-            if (j == 0) {
-                ADD_FAILURE() << "undo " << undo << " (after forward point " << at << ", step " << stepOf[at] << ") saved\n"
-                              << bytes << "\nexpected\n" << forward[at > 0 ? at - 1 : 0];
-                lost = true;
-            } else {
-                at = j - 1;
-            }
+    }
+}
+
+// Two lines that differ only in whether their reference is text change places: the records
+// go with their lines, and Undo takes the change back whole.
+TEST_F(KeptTextEditing, LinesThatDifferOnlyInTheirRecordsSwapAndSwapBack) {
+    const vorlan::test::ScopedAnsiPage page(1250);
+    const std::string han = "\xE4\xB8\xAD", ref = "&#20013;";
+    struct Case {
+        const char* name;
+        std::string page;
+        int caretLine;
+        int selectLines;  // lines selected from the caret line's start; 0 for none
+        const char* action;
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {"text line moved down", "x" + ref + "\r\nx" + han + "\r\nz", 0, 0, "ACT_MoveLineDown",
+         "x" + han + "\r\nx" + ref + "\r\nz"},
+        {"character line moved up", "x" + ref + "\r\nx" + han + "\r\nz", 1, 0, "ACT_MoveLineUp",
+         "x" + han + "\r\nx" + ref + "\r\nz"},
+        {"character line moved down", "z\nx" + han + "\nx" + ref, 1, 0, "ACT_MoveLineDown",
+         "z\nx" + ref + "\nx" + han},
+        {"text line moved up, the last one", "x" + han + "\r\nx" + ref, 1, 0, "ACT_MoveLineUp",
+         "x" + ref + "\r\nx" + han},
+        {"two lines sorted", "b" + ref + "\r\na" + han + "\r\n", 0, 2, "PPMNU_Edytor_SortAZ",
+         "a" + han + "\r\nb" + ref + "\r\n"},
+        {"three lines sorted descending", "a" + ref + "\nc" + han + "\nb" + ref + "\n", 0, 3, "PPMNU_Edytor_SortZA",
+         "c" + han + "\nb" + ref + "\na" + ref + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseAll();
+        file = env.Root() / "swap.html";
+        vorlan::test::WriteFileBytes(file, c.page);
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(Save(), c.page);
+        model.SetCaretPos(0, c.caretLine);
+        if (c.selectLines > 0) model.SetSelection(editor::stStreamSel, 0, c.caretLine, 0, c.caretLine + c.selectLines);
+        Trigger(c.action);
+        EXPECT_EQ(Save(), c.saved);
+        for (int round = 0; round < 2; ++round) {
+            for (int k = 0; k < 20 && model.CanUndo(); ++k) Trigger("MMNU_Undo");
+            EXPECT_EQ(Save(), c.page) << "undone, round " << round;
+            for (int k = 0; k < 20 && model.CanRedo(); ++k) Trigger("MMNU_REDO");
+            EXPECT_EQ(Save(), c.saved) << "redone, round " << round;
         }
-        if (lost) continue;
-        EXPECT_EQ(forward[at], forward[0]);
-        for (int redo = 1; model.CanRedo() && !lost; ++redo) {
-            Trigger("MMNU_REDO");
-            const std::string bytes = Save();
-            size_t j = at;
-            while (j < forward.size() && forward[j] != bytes) ++j;
-            if (j == forward.size()) {
-                ADD_FAILURE() << "redo " << redo << " (after forward point " << at << ", step " << stepOf[at] << ") saved\n"
-                              << bytes << "\nexpected\n" << forward[std::min(at + 1, forward.size() - 1)];
-                lost = true;
-            } else {
-                at = j;
-            }
-        }
-        if (!lost) EXPECT_EQ(forward[at], forward.back());
     }
 }
 

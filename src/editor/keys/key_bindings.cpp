@@ -256,13 +256,20 @@ bool TypeChar(TCustomMemoSource& source, unsigned char c, int prefixState) {
     if (overwrite) source.DeleteAtCaret(1);
     if (source.InsertAtCaret(std::string(1, static_cast<char>(c)))) {
         source.CaretRight();
-        // A reference typed out ("&#128512;") is text as typed, not the character.
-        if (c == ';' && source.ReferenceTypedHook) {
+        // A reference typed out ("&#128512;") is text as typed, not the character: also one
+        // that the typed character completes inside (a '&' typed back, a digit put in).
+        if (c < 128 && c != ' ' && source.ReferenceTypedHook) {
             const int line = source.GetCaretLine();
             const std::string& stored = source.LineStore().RawRef(line);
             const int end = source.DisplayToStoredColumn(stored, source.GetCaretColumn());
-            if (const int length = CharacterReferenceBefore(stored, static_cast<size_t>(end)); length > 0)
-                source.ReferenceTypedHook(source, line, source.StoredToDisplayColumn(stored, end - length));
+            const size_t typed = static_cast<size_t>(std::max(end - 1, 0));
+            for (size_t k = typed + 1; k-- > 0 && typed - k < 16;) {
+                if (stored[k] != '&') continue;
+                const int length = CharacterReferenceAt(stored, k);
+                if (length > 0 && k + static_cast<size_t>(length) > typed)
+                    source.ReferenceTypedHook(source, line, source.StoredToDisplayColumn(stored, static_cast<int>(k)));
+                break;
+            }
         }
     }
     if (keptRect) source.SetSelectionRect(*keptRect);

@@ -1,7 +1,7 @@
-// Marked positions (sticky_positions.h) that a deletion swallowed, kept in the undo record
-// that brings the text back, so that they stand where they stood again: a reference the
-// file held as text (intact or not at that moment) is found where it was at every point of
-// the history, not only back at the start.
+// Marked positions (sticky_positions.h) that a change moved or put to sleep, kept in the
+// undo record that takes the change back, so that each stands where it stood again, awake
+// or asleep as it was: a reference the file held as text is found where it was at every
+// point of the history, not only back at the start.
 #pragma once
 
 #include <algorithm>
@@ -16,20 +16,31 @@ namespace editor {
 struct TKeptPosition {
     size_t offset = 0;  // stored column, from where the deleted text started on its first line
     size_t line = 0;    // line of the deleted text (whole lines: the line after them too)
-    std::string text;   // the text the position marks
+    uint32_t id = 0;    // StickyPositionId
+    bool dormantBefore = false;  // asleep before the change, as the undo leaves it
 };
 
-// Kept after the record's own data in S2 (four bytes each of offset and line, one of
-// length, the text),
-// B their size in bytes: a record of one keystroke stays as small as it was without them.
+namespace kept {
+inline void Put(std::string& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+inline uint32_t Take(const std::string& in, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+    return value;
+}
+} // namespace kept
+
+// Kept after the record's own data in S2 (four bytes each of offset, line and number, one
+// of state), B their size in bytes: a record of one keystroke stays as small as it was
+// without them.
 inline void KeepPositions(TUndoRecord& r, const std::vector<TKeptPosition>& positions) {
     const size_t before = r.S2.size();
     for (const TKeptPosition& p : positions) {
-        if (p.text.size() > 255) continue;
-        for (int i = 0; i < 4; ++i) r.S2 += static_cast<char>((p.offset >> (8 * i)) & 0xFF);
-        for (int i = 0; i < 4; ++i) r.S2 += static_cast<char>((p.line >> (8 * i)) & 0xFF);
-        r.S2 += static_cast<char>(p.text.size());
-        r.S2 += p.text;
+        kept::Put(r.S2, static_cast<uint32_t>(p.offset));
+        kept::Put(r.S2, static_cast<uint32_t>(p.line));
+        kept::Put(r.S2, p.id);
+        r.S2 += static_cast<char>(p.dormantBefore ? 1 : 0);
     }
     r.B = static_cast<int32_t>(r.S2.size() - before);
 }
@@ -42,17 +53,8 @@ inline size_t RecordedDataSize(const TUndoRecord& r) {
 
 inline std::vector<TKeptPosition> KeptPositions(const TUndoRecord& r) {
     std::vector<TKeptPosition> positions;
-    for (size_t at = RecordedDataSize(r); at + 9 <= r.S2.size();) {
-        TKeptPosition p;
-        for (size_t i = 0; i < 4; ++i) {
-            p.offset |= static_cast<size_t>(static_cast<unsigned char>(r.S2[at + i])) << (8 * i);
-            p.line |= static_cast<size_t>(static_cast<unsigned char>(r.S2[at + 4 + i])) << (8 * i);
-        }
-        const size_t length = static_cast<unsigned char>(r.S2[at + 8]);
-        p.text = r.S2.substr(at + 9, length);
-        at += 9 + length;
-        positions.push_back(std::move(p));
-    }
+    for (size_t at = RecordedDataSize(r); at + 13 <= r.S2.size(); at += 13)
+        positions.push_back({kept::Take(r.S2, at), kept::Take(r.S2, at + 4), kept::Take(r.S2, at + 8), r.S2[at + 12] != 0});
     return positions;
 }
 

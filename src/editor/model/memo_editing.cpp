@@ -235,18 +235,22 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
     const bool tabAfter = s.find('\t', static_cast<size_t>(P) + n) != std::string::npos;
     const std::string oldText = tabAfter ? s : std::string();
     // Marked positions inside the deleted text, and those right after it, end at its start:
-    // the record keeps where they stood (one at the start stays there by itself), for
-    // putting the text back in front of them does not move them unless they mark the very
-    // text that follows.
+    // the record keeps where they stood, for putting the text back in front of them does
+    // not move them unless they mark the very text that follows. Those whose text goes
+    // sleep with it: else one would mark whatever slides under it (an identical stand-in),
+    // and only the undo that brings their text back wakes them.
     std::vector<TKeptPosition> swallowed;
-    if (allowUndo_) {
-        for (const auto& copy : copies_) {
-            const std::string* marked = copy->Line == L ? StickyPositionText(copy.get()) : nullptr;
-            if (!marked) continue;
-            const int at = DisplayToStoredColumn(s, copy->Column) - P;
-            if (at > 0 && static_cast<size_t>(at) <= n) swallowed.push_back({static_cast<size_t>(at), 0, *marked});
-        }
+    std::vector<const TPosition*> asleep;
+    for (const auto& copy : copies_) {
+        const std::string* marked = copy->Line == L ? StickyPositionText(copy.get()) : nullptr;
+        if (!marked) continue;
+        const int at = DisplayToStoredColumn(s, copy->Column) - P;
+        if (at < 0 || static_cast<size_t>(at) > n) continue;
+        const bool dormant = IsPositionDormant(copy.get());
+        if (static_cast<size_t>(at) < n && !dormant) asleep.push_back(copy.get());
+        if (allowUndo_) swallowed.push_back({static_cast<size_t>(at), 0, StickyPositionId(copy.get()), dormant});
     }
+    for (const TPosition* q : asleep) SetPositionDormant(q, true);
     NoteLineEdit(L, P);
     s.erase(static_cast<size_t>(P), n);
     TStringItem& item = Item(L);
@@ -411,7 +415,8 @@ void TCustomMemoSource::JoinLines() {
             std::vector<TKeptPosition> lower;
             for (const auto& copy : copies_)
                 if (copy->Line == L + 1 && copy->Column == 0)
-                    if (const std::string* marked = StickyPositionText(copy.get())) lower.push_back({0, 1, *marked});
+                    if (StickyPositionText(copy.get()))
+                        lower.push_back({0, 1, StickyPositionId(copy.get()), IsPositionDormant(copy.get())});
             KeepPositions(*r, lower);
         }
     }
@@ -533,21 +538,24 @@ bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
             if (attributes)
                 for (int i = line; i < line + count; ++i) r->S2 += Item(i).Attributes;
             // Marked positions on the lines go to the start of the line taking their place,
-            // where those at its start already stand.
+            // where those at its start already stand; those of the lines taken out sleep.
             std::vector<TKeptPosition> swallowed;
             for (const auto& copy : copies_) {
                 const bool inside = copy->Line >= line && (copy->Line < line + count ||
                                                            (copy->Line == line + count && copy->Column == 0));
-                const std::string* marked = inside ? StickyPositionText(copy.get()) : nullptr;
-                if (!marked) continue;
+                if (!inside || !StickyPositionText(copy.get())) continue;
                 const size_t at = copy->Line < line + count
                                       ? static_cast<size_t>(std::max(DisplayToStoredColumn(Item(copy->Line).Text, copy->Column), 0))
                                       : 0;
-                if (at > 0 || copy->Line > line) swallowed.push_back({at, static_cast<size_t>(copy->Line - line), *marked});
+                swallowed.push_back({at, static_cast<size_t>(copy->Line - line), StickyPositionId(copy.get()),
+                                     IsPositionDormant(copy.get())});
             }
             KeepPositions(*r, swallowed);
         }
     }
+    for (const auto& copy : copies_)
+        if (copy->Line >= line && copy->Line < line + count && StickyPositionText(copy.get()))
+            SetPositionDormant(copy.get(), true);
     store_.DeleteRange(line, count);
     if (!LineMarkTrackingOff) {
         bookmarks_.RemoveLines(line, count);

@@ -55,19 +55,10 @@ void TCustomMemoSource::AdjustPositions(int editKind, int amount, const std::fun
         // Text inserted exactly at a stream selection's start or end stays outside it.
         const bool isStart = &p == &selStart_;
         bool sticky = isStart;
-        if (!sticky && p.Column == C && (editKind == 1 || editKind == 2)) {
-            // A marked text pushed on by text typed right before it: it follows while its
-            // own text stands where it would go.
-            if (const std::string* marked = StickyPositionText(&p)) {
-                const int line = editKind == 2 ? L + 1 : L;
-                const int column = editKind == 2 ? 0 : columnMap ? columnMap(p.Column) : p.Column + amount;
-                if (line < GetLineCount()) {
-                    const std::string& text = store_.RawRef(line);
-                    const size_t at = static_cast<size_t>(DisplayToStoredColumn(text, column));
-                    sticky = at <= text.size() && text.compare(at, marked->size(), *marked) == 0;
-                }
-            }
-        }
+        // A marked position stands on the first character of its text (a deletion that takes
+        // that character puts it to sleep): text put in right before it pushes it on.
+        const bool marking = StickyPositionText(&p) && !IsPositionDormant(&p);
+        if (!sticky && p.Column == C && (editKind == 1 || editKind == 2)) sticky = marking;
         if (editKind == 5 || editKind == 6) {
             // Whole lines at line L: amount lines went (5) or came in before it (6).
             if (!allowLine) return;
@@ -80,13 +71,8 @@ void TCustomMemoSource::AdjustPositions(int editKind, int amount, const std::fun
                 }
                 return;
             }
-            bool follows = p.Line > L || p.Column > 0 || isStart;
-            if (!follows) {
-                // At the very start of the line: a marked text follows its own text down.
-                if (const std::string* marked = StickyPositionText(&p))
-                    follows = store_.RawRef(L + amount).compare(0, marked->size(), *marked) == 0;
-            }
-            if (follows) p.Line += amount;
+            // At the very start of the line: a marked position follows its character down.
+            if (p.Line > L || p.Column > 0 || isStart || marking) p.Line += amount;
             return;
         }
         auto after = [&](int column) { return sticky ? column >= C : column > C; };

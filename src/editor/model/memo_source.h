@@ -206,6 +206,10 @@ public:
     // `from` to `to` as a change of the text: it marks the text modified and Undo takes it
     // back through RecordedPropertyHook.
     void ChangeRecordedProperty(int from, int to);
+    // The reference at (line, column) made text (`literal`) or a stand-in through the hooks
+    // above, as a change of the text that Undo takes back: the characters stay, what the
+    // save writes for them changes.
+    void SetReferenceLiteral(int line, int column, bool literal);
     bool IsLiteralReferenceAt(int line, int column) const {
         return LiteralReferenceHook && LiteralReferenceHook(*this, line, column);
     }
@@ -548,6 +552,9 @@ protected:
     bool CanMergeRecords(const TUndoRecord& c, const TUndoRecord& r, int kind) const;
     std::string GetRecordText(const TUndoRecord& r) const;
     void ReplayRecord(const TUndoRecord& p);
+    // Undo of SetReferenceLiteral: the marks a utReferenceLiteral record names woken or put
+    // to sleep.
+    void WakeMarkedPositions(const TUndoRecord& record, bool wake);
     void ExchangeUndoLists();
     void InsertLinesAsBlock(const TStrings& lines, bool asBlock);
     // Takes the lines by value: a caller that owns them moves them into the text.

@@ -200,24 +200,26 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
             if (copy->Line == line && copy->Column == column && StickyPositionText(copy.get())) found.push_back(copy.get());
         return found;
     };
-    // Each goes back where the record says one with its text stood (stored column `column`
-    // of `line` the start of the text put back), the others to (`line`, `atColumn`).
+    // Each goes back where the record says it stood (stored column `column` of `line` the
+    // start of the text put back), awake or asleep as it was; the others to (`line`,
+    // `atColumn`).
     const auto putBack = [this, &p](const std::vector<TPosition*>& here, int line, size_t column, int atColumn) {
-        if (here.empty()) return;
-        std::vector<TKeptPosition> kept = KeptPositions(p);
         for (TPosition* q : here) {
-            const std::string& text = *StickyPositionText(q);
-            const auto it = std::find_if(kept.begin(), kept.end(), [&](const TKeptPosition& k) { return k.text == text; });
             q->Line = line;
             q->Column = atColumn;
-            if (it == kept.end()) continue;
-            const int l = line + static_cast<int>(it->line);
+        }
+        if (p.B <= 0) return;
+        for (const TKeptPosition& k : KeptPositions(p)) {
+            const auto it = std::find_if(copies_.begin(), copies_.end(), [&](const auto& q) { return StickyPositionId(q.get()) == k.id; });
+            if (it == copies_.end()) continue;  // freed meanwhile
+            TPosition* q = it->get();
+            SetPositionDormant(q, k.dormantBefore);
+            const int l = line + static_cast<int>(k.line);
             if (l < GetLineCount()) {
-                const size_t c = (it->line == 0 ? column : 0) + it->offset;
+                const size_t c = (k.line == 0 ? column : 0) + k.offset;
                 q->Line = l;
                 q->Column = StoredToDisplayColumn(store_.RawRef(l), static_cast<int>(c));
             }
-            kept.erase(it);
         }
     };
     switch (p.Type) {
@@ -262,6 +264,7 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
         break;
     }
     case utInPlace: ReplaceInPlace(InPlaceRuns(p)); break;
+    case utReferenceLiteral: WakeMarkedPositions(p, p.A == 0); break;
     }
 }
 
@@ -359,7 +362,9 @@ void TCustomMemoSource::Undo() {
         }
     }
     if (modified_ && !undoing_) ChangeModified(HasChangesSinceSave());
-    if (UndoneHook) UndoneHook(*this);
+    // Not for the undo that a redo runs (the lists are exchanged then): what is left to
+    // undo is not what the hook would see.
+    if (UndoneHook && !undoing_) UndoneHook(*this);
 }
 
 void TCustomMemoSource::Redo() {
@@ -392,6 +397,48 @@ void TCustomMemoSource::ChangeRecordedProperty(int from, int to) {
         }
     }
     if (RecordedPropertyHook) RecordedPropertyHook(*this, to);
+    SetModifiedState(true, false);
+}
+
+void TCustomMemoSource::SetReferenceLiteral(int line, int column, bool literal) {
+    if (line < 0 || line >= GetLineCount() || IsLiteralReferenceAt(line, column) == literal) return;
+    if (literal && !ReferenceTypedHook) return;
+    TMemoTransaction t(*this, ckReferenceLiteral);
+    // Made text: the document marks it. Made a stand-in: its marks sleep (not freed, so
+    // that Undo wakes the very same ones, which other records of the history name).
+    if (literal) ReferenceTypedHook(*this, line, column);
+    std::vector<TPosition*> marks;
+    for (const auto& copy : copies_)
+        if (copy->Line == line && copy->Column == column && StickyPositionText(copy.get()) && !IsPositionDormant(copy.get()))
+            marks.push_back(copy.get());
+    if (!literal)
+        for (TPosition* q : marks) SetPositionDormant(q, true);
+    if (IsLiteralReferenceAt(line, column) != literal || marks.empty()) return;  // no reference stands there
+    if (allowUndo_) {
+        if (TUndoRecord* r = AddUndoRecord(utReferenceLiteral)) {
+            r->A = literal ? 1 : 0;
+            r->X = column;
+            r->Y = line;
+            for (TPosition* q : marks) kept::Put(r->S2, StickyPositionId(q));
+        }
+    }
+    SetModifiedState(true, false);
+}
+
+void TCustomMemoSource::WakeMarkedPositions(const TUndoRecord& p, bool wake) {
+    TMemoTransaction t(*this, ckReferenceLiteral);
+    TUndoRecord* r = allowUndo_ ? AddUndoRecord(utReferenceLiteral) : nullptr;
+    if (r) {
+        r->A = wake ? 1 : 0;
+        r->X = p.X;
+        r->Y = p.Y;
+        r->S2 = p.S2;
+    }
+    for (size_t at = 0; at + 4 <= p.S2.size(); at += 4) {
+        const uint32_t id = kept::Take(p.S2, at);
+        for (const auto& copy : copies_)
+            if (StickyPositionId(copy.get()) == id) SetPositionDormant(copy.get(), !wake);
+    }
     SetModifiedState(true, false);
 }
 

@@ -24,10 +24,12 @@ namespace editor {
 // 11 runs of characters replaced in place by as many (A count; S1 the old characters one
 //    run after another, S2 per run its line, stored column and length as three int32):
 //    ReplaceInPlace with the old characters
+// 12 reference at display column X of line Y made text (A 1) or a stand-in (A 0); S2 the
+//    numbers of its marks (StickyPositionId, four bytes each): they sleep (or wake) again
 enum TUndoType : uint8_t {
     utCaret = 0, utInsert = 1, utBreak = 2, utJoin = 3, utDelete = 4, utAttributes = 5,
     utPositionMark = 6, utInsertOnlyChanges = 7, utLinesInserted = 8, utLinesDeleted = 9, utProperty = 10,
-    utInPlace = 11
+    utInPlace = 11, utReferenceLiteral = 12
 };
 
 // The small fields come first and together: one record per keystroke adds up.

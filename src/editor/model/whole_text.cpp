@@ -917,8 +917,7 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
         const bool wanted = next < literals.size() && literals[next] == k;
         const int display = model.StoredToDisplayColumn(store.RawRef(line), static_cast<int>(column + k - lineStart));
         const bool literal = model.IsLiteralReferenceAt(line, display);
-        if (wanted && !literal && model.ReferenceTypedHook) model.ReferenceTypedHook(model, line, display);
-        else if (!wanted && literal && model.ReferenceDroppedHook) model.ReferenceDroppedHook(model, line, display);
+        if (wanted != literal) model.SetReferenceLiteral(line, display, wanted);
     }
     // The caret after the new text.
     const size_t lastBreak = after.rfind('\n');
