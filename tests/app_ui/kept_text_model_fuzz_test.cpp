@@ -96,6 +96,30 @@ public:
         }
         return it->second;
     }
+    // Cells [from, to) as the editor's text holds them, breaks as CR LF: a character outside
+    // the code page is its reference; `literals` gets the offsets of the references written
+    // out as text (their own cells).
+    std::string EditorText(const std::u32string& cells, size_t from, size_t to, std::vector<size_t>& literals) {
+        std::string out;
+        std::vector<size_t> ampersands;
+        for (size_t i = from; i < to && i < cells.size(); ++i) {
+            const char32_t c = cells[i];
+            if (IsBreak(c)) {
+                out += "\r\n";
+            } else if (c < 0x80) {
+                if (c == '&') ampersands.push_back(out.size());
+                out += static_cast<char>(c);
+            } else if (Width(c) == 1) {
+                out += *ansi_.Convert(Bytes(std::u32string(1, c)));
+            } else {
+                out += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
+            }
+        }
+        literals.clear();
+        for (const size_t at : ampersands)
+            if (editor::CharacterReferenceAt(out, at) > 0) literals.push_back(at);
+        return out;
+    }
     int64_t Offset(const std::u32string& cells, size_t cell) {
         int64_t at = 0;
         for (size_t i = 0; i < cell && i < cells.size(); ++i) at += static_cast<int64_t>(Width(cells[i]));
@@ -389,12 +413,19 @@ TEST_F(KeptTextModelFuzz, EverySavedPointIsWhatThePlainModelHolds) {
                 selectLines(top, count);
                 const bool descending = dice.Below(2) == 1;
                 done << " sort" << count << (descending ? "ZA" : "AZ");
-                const std::string selected = editor::GetSelText(model);
                 Trigger(descending ? "PPMNU_Edytor_SortZA" : "PPMNU_Edytor_SortAZ");
-                if (app::SortTextLines(selected, app::TLineOrder::Alphabetical, descending) != selected) {
-                    const Line& b = Lines(text)[static_cast<size_t>(top + count - 1)];
-                    text = Rearranged(text, top, top + count - 1,
-                                      app::SortedLineOrder(selected, app::TLineOrder::Alphabetical, descending), b.hasBreak);
+                // The lines compare as shown: a reference written out as text is text as written.
+                std::vector<size_t> literals;
+                const std::vector<Line> lines = Lines(text);
+                const Line& selectedLast = lines[static_cast<size_t>(top + count - 1)];
+                // The selection as selectLines made it: its last line's break included.
+                const std::string shown =
+                    EditorText(text, lines[static_cast<size_t>(top)].start,
+                               selectedLast.hasBreak ? selectedLast.end + 1 : selectedLast.end, literals);
+                const std::vector<size_t> order = app::SortedLineOrder(shown, app::TLineOrder::Alphabetical, descending, literals);
+                if (!std::is_sorted(order.begin(), order.end())) {
+                    const Line& b = lines[static_cast<size_t>(top + count - 1)];
+                    text = Rearranged(text, top, top + count - 1, order, b.hasBreak);
                 }
                 point("sort");
                 break;
