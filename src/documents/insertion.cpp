@@ -124,30 +124,26 @@ void InsertIntoActiveDocKeepingLiterals(const AnsiString& text, const std::vecto
     SetRememberedPair(rememberBefore.empty() ? text : rememberBefore, rememberAfter);
 }
 
-namespace {
-constexpr char kLiteralMark = '\x02';
-}
-
-AnsiString MarkLiteralReferences(std::string_view text, const std::vector<size_t>& literals) {
+AnsiString MarkLiteralReferences(std::string_view text, const std::vector<size_t>& literals, char mark) {
     AnsiString out;
     out.reserve(text.size() + literals.size());
     size_t from = 0;
     for (const size_t at : literals) {
         if (at < from || at >= text.size() || text[at] != '&') continue;
         out.append(text, from, at - from);
-        out += kLiteralMark;
+        out += mark;
         from = at;
     }
     out.append(text, from);
     return out;
 }
 
-AnsiString UnmarkLiteralReferences(std::string_view text, std::vector<size_t>& literals) {
+AnsiString UnmarkLiteralReferences(std::string_view text, std::vector<size_t>& literals, char mark) {
     literals.clear();
     AnsiString out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != kLiteralMark) {
+        if (text[i] != mark) {
             out += text[i];
             continue;
         }

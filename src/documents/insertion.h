@@ -40,8 +40,8 @@ void InsertIntoActiveDocKeepingLiterals(const AnsiString& text, const std::vecto
 // References that are text carried through a conversion of the text: a mark byte put
 // before the '&' at each of the ascending offsets `literals`, and taken out again giving
 // the offsets where marked '&'s ended up.
-AnsiString MarkLiteralReferences(std::string_view text, const std::vector<size_t>& literals);
-AnsiString UnmarkLiteralReferences(std::string_view text, std::vector<size_t>& literals);
+AnsiString MarkLiteralReferences(std::string_view text, const std::vector<size_t>& literals, char mark = '\x02');
+AnsiString UnmarkLiteralReferences(std::string_view text, std::vector<size_t>& literals, char mark = '\x02');
 
 // `pattern` holding "%s" wraps the pair (or, for a pair of several lines, every line).
 void InsertWithWrapPattern(const AnsiString& before, const AnsiString& after, const AnsiString& pattern);

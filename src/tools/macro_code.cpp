@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include "documents/insertion.h"
 #include "editor/syntax/scheme_file.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
@@ -204,31 +205,11 @@ AnsiString UnescapeMacroText(std::string_view text, bool anyCase) {
 }
 
 AnsiString MarkLiterals(std::string_view text, const std::vector<size_t>& literals) {
-    AnsiString out;
-    out.reserve(text.size() + literals.size());
-    size_t from = 0;
-    for (const size_t at : literals) {
-        if (at < from || at >= text.size() || text[at] != '&') continue;
-        out.append(text, from, at - from);
-        out += kLiteralMark;
-        from = at;
-    }
-    out.append(text, from);
-    return out;
+    return documents::MarkLiteralReferences(text, literals, kLiteralMark);
 }
 
 AnsiString TakeLiteralMarks(std::string_view marked, std::vector<size_t>& literals) {
-    literals.clear();
-    AnsiString out;
-    out.reserve(marked.size());
-    for (size_t i = 0; i < marked.size(); ++i) {
-        if (marked[i] != kLiteralMark) {
-            out += marked[i];
-            continue;
-        }
-        if (i + 1 < marked.size() && marked[i + 1] == '&') literals.push_back(out.size());
-    }
-    return out;
+    return documents::UnmarkLiteralReferences(marked, literals, kLiteralMark);
 }
 
 std::string BreakKindsFitting(std::string_view text, std::string_view kinds) {
