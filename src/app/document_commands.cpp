@@ -1,7 +1,5 @@
 #include "app/document_commands.h"
 
-#include <QString>
-
 #include "app/page_stamps.h"
 #include "documents/file_info.h"
 #include "documents/file_object.h"
@@ -12,6 +10,7 @@
 #include "editor/model/whole_text.h"
 #include "platform/ansi_text.h"
 #include "foundation/str_edit.h"
+#include "foundation/text_replace.h"
 #include "language/tag.h"
 
 namespace app {
@@ -240,20 +239,8 @@ bool DeclareEncodingInActiveDocument(documents::TFileObjects& list, int tag) {
 void RemovePolishLetters(documents::TFileObjects& list, int index, bool keepCaret) {
     documents::TFileObject* doc = list.GetDocument(index);
     if (!doc || !doc->MemoSource) return;
-    static const std::u32string letters = U"ąśćężźółńĄŚĆĘŻŹÓŁŃ";
-    static const char latin[] = "ascezzolnASCEZZOLN";
-    const auto plain = [](char32_t c) -> char {
-        const size_t k = letters.find(c);
-        return k == std::u32string::npos ? '\0' : latin[k];
-    };
-    // The code page's bytes of those letters, for this code page.
-    char byteLatin[256] = {};
-    for (int b = 128; b < 256; ++b) {
-        const QString q = platform::AnsiToQString(std::string(1, static_cast<char>(b)));
-        if (q.size() == 1) byteLatin[b] = plain(q.at(0).unicode());
-    }
     // A stand-in is the letter it names; a reference the page holds as text stays text.
-    const editor::TChangedText changed = editor::ChangeWholeTextOf(*doc->MemoSource, [&](const std::string& old) {
+    const editor::TChangedText changed = editor::ChangeWholeTextOf(*doc->MemoSource, [](const std::string& old) {
         AnsiString text;
         text.reserve(old.size());
         for (size_t i = 0; i < old.size();) {
@@ -261,15 +248,16 @@ void RemovePolishLetters(documents::TFileObjects& list, int index, bool keepCare
             if (const int n = c == '&' ? editor::CharacterReferenceAt(old, i) : 0) {
                 char32_t value = 0;
                 platform::ParseCharReference(std::string_view(old).substr(i, static_cast<size_t>(n)), 0, value);
-                if (const char to = plain(value)) text += to;
+                if (const char to = foundation::PolishLetterPlain(value)) text += to;
                 else text.append(old, i, static_cast<size_t>(n));
                 i += static_cast<size_t>(n);
                 continue;
             }
-            text += byteLatin[c] ? byteLatin[c] : old[i];
+            text += old[i];
             ++i;
         }
-        return text;
+        // The letters the code page holds as bytes.
+        return foundation::StripPolishDiacritics(text);
     });
     if (!changed.Changed) return;
     if (changed.LiteralsKnown) list.SetText(index, changed.Text, keepCaret, changed.Literals);

@@ -161,9 +161,21 @@ bool EnsureTrailingLineBreak(AnsiString& text) {
     return true;
 }
 
+namespace {
+// Letter tables, not texts a user reads.
+constexpr char16_t kPolishLetters[] = u"ąśćężźółńĄŚĆĘŻŹÓŁŃ";
+constexpr char kPolishPlain[] = "ascezzolnASCEZZOLN";
+} // namespace
+
+char PolishLetterPlain(char32_t letter) {
+    for (size_t i = 0; kPolishLetters[i] != 0; ++i)
+        if (kPolishLetters[i] == letter) return kPolishPlain[i];
+    return '\0';
+}
+
 AnsiString StripPolishDiacritics(std::string_view text) {
-    static constexpr char16_t kFrom[] = u"ąśćężźółńĄŚĆĘŻŹÓŁŃ";
-    static constexpr char kTo[] = "ascezzolnASCEZZOLN";
+    const auto& kFrom = kPolishLetters;
+    const auto& kTo = kPolishPlain;
     // The letters' bytes depend on the program's code page; those it cannot hold are
     // not in the text as single bytes anyway.
     const platform::CodePage& page = platform::AnsiCodePageTable();

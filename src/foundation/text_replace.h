@@ -52,6 +52,8 @@ void NormalizeLineBreaks(AnsiString& text);
 bool EnsureTrailingLineBreak(AnsiString& text);
 // "ąśćężźółńĄŚĆĘŻŹÓŁŃ" become "ascezzolnASCEZZOLN".
 AnsiString StripPolishDiacritics(std::string_view text);
+// The plain letter of one of those, or 0.
+char PolishLetterPlain(char32_t letter);
 
 // String lists compared ignoring letter case.
 void AddUniqueString(std::vector<AnsiString>& list, const AnsiString& text);
