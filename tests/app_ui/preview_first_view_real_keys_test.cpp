@@ -1,6 +1,7 @@
 // Keys typed at once after the preview pane is first opened (F11), while the browser engine
 // starts: the window that has the keyboard is not replaced under the user's hands, so every
 // key reaches the page; the saved bytes are judged.
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -28,7 +29,34 @@ TEST_F(PreviewFirstViewRealKeys, KeysTypedWhileTheBrowserStartsReachThePage) {
     QTest::qWait(3000);
     mainWindow = WaitForWindow("page\\.html", {});
     ASSERT_FALSE(mainWindow.isEmpty());
-    EXPECT_EQ(SaveAndRead(page, before), before + typed.toStdString());
+    const std::string saved = SaveAndRead(page, before);
+    EXPECT_EQ(saved, before + typed.toStdString());
+    if (saved != before + typed.toStdString()) ReportScreen();
+}
+
+// The same keys while the program is busy (held still here, as a loaded machine holds it):
+// F11 and every key wait in the X queue together. The pane's command was given on an
+// unchanged page, so nothing may ask about saving once the queued keys have changed it.
+TEST_F(PreviewFirstViewRealKeys, KeysQueuedBehindTheCommandWhileTheProgramIsBusyReachThePage) {
+    SetUpProgram("pl");
+    StartWindowManager();
+    const fs::path page = env.Root() / "page.html";
+    const std::string before = "<p>page</p>\r\n";
+    vorlan::test::WriteFileBytes(page, before);
+    ASSERT_TRUE(Start({QString::fromStdString(page.string())}, "page\\.html")) << "the main window did not show";
+    ToMainWindow({"key", "ctrl+End"});
+    const QString typed = "abcdefghijklmnopqrstuvwxyz0123456789";
+    Xdotool({"windowfocus", "--sync", mainWindow});
+    ::kill(static_cast<pid_t>(program.processId()), SIGSTOP);
+    Xdotool({"key", "F11"});
+    Xdotool({"type", "--delay", "20", typed});
+    ::kill(static_cast<pid_t>(program.processId()), SIGCONT);
+    QTest::qWait(4000);
+    mainWindow = WaitForWindow("page\\.html", {});
+    ASSERT_FALSE(mainWindow.isEmpty());
+    const std::string saved = SaveAndRead(page, before);
+    EXPECT_EQ(saved, before + typed.toStdString());
+    if (saved != before + typed.toStdString()) ReportScreen();
 }
 
 } // namespace

@@ -433,7 +433,7 @@ void TPreviewPane::ShowInEmbeddedPreview(const QString& target, const QString& c
     if (focused && focused != QApplication::focusWidget()) focused->setFocus();
 }
 
-void TPreviewPane::RefreshDynamicPreview(bool throughBlank, bool byCommand) {
+void TPreviewPane::RefreshDynamicPreview(bool throughBlank, bool byCommand, bool mayAskToSave) {
     if (busy_ || !isVisible()) return;
     documents::TFileObjects& docs = documents::FileObjects();
     const int index = docs.GetActiveIndex();
@@ -453,7 +453,7 @@ void TPreviewPane::RefreshDynamicPreview(bool throughBlank, bool byCommand) {
         const auto prepare = [&] {
             TUnsavedChoice remembered = TUnsavedChoice::Ask;
             if (const auto known = unsavedChoice_.find(doc); known != unsavedChoice_.end()) remembered = known->second;
-            const TPreviewTarget t = PrepareRefreshTarget(docs, index, options, byCommand, remembered, [] {
+            const TPreviewTarget t = PrepareRefreshTarget(docs, index, options, byCommand && mayAskToSave, remembered, [] {
                 return foundation::AskQuestionDlg(kNotSavedPreviewCaption, kNotSavedPreviewQuestion, foundation::kAskYesNoCancel);
             });
             if (remembered != TUnsavedChoice::Ask) unsavedChoice_[doc] = remembered;

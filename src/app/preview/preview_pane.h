@@ -61,7 +61,9 @@ public:
     // about:blank when asked). Nothing while hidden or busy. A refresh the user did not ask
     // for (while typing, on another tab) asks nothing: a modified document is shown from a
     // copy of its text, and a document that needs an answer waits for a command.
-    void RefreshDynamicPreview(bool throughBlank, bool byCommand = true);
+    // `byCommand`: the user asked for this refresh, so it may ask what to do (a file type the
+    // pane may not show, a missing mapping); `mayAskToSave`: and about saving the page.
+    void RefreshDynamicPreview(bool throughBlank, bool byCommand = true, bool mayAskToSave = true);
     // Navigates to a file or an address, or reloads it when it is already shown; the
     // address box shows the caption.
     void ShowInEmbeddedPreview(const QString& target, const QString& caption, bool throughBlank = false);

@@ -450,20 +450,28 @@ void InstallPreview(TMainFormx& window) {
         // command may ask about the document: the pane also comes up by itself (the window
         // restored from its icon, the earlier layout at start), and a question then would
         // take the keys the user is typing.
+        // The refresh runs after keys already waiting behind the command: whether saving may be
+        // asked about is decided by the page as it was when the command was given.
         QPointer<TMainFormx> owner = &window;
-        auto byCommand = std::make_shared<bool>(false);
+        struct TCommandGiven {
+            bool asked = false;
+            bool pageChanged = false;
+        };
+        auto byCommand = std::make_shared<TCommandGiven>();
         if (QAction* command = window.Action("MMNU_View_MiniPreview"))
             QObject::connect(command, &QAction::triggered, dock, [owner, byCommand] {
-                *byCommand = owner && PaneVisible(*owner);
+                byCommand->asked = owner && PaneVisible(*owner);
+                const documents::TFileObjects& docs = documents::FileObjects();
+                byCommand->pageChanged = byCommand->asked && docs.IsModified(docs.GetActiveIndex());
             });
         QObject::connect(dock, &QDockWidget::visibilityChanged, dock, [owner, dock, byCommand](bool visible) {
             if (!visible || !owner) return;
             QMetaObject::invokeMethod(owner, [owner, dock, byCommand] {
-                const bool asked = std::exchange(*byCommand, false);
+                const TCommandGiven given = std::exchange(*byCommand, TCommandGiven{});
                 if (!owner) return;
                 // Docks take their size only while shown.
                 if (!dock->isFloating()) SizePane(*owner, *dock, owner->dockWidgetArea(dock) == Qt::RightDockWidgetArea);
-                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false, asked);
+                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false, given.asked, given.pageChanged);
             }, Qt::QueuedConnection);
         });
     }
