@@ -1,6 +1,7 @@
 // The new-page wizard at the program's start, driven with real keys at a person's pace: the
 // first template's preview starts the browser engine, and the keys pressed meanwhile (on to
 // another template, Return) all reach the wizard. Judged by the page that was made.
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -10,9 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class NewPageWizardRealKeys : public vorlan::test::RealProgramTest {};
+// The keys at a person's pace, or all at once while the program is busy (held still here,
+// as a loaded machine holds it), so that they wait in the X queue behind the first.
+class NewPageWizardRealKeys : public vorlan::test::RealProgramTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(NewPageWizardRealKeys, KeysPressedWhileTheFirstPreviewStartsChooseTheTemplate) {
+TEST_P(NewPageWizardRealKeys, KeysPressedWhileTheFirstPreviewStartsChooseTheTemplate) {
     SetUpProgram("pl");
     StartWindowManager();
     foundation::WriteSettingBool("Main", "ShowNewPageWizard", true);
@@ -25,7 +28,14 @@ TEST_F(NewPageWizardRealKeys, KeysPressedWhileTheFirstPreviewStartsChooseTheTemp
     // The tree: Basic (HTML5), Bootstrap (Starter), the new application; the first category
     // is the current item. Down shows HTML5, whose preview starts the engine; the next keys
     // come at once: Down to the Bootstrap category, Down to its Starter, Return to make it.
-    ToMainWindow({"key", "--delay", "250", "Down", "Down", "Down", "Return"});
+    if (GetParam()) {
+        Xdotool({"windowfocus", "--sync", mainWindow});
+        ::kill(static_cast<pid_t>(program.processId()), SIGSTOP);
+        Xdotool({"key", "--delay", "20", "Down", "Down", "Down", "Return"});
+        ::kill(static_cast<pid_t>(program.processId()), SIGCONT);
+    } else {
+        ToMainWindow({"key", "--delay", "250", "Down", "Down", "Down", "Return"});
+    }
     QString saveDialog;
     WaitUntil([&] {
         const QString focused = Xdotool({"getwindowfocus"});
@@ -42,5 +52,8 @@ TEST_F(NewPageWizardRealKeys, KeysPressedWhileTheFirstPreviewStartsChooseTheTemp
     const fs::path starter = env.UserDataDir() / "Templates" / "Pages" / "Bootstrap" / "Starter" / "index.html";
     EXPECT_EQ(vorlan::test::ReadFileBytes(page), vorlan::test::ReadFileBytes(starter));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pace, NewPageWizardRealKeys, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "QueuedWhileBusy" : "Paced"; });
 
 } // namespace
