@@ -247,22 +247,31 @@ int FreePort() {
 TEST_F(SyntaxCheckCommands, AWebAddressPreviewIsFetchedForTheCheck) {
     const fs::path served = env.Root() / "served";
     vorlan::test::WriteFileBytes(served / "live.html", kPage);
-    const int port = FreePort();
-    ASSERT_NE(port, 0);
+    // The server binds a port picked free a moment earlier: another test may take it first
+    // (the server then ends), and on a loaded machine Python takes seconds to start.
+    int port = 0;
     QProcess http;
-    http.setWorkingDirectory(QString::fromStdString(served.string()));
-    http.start("python3", {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1"});
-    ASSERT_TRUE(http.waitForStarted(5000));
-    QElapsedTimer clock;
-    clock.start();
     bool up = false;
-    while (!up && clock.elapsed() < 10000) {
-        QTcpSocket s;
-        s.connectToHost("127.0.0.1", static_cast<quint16>(port));
-        up = s.waitForConnected(200);
-        if (!up) QThread::msleep(100);
+    for (int attempt = 0; attempt < 3 && !up; ++attempt) {
+        port = FreePort();
+        ASSERT_NE(port, 0);
+        http.setWorkingDirectory(QString::fromStdString(served.string()));
+        http.start("python3", {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1"});
+        ASSERT_TRUE(http.waitForStarted(10000));
+        QElapsedTimer clock;
+        clock.start();
+        while (!up && http.state() == QProcess::Running && clock.elapsed() < 60000) {
+            QTcpSocket s;
+            s.connectToHost("127.0.0.1", static_cast<quint16>(port));
+            up = s.waitForConnected(200);
+            if (!up) QThread::msleep(100);
+        }
+        if (!up) {
+            http.kill();
+            http.waitForFinished(5000);
+        }
     }
-    ASSERT_TRUE(up);
+    ASSERT_TRUE(up) << "the test's web server did not start";
 
     foundation::SyntaxCheck_CheckUsingPreviewDocument = true;
     documents::TFileObject& doc = Open(Write("template.php", "<?php include 'x'; ?>\r\n"));

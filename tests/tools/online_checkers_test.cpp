@@ -213,7 +213,7 @@ TEST_F(OnlineRuns, DocumentOfAWebServerIsSentByItsAddress) {
     http.setWorkingDirectory(QString::fromStdString(folder));
     http.start("python3", {"-m", "http.server", QString::number(port), "--bind", "127.0.0.2"});
     ASSERT_TRUE(http.waitForStarted(5000));
-    ASSERT_TRUE(WaitForPort("127.0.0.2", port, 10000));
+    ASSERT_TRUE(WaitForPort("127.0.0.2", port, 60000));  // Python starts slowly on a loaded machine
     const std::string address = "http://127.0.0.2:" + std::to_string(port) + "/a.html";
     checker.CheckText(kBadPage, address, "a.html", 0, "HTML 5", false);
     http.terminate();
