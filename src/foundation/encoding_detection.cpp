@@ -493,8 +493,6 @@ TEncodingCode CharsetToEncoding(std::string_view charset)
 
 bool TDeclarationPlaces::Add(std::string_view piece, std::size_t offset, std::size_t to)
 {
-    // 8 bytes a place: a page of nothing else would otherwise hold four times its size.
-    constexpr size_t kMostPlaces = size_t{1} << 20;
     if (to <= upTo)
         return true;
     for (size_t i = upTo - offset;; ++i) {

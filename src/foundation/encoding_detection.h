@@ -35,6 +35,8 @@ TEncodingCode DetectDeclaredEncoding(std::string_view text, const TDeclarationPl
 // The places where an XML declaration or a META tag may start ("<" before "?", "M" or "m"),
 // every one below `upTo`, ascending.
 struct TDeclarationPlaces {
+    // 8 bytes a place: a page of nothing else would otherwise hold four times its size.
+    static constexpr std::size_t kMostPlaces = std::size_t{1} << 20;
     std::vector<std::size_t> at;
     std::size_t upTo = 0;
     // Adds the places in [upTo, to) of a piece of the text that starts at its byte

@@ -73,6 +73,46 @@ __attribute__((target("avx2"))) void CountBreaksWide(const unsigned char* p, siz
 
 } // namespace
 
+__attribute__((target("avx2,popcnt,bmi"))) size_t ExtSearchLiteralScanner::ScanTogether(const char* p, size_t i,
+                                                                                     size_t lastStart, size_t limit,
+                                                                                     TTogether& t) const {
+    const size_t m = search_.size();
+    const __m256i f0 = _mm256_set1_epi8(first_[0]), f1 = _mm256_set1_epi8(first_[1]);
+    const __m256i l0 = _mm256_set1_epi8(last_[0]), l1 = _mm256_set1_epi8(last_[1]);
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), nul = _mm256_setzero_si256();
+    const __m256i lt = _mm256_set1_epi8('<'), question = _mm256_set1_epi8('?'), fold = _mm256_set1_epi8(0x20),
+                  em = _mm256_set1_epi8('m');
+    __m256i zeros = nul;
+    for (; i + 31 <= lastStart && i + 32 <= limit; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1));
+        const __m256i hitA = _mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1));
+        const __m256i hitB = _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1));
+        for (auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(hitA, hitB))); mask != 0;
+             mask &= mask - 1)
+            if (MatchesAt(p + i + static_cast<size_t>(__builtin_ctz(mask)))) return i;
+        const __m256i second = _mm256_or_si256(_mm256_cmpeq_epi8(next, question),
+                                               _mm256_cmpeq_epi8(_mm256_or_si256(next, fold), em));
+        auto places = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, lt), second)));
+        if (places != 0 && t.places) {
+            if (t.places->size() + static_cast<size_t>(__builtin_popcount(places)) > t.mostPlaces) return i;
+            for (; places != 0; places &= places - 1)
+                t.places->push_back(t.placesOffset + i + static_cast<size_t>(__builtin_ctz(places)));
+        }
+        zeros = _mm256_or_si256(zeros, _mm256_cmpeq_epi8(a, nul));
+        const __m256i loneCr = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(a, cr));
+        const auto breaks =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, lf), loneCr)));
+        if (breaks != 0) {
+            t.breaks += static_cast<size_t>(__builtin_popcount(breaks));
+            t.lastBreak = i + 31 - static_cast<size_t>(__builtin_clz(breaks));
+        }
+    }
+    t.zero = t.zero || _mm256_movemask_epi8(zeros) != 0;
+    return i;
+}
+
 size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to, size_t& lineStart) {
     const auto* p = reinterpret_cast<const unsigned char*>(t.data());
     size_t n = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "documents/character_stand_ins.h"
 #include "documents/search_engine.h"
@@ -86,6 +87,23 @@ public:
             zero = std::memchr(t.data() + from, '\0', t.size() - from) != nullptr;
         return hit;
     }
+
+    // What a look at a file learns besides the search text, in the same pass (ScanTogether).
+    struct TTogether {
+        size_t breaks = 0;                     // counted as ExtSearchBreaksBetween counts them
+        size_t lastBreak = 0;                  // the last of them, when breaks > 0
+        bool zero = false;                     // a zero byte
+        std::vector<size_t>* places = nullptr; // "<" before "?", "M" or "m": a declaration may start
+        size_t placesOffset = 0;               // added to each place
+        size_t mostPlaces = 0;                 // the places a block may not take the list beyond
+    };
+    bool CanScanTogether() const { return vector_ && wide_; }
+    // The bytes from i on a block of thirty-two at a time, each read once for the search
+    // text, the line breaks, a zero byte and the declaration places, while a block's places
+    // start by lastStart and it and the byte after it end before `limit`. Stops before the
+    // block that holds a match (its bytes are left to the caller, as is a block whose places
+    // would take the list beyond its most); answers where it stopped.
+    size_t ScanTogether(const char* p, size_t i, size_t lastStart, size_t limit, TTogether& t) const;
 
 private:
     // Blocks of thirty-two places from i while whole blocks fit: the first match, or npos

@@ -907,12 +907,55 @@ struct TFirstLook {
 
     size_t Overlap() const { return std::max<size_t>(length, 2); }
 
+    // As far as it can, the piece's bytes read once for the search text, the breaks, a zero
+    // byte and the places together (each alone would read them again), moving `from`,
+    // `counted` and the places' end past them; the look below does what is left.
+    void Together(std::string_view piece, size_t offset, bool& zeroSeen) {
+        if (!literal.CanScanTogether() || piece.size() < 128 || piece.size() < 2 * length) return;
+        const size_t known = offset + piece.size() - 1;
+        const size_t upTo = places ? places->upTo : counted;
+        if (std::min({from, counted, upTo}) < offset) return;
+        const size_t start = std::max({from, counted, upTo});
+        if (start + 64 > known) return;
+        // Up to `start` alone: a hit starting before it is left to the look below.
+        bool zeroHere = false;
+        if (from < start &&
+            literal.FindNotingZero(piece.substr(0, start - offset + length - 1), zeroHere, from - offset) !=
+                std::string_view::npos)
+            return;
+        if (counted < start) {
+            size_t begins = 0;
+            if (const size_t breaks = ExtSearchBreaksBetween(piece, counted - offset, start - offset, begins)) {
+                line += static_cast<int>(breaks);
+                lineStart = offset + begins;
+            }
+            counted = start;
+        }
+        if (places && places->upTo < start && !places->Add(piece, offset, start)) places = nullptr;
+        ExtSearchLiteralScanner::TTogether together;
+        if (places) {
+            together.places = &places->at;
+            together.placesOffset = offset;
+            together.mostPlaces = TDeclarationPlaces::kMostPlaces;
+        }
+        const size_t i = literal.ScanTogether(piece.data(), start - offset, piece.size() - length, known - offset, together);
+        zeroSeen = zeroHere || together.zero;
+        from = counted = offset + i;
+        if (places) places->upTo = offset + i;
+        if (together.breaks > 0) {
+            line += static_cast<int>(together.breaks);
+            lineStart = offset + together.lastBreak + 1;
+        }
+    }
+
     bool operator()(std::string_view piece, size_t offset, bool last) {
         const size_t end = offset + piece.size();
+        bool zeroSeen = false;
+        Together(piece, offset, zeroSeen);
         bool zeroHere = false;
         const size_t at = literal.FindNotingZero(piece, zeroHere, from - offset);
         if (at != std::string_view::npos) first = offset + at;
-        else zero = zero || zeroHere;
+        else zero = zero || zeroHere || zeroSeen;
         const bool whole = first != std::string_view::npos || (zero && zeroMatters);
         // The last piece without the search text needs neither (nor does a file of one piece).
         if (!whole && last) return false;

@@ -927,6 +927,87 @@ INSTANTIATE_TEST_SUITE_P(
         LargePageCase{"NoneAnywhere", {}, 5, "return", true, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The first look reads most of each block once for the search text, the breaks, a zero byte
+// and the declaration places together, and the block's last bytes (and a block that holds the
+// search text) one by one: a declaration, a lone CR or the search text at each place around
+// where one way hands over to the other still gives the rows of the whole decoded text.
+class LargePageEdges : public vorlan::test::IsolatedTest {
+protected:
+    std::vector<std::string> Find(const std::string& bytes, const char* search, bool matchCase,
+                                  std::vector<std::string>* expected) {
+        const fs::path page = env.Root() / "edges" / "page.htm";
+        WriteFileBytes(page, bytes);
+        TExtSearcher run;
+        run.Properties.Operation = opFind;
+        run.Properties.Add("Source", "Files");
+        run.Properties.Add("Files", page.string());
+        run.Properties.Add("IgnoreCharsetDeclarations", "No");
+        run.Properties.Add("Search", search);
+        run.Properties.Add("SearchMode", "Normal");
+        run.Properties.Add("SearchMatchCase", matchCase ? "Yes" : "No");
+        run.Properties.Add("WholeWordsOnly", "No");
+        run.Execute(false);
+        const AnsiString text =
+            foundation::DecodeFromEncoding(bytes, foundation::GetFileEncodingOfBytes(page.string(), bytes), false);
+        TExtSearcher whole = MakeJob(opFind, search, "Normal", matchCase, false);
+        whole.FindInText(page.string(), -1, text);
+        *expected = Hits(whole);
+        return Hits(run);
+    }
+};
+
+TEST_F(LargePageEdges, DeclarationsBreaksAndHitsAroundEachHandOver) {
+    constexpr size_t B = foundation::kFileReadBlockBytes;
+    // Undeclared, the page (valid UTF-8) reads as UTF-8; found, its declaration makes it
+    // ISO-8859-2, where "\xC5\xBC" is two letters: the columns tell which.
+    const foundation::TEncodingCode savedOpen = foundation::DefaultEncodingOpen;
+    foundation::DefaultEncodingOpen = foundation::kEncUtf8;
+    std::string filler;
+    while (filler.size() < 5 * B + 777) filler += "<p>yyy yyy</p>\n";
+    filler.resize(5 * B + 777, 'y');
+    for (const size_t d : {1, 2, 3, 4, 5, 6, 7, 8, 31, 32, 33, 34, 35, 36, 63, 64, 65, 95, 96, 97}) {
+        SCOPED_TRACE("bytes before the edge: " + std::to_string(d));
+        std::string bytes = filler;
+        bytes.replace(2 * B - d, kIso2Meta.size(), kIso2Meta);
+        bytes.replace(3 * B - d, 2, "\ry");
+        bytes.replace(4 * B - d, 9, "\xC5\xBCReTuRn\r");
+        std::vector<std::string> expected;
+        const std::vector<std::string> got = Find(bytes, "return", false, &expected);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got, expected);
+        // With the letter case: the hit alone on its line, in the middle of a block.
+        bytes.replace(4 * B - d, 9, "\r\rreturn\r");
+        bytes.replace(4 * B + 2000 - d, 7, "\nreturn");
+        EXPECT_EQ(Find(bytes, "return", true, &expected).size(), 2u);
+        EXPECT_EQ(Find(bytes, "return", true, &expected), expected);
+    }
+    foundation::DefaultEncodingOpen = savedOpen;
+}
+
+// A UTF-16 page without a byte-order mark holds the search text only when decoded: its zero
+// bytes, noted by the first look, are what has it read whole. Here they lie only where each
+// block is read for everything at once: around the blocks' edges the page has letters
+// without a zero byte ("\u0141").
+TEST_F(LargePageEdges, Utf16PageWithoutAMarkIsReadWhole) {
+    constexpr size_t B = foundation::kFileReadBlockBytes;
+    const auto utf16 = [](std::string_view ascii) {
+        std::string out;
+        for (const char c : ascii) out += std::string{c, '\0'};
+        return out;
+    };
+    std::string bytes;
+    while (bytes.size() < 3 * B + 5000) bytes += utf16("<p>yyy yyy</p>\r\n");
+    bytes.resize(3 * B + 5000);
+    bytes.replace(2 * B + 3000, 12, utf16("return"));
+    for (size_t edge = B; edge < bytes.size(); edge += B)
+        for (size_t i = edge - 256; i < std::min(edge + 256, bytes.size()); i += 2) bytes.replace(i, 2, "\x41\x01");
+    for (size_t i = bytes.size() - 512; i < bytes.size(); i += 2) bytes.replace(i, 2, "\x41\x01");
+    std::vector<std::string> expected;
+    const std::vector<std::string> got = Find(bytes, "return", true, &expected);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got, expected);
+}
+
 // The reader a find keeps for the next one holds no mapping of the last large file it read
 // (a deleted page would keep its disk space until the next find).
 class KeptReader : public vorlan::test::IsolatedTest {};
