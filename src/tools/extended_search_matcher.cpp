@@ -73,44 +73,97 @@ __attribute__((target("avx2"))) void CountBreaksWide(const unsigned char* p, siz
 
 } // namespace
 
-__attribute__((target("avx2,popcnt,bmi"))) size_t ExtSearchLiteralScanner::ScanTogether(const char* p, size_t i,
-                                                                                     size_t lastStart, size_t limit,
-                                                                                     TTogether& t) const {
+namespace {
+
+// The last line break in [from, to) as ExtSearchBreaksBetween counts them (t[to] readable);
+// npos when there is none.
+size_t LastBreakBefore(const char* t, size_t from, size_t to) {
+    size_t last = std::string_view::npos;
+    if (const void* lf = memrchr(t + from, '\n', to - from)) last = static_cast<size_t>(static_cast<const char*>(lf) - t);
+    // A CR after the last LF is a break of its own unless an LF follows it.
+    const size_t after = last == std::string_view::npos ? from : last + 1;
+    for (size_t end = to; end > after;) {
+        const void* cr = memrchr(t + after, '\r', end - after);
+        if (!cr) break;
+        const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - t);
+        if (t[at + 1] != '\n') return at;
+        end = at;
+    }
+    return last;
+}
+
+} // namespace
+
+size_t ExtSearchLiteralScanner::ScanTogether(const char* p, size_t i, size_t lastStart, size_t limit,
+                                             TTogether& t) const {
+    const size_t from = i;
+    const bool one = first_[0] == first_[1] && last_[0] == last_[1];
+    i = one ? ScanTogetherAs<true>(p, i, lastStart, limit, t) : ScanTogetherAs<false>(p, i, lastStart, limit, t);
+    if (t.breaks > 0) t.lastBreak = LastBreakBefore(p, from, i);
+    return i;
+}
+
+template <bool kOne>
+__attribute__((target("avx2"))) size_t ExtSearchLiteralScanner::ScanTogetherAs(const char* p, size_t i,
+                                                                               size_t lastStart, size_t limit,
+                                                                               TTogether& t) const {
     const size_t m = search_.size();
     const __m256i f0 = _mm256_set1_epi8(first_[0]), f1 = _mm256_set1_epi8(first_[1]);
     const __m256i l0 = _mm256_set1_epi8(last_[0]), l1 = _mm256_set1_epi8(last_[1]);
-    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), nul = _mm256_setzero_si256();
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
     const __m256i lt = _mm256_set1_epi8('<'), question = _mm256_set1_epi8('?'), fold = _mm256_set1_epi8(0x20),
                   em = _mm256_set1_epi8('m');
-    __m256i zeros = nul;
-    for (; i + 31 <= lastStart && i + 32 <= limit; i += 32) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1));
-        const __m256i hitA = _mm256_or_si256(_mm256_cmpeq_epi8(a, f0), _mm256_cmpeq_epi8(a, f1));
-        const __m256i hitB = _mm256_or_si256(_mm256_cmpeq_epi8(b, l0), _mm256_cmpeq_epi8(b, l1));
-        for (auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(hitA, hitB))); mask != 0;
-             mask &= mask - 1)
-            if (MatchesAt(p + i + static_cast<size_t>(__builtin_ctz(mask)))) return i;
-        const __m256i second = _mm256_or_si256(_mm256_cmpeq_epi8(next, question),
-                                               _mm256_cmpeq_epi8(_mm256_or_si256(next, fold), em));
-        auto places = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, lt), second)));
-        if (places != 0 && t.places) {
-            if (t.places->size() + static_cast<size_t>(__builtin_popcount(places)) > t.mostPlaces) return i;
-            for (; places != 0; places &= places - 1)
-                t.places->push_back(t.placesOffset + i + static_cast<size_t>(__builtin_ctz(places)));
+    __m256i least = _mm256_set1_epi8(-1);  // the smallest byte seen: zero when a byte is zero
+    size_t breaks = 0;
+    bool stopped = false;
+    while (!stopped && i + 31 <= lastStart && i + 32 <= limit) {
+        // A lane of the counters counts at most one break a block: summed every 255 blocks.
+        __m256i counters = _mm256_setzero_si256();
+        for (int blocks = 0; blocks < 255 && i + 31 <= lastStart && i + 32 <= limit; ++blocks, i += 32) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1));
+            __m256i hitA = _mm256_cmpeq_epi8(a, f0), hitB = _mm256_cmpeq_epi8(b, l0);
+            if constexpr (!kOne) {
+                hitA = _mm256_or_si256(hitA, _mm256_cmpeq_epi8(a, f1));
+                hitB = _mm256_or_si256(hitB, _mm256_cmpeq_epi8(b, l1));
+            }
+            const __m256i hits = _mm256_and_si256(hitA, hitB);
+            const __m256i places = _mm256_and_si256(
+                _mm256_cmpeq_epi8(a, lt), _mm256_or_si256(_mm256_cmpeq_epi8(next, question),
+                                                          _mm256_cmpeq_epi8(_mm256_or_si256(next, fold), em)));
+            const __m256i either = _mm256_or_si256(hits, places);
+            if (!_mm256_testz_si256(either, either)) [[unlikely]] {
+                if (!HandleTogether(p, i, static_cast<unsigned>(_mm256_movemask_epi8(hits)),
+                                    static_cast<unsigned>(_mm256_movemask_epi8(places)), t)) {
+                    stopped = true;
+                    break;
+                }
+            }
+            least = _mm256_min_epu8(least, a);
+            const __m256i loneCr = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(a, cr));
+            counters = _mm256_sub_epi8(counters, _mm256_or_si256(_mm256_cmpeq_epi8(a, lf), loneCr));
         }
-        zeros = _mm256_or_si256(zeros, _mm256_cmpeq_epi8(a, nul));
-        const __m256i loneCr = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(a, cr));
-        const auto breaks =
-            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, lf), loneCr)));
-        if (breaks != 0) {
-            t.breaks += static_cast<size_t>(__builtin_popcount(breaks));
-            t.lastBreak = i + 31 - static_cast<size_t>(__builtin_clz(breaks));
-        }
+        breaks += SumOfCounters(counters);
     }
-    t.zero = t.zero || _mm256_movemask_epi8(zeros) != 0;
+    t.breaks += breaks;
+    t.zero = t.zero || !_mm256_testz_si256(_mm256_cmpeq_epi8(least, _mm256_setzero_si256()),
+                                           _mm256_cmpeq_epi8(least, _mm256_setzero_si256()));
     return i;
+}
+
+// A block of ScanTogether that holds a candidate of the search text or a declaration place:
+// false when it holds a match, or when its places would take the list beyond its most.
+bool ExtSearchLiteralScanner::HandleTogether(const char* p, size_t i, unsigned hits, unsigned places,
+                                             TTogether& t) const {
+    for (; hits != 0; hits &= hits - 1)
+        if (MatchesAt(p + i + static_cast<size_t>(__builtin_ctz(hits)))) return false;
+    if (places != 0 && t.places) {
+        if (t.places->size() + static_cast<size_t>(__builtin_popcount(places)) > t.mostPlaces) return false;
+        for (; places != 0; places &= places - 1)
+            t.places->push_back(t.placesOffset + i + static_cast<size_t>(__builtin_ctz(places)));
+    }
+    return true;
 }
 
 size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to, size_t& lineStart) {

@@ -106,6 +106,11 @@ public:
     size_t ScanTogether(const char* p, size_t i, size_t lastStart, size_t limit, TTogether& t) const;
 
 private:
+    template <bool kOne>
+    __attribute__((target("avx2"))) size_t ScanTogetherAs(const char* p, size_t i, size_t lastStart, size_t limit, TTogether& t) const;
+    __attribute__((noinline)) bool HandleTogether(const char* p, size_t i, unsigned hits, unsigned places,
+                                                  TTogether& t) const;
+
     // Blocks of thirty-two places from i while whole blocks fit: the first match, or npos
     // when none of the whole blocks holds one. With `zero`, also whether a byte of the
     // blocks' places (p[from, i) at the end) is zero.
