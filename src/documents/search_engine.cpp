@@ -133,7 +133,9 @@ std::array<unsigned char, 1088> CodePageTables() {
 
 } // namespace
 
-TRegExprEngine::TRegExprEngine() : tables_(CodePageTables()) {}
+// The tables are taken when an expression is compiled: a plain search makes an engine it
+// never compiles.
+TRegExprEngine::TRegExprEngine() = default;
 
 TRegExprEngine::~TRegExprEngine() { Release(); }
 
@@ -149,6 +151,7 @@ bool TRegExprEngine::Compile(std::string_view expression, bool ignoreCase, bool 
     Release();
     Error.clear();
     ErrorOffset = 0;
+    tables_ = CodePageTables();
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
     pcre2_set_character_tables(context, tables_.data());
     pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
