@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@
 
 #include "common/code_page_bytes.h"
 #include "common/isolated_env.h"
+#include "dialogs/ui/list_dialog.h"
 #include "documents/file_objects.h"
 #include "documents/ui/find_dialog.h"
 #include "editor/model/linear_offsets.h"
@@ -56,6 +58,7 @@ protected:
             std::deque<QMessageBox::StandardButton> yes{QMessageBox::Yes};
             return app_test::AnswerTaskDialog(*box, yes, asked);
         }
+        if (answer) return answer(dialog);
         return static_cast<int>(QDialog::Rejected);
     }
 
@@ -127,6 +130,7 @@ public:
     }
 
     std::vector<std::string> asked;
+    std::function<int(QDialog&)> answer;
 };
 
 // "R" stands for the reference written as text, "C" for the character.
@@ -158,6 +162,21 @@ TEST_F(KindOnlyChanges, UndoAndRedoGiveBackTheBytesOfEachPoint) {
     const auto action = [](const char* id) { return [=](KindOnlyChanges& t) { t.Trigger(id); }; };
     const auto paste = [](KindOnlyChanges& t) { t.Key(Qt::Key_V, Qt::ControlModifier); };
     const auto clip = [](KindOnlyChanges& t) { t.InsertNewestClip(); };
+    // Zaznaczony > Lista numerowana, its first item made `item`.
+    const auto listWith = [](std::string item) {
+        return [=](KindOnlyChanges& t) {
+            t.answer = [=](QDialog& d) {
+                auto* dialog = dynamic_cast<dialogs::ui::TListaDlg*>(&d);
+                if (!dialog) return static_cast<int>(QDialog::Rejected);
+                dialog->Lista_Elementy->item(0)->setText(QString::fromStdString(item));
+                dialog->Przycisk_OKClick();
+                return dialog->result();
+            };
+            t.window->UpdateEditorActions();
+            t.Trigger("PopUpEdytor_Zaznaczony_Numerowana");
+            t.answer = nullptr;
+        };
+    };
     using How = KindOnlyChanges::How;
     const auto replace = [](std::string find, std::string with, bool regExp, How how = How::All) {
         return [=](KindOnlyChanges& t) { t.ReplaceAll(find, with, regExp, how); };
@@ -194,6 +213,10 @@ TEST_F(KindOnlyChanges, UndoAndRedoGiveBackTheBytesOfEachPoint) {
         {"Wklej the character over the reference", "R C", {copy(9, 8), select(0, 8), paste}, "C C"},
         {"Wieloschowek, the reference over the character", "R C", {copy(0, 8), select(9, 8), clip}, "R R"},
         {"Wieloschowek, the character over the reference", "R C", {copy(9, 8), select(0, 8), clip}, "C C"},
+        {"Lista numerowana, an item written out", "C\r\nx\r\n", {lines(0, 2), listWith(kTextRef)},
+         "<ol>\r\n    <li>R</li>\r\n    <li>x</li>\r\n</ol>"},
+        {"Lista numerowana, an item made the character", "R\r\nx\r\n", {lines(0, 2), listWith(kHanChar)},
+         "<ol>\r\n    <li>C</li>\r\n    <li>x</li>\r\n</ol>"},
         {"Duplikuj zaznaczenie", "RC", {select(0, 8), action("ACT_DuplicateBlock")}, "RRC"},
         {"Duplikuj wiersz", "xR\r\nxC\r\n", {caretLine(0), action("ACT_DuplicateLine")}, "xR\r\nxR\r\nxC\r\n"},
     };
