@@ -23,6 +23,32 @@ namespace {
 AnsiString gBefore, gAfter;
 TInsertionHooks gHooks;
 
+// After `text` took the place of a range from stored column `column` of `line`: exactly its
+// references at `literals` are text. A line the replacement kept may hold the same reference
+// of the other kind: each change of kind is one that Undo takes back.
+void SetKindsOfPutText(editor::TCustomMemoSource& model, int line, size_t column, std::string_view text,
+                       const std::vector<size_t>& literals) {
+    size_t next = 0, lineStart = 0;
+    for (size_t k = 0; k < text.size() && line < model.GetLineCount(); ++k) {
+        if (text[k] == '\r' || text[k] == '\n') {
+            if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+            ++line;
+            lineStart = k + 1;
+            column = 0;
+            continue;
+        }
+        const int length = text[k] == '&' ? editor::CharacterReferenceAt(text, k) : 0;
+        if (length <= 0) continue;
+        while (next < literals.size() && literals[next] < k) ++next;
+        const bool wanted = next < literals.size() && literals[next] == k;
+        // The line as stored: tabs may have become blanks on the way in.
+        const size_t at = column + model.StoreForm(text.substr(lineStart, k - lineStart)).size();
+        const int display = model.StoredToDisplayColumn(model.LineStore().RawRef(line), static_cast<int>(at));
+        if (model.IsLiteralReferenceAt(line, display) != wanted) model.SetReferenceLiteral(line, display, wanted);
+        k += static_cast<size_t>(length) - 1;
+    }
+}
+
 } // namespace
 
 void SetInsertionHooks(TInsertionHooks hooks) { gHooks = std::move(hooks); }
@@ -97,7 +123,9 @@ void InsertIntoActiveDocKeepingLiterals(const AnsiString& text, const std::vecto
                                         const AnsiString& rememberBefore, const AnsiString& rememberAfter) {
     TFileObjects& list = FileObjects();
     TFileObject* doc = list.GetDocument(list.GetActiveIndex());
-    if (literals.empty() || !doc || !doc->MemoSource || doc->IsVisualMode()) {
+    // The kinds of the text's references are known even when none is text: over a
+    // selection of the same text, each takes the kind the text gives it.
+    if ((literals.empty() && text.find("&#") == AnsiString::npos) || !doc || !doc->MemoSource || doc->IsVisualMode()) {
         InsertIntoActiveDoc(text, "", rememberBefore, rememberAfter);
         return;
     }
@@ -112,7 +140,7 @@ void InsertIntoActiveDocKeepingLiterals(const AnsiString& text, const std::vecto
             const editor::TRect r = model.GetSelectionRect();
             const int column = std::max(model.DisplayToStoredColumn(model.LineStore().RawRef(r.Top), r.Left), 0);
             editor::ReplaceRangeKeepingLines(model, {r.Left, r.Top}, {r.Right, r.Bottom}, text);
-            editor::KeepInsertedLiterals(model, r.Top, static_cast<size_t>(column), text, literals);
+            SetKindsOfPutText(model, r.Top, static_cast<size_t>(column), text, literals);
             model.ClearSelection();
             editor::SetSelStart(model, start + editor::PlainLength(text));
         } else {

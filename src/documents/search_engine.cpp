@@ -749,6 +749,51 @@ bool TSearchEngine::SelectionMatches(const TFindOptions& options, const std::str
     return SameAt(selected.data(), searchText, options.CaseSensitive);
 }
 
+namespace {
+
+// Replaces the selection [selStart, selEnd) of the working text, a stream selection holding
+// the match [matchFrom, matchTo), by the text around the match, then `with` for the match, as
+// Replace all does: what the selection keeps and what a regular expression's groups copy
+// (`groups`, their input offsets counted from `subjectBase`) go as runs of its own text,
+// each reference held as text or as a character as it was; the template's text goes in as
+// written.
+void ReplaceSelectedMatch(editor::TCustomMemoSource& model, size_t selStart, size_t selEnd, size_t matchFrom,
+                          size_t matchTo, const std::string& with,
+                          const std::vector<TRegExprEngine::TCopiedRun>& groups, size_t subjectBase) {
+    if (model.SelectionType() != editor::stStreamSel) {
+        std::string text = (*SharedWorkingText(model)).substr(selStart, selEnd - selStart);
+        text.replace(matchFrom - selStart, matchTo - matchFrom, with);
+        editor::ReplaceSelText(model, text);
+        return;
+    }
+    std::vector<editor::TTextPiece> pieces;
+    const auto run = [&](size_t from, size_t to) {
+        if (to <= from) return;
+        if (!pieces.empty() && pieces.back().Own && pieces.back().To == from) pieces.back().To = to;
+        else pieces.push_back(editor::TTextPiece::Run(from, to));
+    };
+    const auto own = [&](size_t at, size_t length) {
+        if (at < with.size() && length > 0) pieces.push_back(editor::TTextPiece::New(with.substr(at, length)));
+    };
+    run(0, matchFrom - selStart);
+    size_t at = 0;
+    for (const TRegExprEngine::TCopiedRun& group : groups) {
+        if (group.At > at) own(at, group.At - at);
+        const size_t from = subjectBase + group.From;
+        // A group reaching outside the selection (a look-around) is copied as text.
+        if (from >= selStart && from + group.Length <= selEnd) run(from - selStart, from - selStart + group.Length);
+        else own(group.At, group.Length);
+        at = std::max(at, group.At + group.Length);
+    }
+    own(at, std::string::npos);
+    run(matchTo - selStart, selEnd - selStart);
+    editor::TEditStep step(model);
+    editor::ReplaceRangeByPieces(model, editor::OffsetToPoint(model, static_cast<int64_t>(selStart)),
+                                 editor::OffsetToPoint(model, static_cast<int64_t>(selEnd)), pieces);
+}
+
+} // namespace
+
 TSearchResult TSearchEngine::Replace(const TFindOptions& options) {
     if (const TSearchResult r = PrepareScope(options); r != TSearchResult::Found) return r;
     const std::string searchText = SearchTextOf(options.Text);
@@ -762,16 +807,20 @@ TSearchResult TSearchEngine::Replace(const TFindOptions& options) {
     int matchLength = 0;
     if (SelectionMatches(options, searchText, matchStart, matchLength)) {
         const TSearchRange sel = GetSelectionRange();
-        std::string replacement = options.Replacement;
+        std::string with = options.Replacement;
+        std::string replacement = with;
+        std::vector<TRegExprEngine::TCopiedRun> groups;
         if (options.RegExp) {
             // Only the match is replaced; the rest of the selection stays as it was.
             const std::string selected = text_->substr(static_cast<size_t>(sel.Start),
                                                       static_cast<size_t>(sel.End - sel.Start));
-            replacement = selected.substr(0, static_cast<size_t>(matchStart)) +
-                          engine_.Substitute(PrepareReplacementTemplate(options.Replacement)) +
+            with = engine_.Substitute(PrepareReplacementTemplate(options.Replacement), 0, false, &groups);
+            replacement = selected.substr(0, static_cast<size_t>(matchStart)) + with +
                           selected.substr(static_cast<size_t>(matchStart + matchLength));
         }
-        editor::ReplaceSelText(model_, replacement);
+        const size_t start = static_cast<size_t>(sel.Start);
+        ReplaceSelectedMatch(model_, start, static_cast<size_t>(sel.End), start + static_cast<size_t>(matchStart),
+                             start + static_cast<size_t>(matchStart + matchLength), with, groups, start);
         editor::SetSelStart(model_, sel.Start);
         editor::SetSelLength(model_, static_cast<int64_t>(replacement.size()));
         if (options.Scope == TSearchScope::Selection)
@@ -947,8 +996,9 @@ TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, i
             nothingFound = false;
             SelectFoundText(position - 1, length);
             const std::string found = text_->substr(static_cast<size_t>(position - 1), static_cast<size_t>(length));
-            const std::string replacement = o.RegExp ? engine_.Substitute(PrepareReplacementTemplate(o.Replacement))
-                                                     : o.Replacement;
+            std::vector<TRegExprEngine::TCopiedRun> groups;
+            const std::string replacement =
+                o.RegExp ? engine_.Substitute(PrepareReplacementTemplate(o.Replacement), 0, false, &groups) : o.Replacement;
             const std::string shown = o.RegExp ? engine_.Substitute(o.Replacement) : o.Replacement;
             const TAnswer answer = OnAskReplace ? OnAskReplace(found, shown) : TAnswer::Yes;
             if (answer == TAnswer::Cancel) break;
@@ -957,7 +1007,9 @@ TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, i
             // The editor may write the text differently (a tab as blanks): the next search
             // starts after what was really written.
             const int64_t before = TextLength(model_);
-            editor::ReplaceSelText(model_, replacement);
+            const size_t at = static_cast<size_t>(position - 1);
+            ReplaceSelectedMatch(model_, at, at + static_cast<size_t>(length), at, at + static_cast<size_t>(length), replacement,
+                                 groups, 0);
             const int64_t written = std::max<int64_t>(0, TextLength(model_) - before + length);
             editor::SetSelStart(model_, position - 1);
             editor::SetSelLength(model_, written);

@@ -78,7 +78,9 @@ bool InsertClipIntoActiveDoc(int index) {
     if (!doc || !doc->MemoSource) return false;
     const AnsiString text = ring.GetClipText(index);
     const platform::ClipboardMarks marks = ring.GetClipMarks(index);
-    if (doc->IsVisualMode() || (marks.literals.empty() && marks.breakKinds.empty())) {
+    // An entry's references are known as text or as characters even when none is text: put
+    // over a selection of the same text, each takes the entry's kind.
+    if (doc->IsVisualMode() || (marks.literals.empty() && marks.breakKinds.empty() && text.find("&#") == AnsiString::npos)) {
         documents::InsertIntoActiveDoc(text, {});
         return true;
     }

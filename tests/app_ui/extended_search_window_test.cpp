@@ -28,6 +28,7 @@
 #include "common/isolated_env.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
+#include "editor/ui/editor_widget.h"
 #include "editor/model/linear_offsets.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"

@@ -2,7 +2,8 @@
 // user gives them on pages in UTF-8 and 8-bit code pages that hold a reference written as
 // text ("&#20013;") beside the character itself, with breaks of every kind: the save holds
 // exactly the command's change (each reference where its kind went, each line with its own
-// break), and Undo to the start followed by a save gives the page's bytes back.
+// break), Undo to the start followed by a save gives the page's bytes back and Redo to the
+// end the command's.
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -144,9 +145,6 @@ struct Case {
     std::function<void(WholeTextWindow&)> run;
     std::string page, saved;
     bool keepsDeclaration = true;  // else left out where the page needs one
-    // Undo to the start gives the page back. Not yet where the command changed only which
-    // references are text: Undo then leaves the kinds as the command made them.
-    bool undone = true;
 };
 
 std::string Spelled(std::string text, const Encoding& e) {
@@ -178,13 +176,13 @@ TEST_F(WholeTextWindow, CommandsKeepWhatTheyLeaveAlone) {
          "@a - b RC\r\nx\ny -- z", "@a&nbsp;- b RC\r\nx&nbsp;y -- z"},
         {"Wyszukiwanie rozszerzone, groups swapped over the reference",
          [](WholeTextWindow& t) { t.ExtendedReplace("(&\\#20013;)(&\\#20013;)", "$2$1"); }, "@<p>CR</p>\r\nx\ny",
-         "@<p>RC</p>\r\nx\ny", true, false},
+         "@<p>RC</p>\r\nx\ny"},
         {"Wyszukiwanie rozszerzone, groups out of their tags",
          [](WholeTextWindow& t) { t.ExtendedReplace("<b>([^<]*)</b>", "$1"); }, "@<b>C</b>R\r\n<b>R</b>C\nz",
          "@CR\r\nRC\nz"},
         {"Zamień wszystko, groups swapped over the reference",
          [](WholeTextWindow& t) { t.ReplaceAll("(&\\#20013;)(&\\#20013;)", "$2$1"); }, "@<p>CR</p>\r\nx\ny",
-         "@<p>RC</p>\r\nx\ny", true, false},
+         "@<p>RC</p>\r\nx\ny"},
     };
     for (const Encoding& e : kEncodings)
         for (const Case& c : cases) {
@@ -208,10 +206,12 @@ TEST_F(WholeTextWindow, CommandsKeepWhatTheyLeaveAlone) {
                 ASSERT_TRUE(wanted.has_value());
                 EXPECT_EQ(saved, *wanted);
             }
-            if (!c.undone) continue;
             for (int i = 0; i < 100 && model.CanUndo(); ++i) Trigger("MMNU_Undo");
             ASSERT_TRUE(list.SaveDocument(0));
-            EXPECT_EQ(vorlan::test::ReadFileBytes(file), *bytes);
+            EXPECT_EQ(vorlan::test::ReadFileBytes(file), *bytes) << "after Undo";
+            for (int i = 0; i < 100 && model.CanRedo(); ++i) Trigger("MMNU_REDO");
+            ASSERT_TRUE(list.SaveDocument(0));
+            EXPECT_EQ(vorlan::test::ReadFileBytes(file), saved) << "after Redo";
         }
 }
 
