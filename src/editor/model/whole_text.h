@@ -95,8 +95,12 @@ std::string RangeText(const TCustomMemoSource& model, TPoint from, TPoint to);
 // characters only (as ReplaceTextRange). What the range's runs held goes with them: a
 // reference held as text stays text and a stand-in a stand-in wherever its run lands, and
 // a break keeps its kind (CR LF, LF, CR); a break of the command's own is of the usual
-// kind. The caret ends after the new text, with nothing selected.
-void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces);
+// kind, or with `TOwnBreaks::OfTheirLine` of the kind the character edits give it (one the
+// edits took out, else the kind of the line it is put into). The caret ends after the new
+// text, with nothing selected.
+enum class TOwnBreaks { Usual, OfTheirLine };
+void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces,
+                          TOwnBreaks ownBreaks = TOwnBreaks::Usual);
 
 // The pieces that put the lines of `text` (split at '\n'; a final break ends the last
 // line, it adds none) in `order`, each with its own break: a line without one gets a new
