@@ -343,4 +343,4 @@ void BM_DroppedLiterals(benchmark::State& state) {
     state.counters["per_drop_us"] = drops / static_cast<double>(state.iterations()) / static_cast<double>(count) * 1e6;
 }
 
-BENCHMARK(BM_DroppedLiterals)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DroppedLiterals)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)->Arg(2048)->Arg(4096)->Iterations(1)->Unit(benchmark::kSecond);
