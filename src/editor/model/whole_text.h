@@ -95,8 +95,9 @@ std::string RangeText(const TCustomMemoSource& model, TPoint from, TPoint to);
 // characters only (as ReplaceTextRange). What the range's runs held goes with them: a
 // reference held as text stays text and a stand-in a stand-in wherever its run lands, and
 // a break keeps its kind (CR LF, LF, CR); a break of the command's own is of the usual
-// kind, or with `TOwnBreaks::OfTheirLine` of the kind the character edits give it (one the
-// edits took out, else the kind of the line it is put into). The caret ends after the new
+// kind, or with `TOwnBreaks::OfTheirLine` of the kind of the range's line it stands in: the
+// line the run before it ended in, or a later one (before the next run's) whose start or end
+// the new line it ends shares, as a line changed or split is. The caret ends after the new
 // text, with nothing selected.
 enum class TOwnBreaks { Usual, OfTheirLine };
 void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces,
