@@ -778,7 +778,6 @@ void ReplaceTextRange(TCustomMemoSource& model, TPoint from, TPoint to, std::str
 
 namespace {
 
-// Text of a command's own as the model stores it: breaks as '\n', each line in store form.
 // True when `a` and `b` start or end alike over a few characters (all of the shorter one
 // when it is shorter): a line changed at one end, or one part of a line split in two.
 bool SharesAnEnd(std::string_view a, std::string_view b) {
@@ -791,6 +790,7 @@ bool SharesAnEnd(std::string_view a, std::string_view b) {
     return std::max(start, end) >= need;
 }
 
+// Text of a command's own as the model stores it: breaks as '\n', each line in store form.
 std::string StoredPieceText(const TCustomMemoSource& model, std::string_view text) {
     std::string out;
     size_t start = 0;
