@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@
 #include "bench_temp_folder.h"
 #include "documents/file_objects.h"
 #include "documents/search_engine.h"
+#include "editor/model/memo_source.h"
 #include "editor/ui/editor_widget.h"
 #include "tools/html_formatter.h"
 #include "tools/ui/quick_format.h"
@@ -281,3 +284,63 @@ void BM_ManyLiterals(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ManyLiterals)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A page of `kilobytes` laid out as StampedPageFile's (two references written out as text in
+// every 90 bytes), for the drops below, whose cost was the square of the references.
+fs::path LiteralPageFile(int kilobytes) {
+    const fs::path file = Root() / ("literals" + std::to_string(kilobytes) + "k.html");
+    if (fs::exists(file)) return file;
+    std::string s = "<html><head>\r\n<title>t</title>\r\n</head><body>\n";
+    const size_t size = static_cast<size_t>(kilobytes) << 10;
+    for (int i = 0; s.size() < size; ++i) {
+        const std::string n = std::to_string(i);
+        s += "<p>&#8593; pi&#241;a " + n + "</p>\r\n";
+        s += "<div>line " + n + " of the page</div>\n";
+        s += "<span>old Mac break</span>\r";
+    }
+    s += "</body></html>";
+    std::ofstream(file, std::ios::binary) << s;
+    return file;
+}
+
+// Every reference held as text made a stand-in, one after another, as a whole-text command
+// does when its new text holds them as characters: the command asks whether the reference
+// is text, then the document's ReferenceDroppedHook lets it go. Each drop should cost about
+// the same however many references the page holds.
+void BM_DroppedLiterals(benchmark::State& state) {
+    const int kilobytes = static_cast<int>(state.range(0));
+    app::TMainFormx& window = Window();
+    double drops = 0;
+    size_t count = 0;
+    for (auto _ : state) {
+        documents::FileObjects().OpenDocuments({LiteralPageFile(kilobytes).string()});
+        QApplication::processEvents();
+        documents::TFileObject* doc = documents::FileObjects().GetDocument(documents::FileObjects().GetActiveIndex());
+        if (!window.Editor() || !doc) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        editor::TCustomMemoSource& model = *doc->MemoSource;
+        std::vector<std::pair<int, int>> places;
+        for (int line = 0; line < model.GetLineCount(); ++line) {
+            const std::string& stored = model.LineStore().RawRef(line);
+            for (size_t at = stored.find("&#"); at != std::string::npos; at = stored.find("&#", at + 1)) {
+                const int display = model.StoredToDisplayColumn(stored, static_cast<int>(at));
+                if (model.IsLiteralReferenceAt(line, display)) places.emplace_back(line, display);
+            }
+        }
+        count = places.size();
+        drops += Timed(window, [&] {
+            for (const auto& [line, column] : places)
+                if (model.IsLiteralReferenceAt(line, column)) model.ReferenceDroppedHook(model, line, column);
+        });
+        if (doc->LiteralReferenceCount() != 0) state.SkipWithError("a reference stayed text");
+        CloseAll();
+        QApplication::processEvents();
+    }
+    state.counters["references"] = static_cast<double>(count);
+    state.counters["drops_s"] = drops / static_cast<double>(state.iterations());
+    state.counters["per_drop_us"] = drops / static_cast<double>(state.iterations()) / static_cast<double>(count) * 1e6;
+}
+
+BENCHMARK(BM_DroppedLiterals)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(1024)->Arg(2048)->Arg(4096)->Iterations(1)->Unit(benchmark::kSecond);

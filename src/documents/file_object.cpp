@@ -126,17 +126,7 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
         ++literalsGeneration_;
     };
     MemoSource->ReferenceDroppedHook = [this](editor::TCustomMemoSource&, int line, int column) {
-        for (auto it = literals_.begin(); it != literals_.end();) {
-            // One asleep belongs to the history: the undo that brings its text back wakes it.
-            if (it->Position->Line == line && it->Position->Column == column &&
-                !editor::IsPositionDormant(it->Position)) {
-                MemoSource->FreePosition(it->Position);
-                it = literals_.erase(it);
-                ++literalsGeneration_;
-            } else {
-                ++it;
-            }
-        }
+        DropLiteralsAt(line, column);
     };
     MemoSource->LiteralReferenceHook = [this](const editor::TCustomMemoSource& model, int line, int column) {
         return HoldsLiteralAt(model, line, column);
@@ -487,7 +477,8 @@ void TFileObject::KeepOpenedLiterals()
     opened_.clear();
     opened_.reserve(literals_.size());
     for (const TLiteralReference& literal : literals_)
-        opened_.push_back({literal.Position->Line, literal.Position->Column, literal.Text});
+        if (!literal.Dropped)
+            opened_.push_back({literal.Position->Line, literal.Position->Column, literal.Text});
 }
 
 void TFileObject::RestoreOpenedLiterals()
@@ -498,7 +489,8 @@ void TFileObject::RestoreOpenedLiterals()
     std::set<std::pair<int, int>> held;
     for (const TLiteralReference& literal : literals_) {
         const editor::TPosition& p = *literal.Position;
-        if (p.Line < 0 || p.Line >= model.GetLineCount() || editor::IsPositionDormant(literal.Position))
+        if (literal.Dropped || p.Line < 0 || p.Line >= model.GetLineCount() ||
+            editor::IsPositionDormant(literal.Position))
             continue;
         const std::string& stored = model.LineStore().RawRef(p.Line);
         const int at = model.DisplayToStoredColumn(stored, p.Column);
@@ -527,7 +519,7 @@ bool TFileObject::HoldsLiteralAt(const editor::TCustomMemoSource& model, int lin
     // The '&' the file (or the user) wrote: whatever reference it starts now is text, also
     // one whose digits were edited. One asleep belongs to the history only.
     const auto intact = [&](const TLiteralReference& literal) {
-        if (editor::IsPositionDormant(literal.Position))
+        if (literal.Dropped || editor::IsPositionDormant(literal.Position))
             return false;
         const std::string& stored = model.LineStore().RawRef(line);
         const int at = model.DisplayToStoredColumn(stored, column);
@@ -542,20 +534,7 @@ bool TFileObject::HoldsLiteralAt(const editor::TCustomMemoSource& model, int lin
                 return true;
         return false;
     }
-    // Commands ask about every reference of a large text in turn: the references sorted by
-    // place, kept while neither the text nor the list changes (tracked positions move only
-    // with the text).
-    const uint64_t stamp = model.LineStore().TextStamp();
-    if (literalIndexStamp_ != stamp || literalIndexGeneration_ != literalsGeneration_ ||
-        literalIndex_.size() != literals_.size()) {
-        literalIndex_.resize(literals_.size());
-        for (size_t i = 0; i < literals_.size(); ++i)
-            literalIndex_[i] = static_cast<uint32_t>(i);
-        std::sort(literalIndex_.begin(), literalIndex_.end(),
-                  [&](uint32_t a, uint32_t b) { return at(literals_[a]) < at(literals_[b]); });
-        literalIndexStamp_ = stamp;
-        literalIndexGeneration_ = literalsGeneration_;
-    }
+    UpdateLiteralIndex(model);
     const std::pair wanted{line, column};
     auto it = std::lower_bound(literalIndex_.begin(), literalIndex_.end(), wanted,
                                [&](uint32_t i, const std::pair<int, int>& p) { return at(literals_[i]) < p; });
@@ -563,6 +542,69 @@ bool TFileObject::HoldsLiteralAt(const editor::TCustomMemoSource& model, int lin
         if (intact(literals_[*it]))
             return true;
     return false;
+}
+
+void TFileObject::UpdateLiteralIndex(const editor::TCustomMemoSource& model) const
+{
+    // Commands ask about every reference of a large text in turn: the references sorted by
+    // place, kept while neither the text nor the list changes (tracked positions move only
+    // with the text; a drop only flags its entry).
+    const uint64_t stamp = model.LineStore().TextStamp();
+    if (literalIndexStamp_ == stamp && literalIndexGeneration_ == literalsGeneration_ &&
+        literalIndex_.size() == literals_.size())
+        return;
+    const auto at = [](const TLiteralReference& literal) {
+        return std::pair{literal.Position->Line, literal.Position->Column};
+    };
+    literalIndex_.resize(literals_.size());
+    for (size_t i = 0; i < literals_.size(); ++i)
+        literalIndex_[i] = static_cast<uint32_t>(i);
+    std::sort(literalIndex_.begin(), literalIndex_.end(),
+              [&](uint32_t a, uint32_t b) { return at(literals_[a]) < at(literals_[b]); });
+    literalIndexStamp_ = stamp;
+    literalIndexGeneration_ = literalsGeneration_;
+}
+
+void TFileObject::DropLiteralsAt(int line, int column)
+{
+    // One asleep belongs to the history: the undo that brings its text back wakes it.
+    const auto drop = [&](TLiteralReference& literal) {
+        if (literal.Dropped || literal.Position->Line != line || literal.Position->Column != column ||
+            editor::IsPositionDormant(literal.Position))
+            return;
+        // No longer a mark (the model's own search for marks passes it by); the position
+        // itself goes with the others in one pass.
+        editor::ForgetStickyPosition(literal.Position);
+        literal.Dropped = true;
+        ++dropped_;
+    };
+    if (literals_.size() < 64) {
+        for (TLiteralReference& literal : literals_)
+            drop(literal);
+    } else {
+        // A command dropping many references asks about each first: the index is made by then.
+        UpdateLiteralIndex(*MemoSource);
+        const std::pair wanted{line, column};
+        auto it = std::lower_bound(literalIndex_.begin(), literalIndex_.end(), wanted, [&](uint32_t i, const std::pair<int, int>& p) {
+            return std::pair{literals_[i].Position->Line, literals_[i].Position->Column} < p;
+        });
+        for (; it != literalIndex_.end() && literals_[*it].Position->Line == line && literals_[*it].Position->Column == column; ++it)
+            drop(literals_[*it]);
+    }
+    // Compacted once half the list is dropped: each drop pays a constant share of the pass
+    // and of the index made again after it.
+    if (dropped_ == 0 || dropped_ * 2 < literals_.size())
+        return;
+    std::vector<editor::TPosition*> positions;
+    positions.reserve(dropped_);
+    for (const TLiteralReference& literal : literals_)
+        if (literal.Dropped)
+            positions.push_back(literal.Position);
+    MemoSource->FreePositions(positions);
+    literals_.erase(std::remove_if(literals_.begin(), literals_.end(), [](const TLiteralReference& l) { return l.Dropped; }),
+                    literals_.end());
+    dropped_ = 0;
+    ++literalsGeneration_;
 }
 
 void TFileObject::ClearLiteralReferences()
@@ -579,6 +621,7 @@ void TFileObject::FreeLiteralPositions()
         positions.push_back(literal.Position);
     MemoSource->FreePositions(positions);
     literals_.clear();
+    dropped_ = 0;
     ++literalsGeneration_;
 }
 
@@ -941,7 +984,8 @@ AnsiString TFileObject::TextWithLiteralMarkers(char marker) const
     }
     for (const TLiteralReference& literal : literals_) {
         const int line = literal.Position->Line;
-        if (line < 0 || line >= model.GetLineCount() || editor::IsPositionDormant(literal.Position))
+        if (literal.Dropped || line < 0 || line >= model.GetLineCount() ||
+            editor::IsPositionDormant(literal.Position))
             continue;
         const std::string& lineText = model.LineStore().GetItem(line)->Text;
         const int stored = model.DisplayToStoredColumn(lineText, literal.Position->Column);

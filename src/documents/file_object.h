@@ -224,7 +224,7 @@ public:
     using LineDecoder = std::function<void(std::string_view line, std::string& out)>;
     void RecordLiteralReferencesOfUtf8Lines(std::string_view body, const LineDecoder& decodeLine);
     void ClearLiteralReferences();
-    int LiteralReferenceCount() const { return static_cast<int>(literals_.size()); }
+    int LiteralReferenceCount() const { return static_cast<int>(literals_.size() - dropped_); }
     // The buffer's text (lines joined by CR LF, as GetText gives it) with the '&' of every
     // literal reference still in place replaced by `marker`.
     AnsiString TextWithLiteralMarkers(char marker) const;
@@ -241,13 +241,21 @@ private:
     struct TLiteralReference {
         editor::TPosition* Position = nullptr;  // tracked by the buffer; display column
         AnsiString Text;                        // "&#20013;" as written
+        // A stand-in since a command dropped it: no longer a mark, its position let go with
+        // the next compaction (dropping one at a time costs no walk of the list).
+        bool Dropped = false;
     };
     std::vector<TLiteralReference> literals_;
+    size_t dropped_ = 0;  // how many of literals_ are Dropped
     uint64_t literalsGeneration_ = 0;  // counts changes of the list
     mutable std::vector<uint32_t> literalIndex_;  // literals_ in the order of their places
     mutable uint64_t literalIndexStamp_ = 0, literalIndexGeneration_ = ~uint64_t{0};
     void FreeLiteralPositions();
     bool HoldsLiteralAt(const editor::TCustomMemoSource& model, int line, int column) const;
+    // The references at a place made stand-ins (ReferenceDroppedHook); those asleep stay.
+    void DropLiteralsAt(int line, int column);
+    // literals_ sorted by place in literalIndex_, made again when the text or the list changed.
+    void UpdateLiteralIndex(const editor::TCustomMemoSource& model) const;
     // The references the opened file held as text, where they stood: an Undo back to the
     // start of the history puts back those that an edit took away meanwhile.
     struct TOpenedLiteral {

@@ -119,6 +119,29 @@ void InsertIntoActiveDoc(const AnsiString& before, const AnsiString& after, cons
     InsertAroundSelection(doc->MemoSource.get(), before, after, true, rememberBefore, rememberAfter);
 }
 
+namespace {
+
+// The selection (or the caret) replaced by `text` in one undo step: the selection's lines the
+// text holds unchanged keep their breaks and references, then the references at `literals`
+// of the text take the kind the text gives them. Answers the new text's start.
+int64_t PutKeepingLiterals(editor::TCustomMemoSource& model, const AnsiString& text, const std::vector<size_t>& literals) {
+    editor::TEditStep step(model);
+    const int64_t start = editor::GetSelStart(model);
+    if (model.HasSelection() && editor::GetSelLength(model) > 0 && model.SelectionType() == editor::stStreamSel) {
+        const editor::TRect r = model.GetSelectionRect();
+        const int column = std::max(model.DisplayToStoredColumn(model.LineStore().RawRef(r.Top), r.Left), 0);
+        editor::ReplaceRangeKeepingLines(model, {r.Left, r.Top}, {r.Right, r.Bottom}, text);
+        SetKindsOfPutText(model, r.Top, static_cast<size_t>(column), text, literals);
+    } else {
+        if (model.HasSelection() && editor::GetSelLength(model) > 0) model.DeleteSelection();
+        editor::InsertTextKeepingLiterals(model, text, literals);
+    }
+    model.ClearSelection();
+    return start;
+}
+
+} // namespace
+
 void InsertIntoActiveDocKeepingLiterals(const AnsiString& text, const std::vector<size_t>& literals,
                                         const AnsiString& rememberBefore, const AnsiString& rememberAfter) {
     TFileObjects& list = FileObjects();
@@ -133,23 +156,19 @@ void InsertIntoActiveDocKeepingLiterals(const AnsiString& text, const std::vecto
     editor::TCustomMemoSource& model = *doc->MemoSource;
     {
         editor::TEditStep step(model);
-        if (model.HasSelection() && editor::GetSelLength(model) > 0 && model.SelectionType() == editor::stStreamSel) {
-            // The selection's lines the new text holds unchanged keep their breaks and
-            // references; the references of the new text are then marked where it put them.
-            const int64_t start = editor::GetSelStart(model);
-            const editor::TRect r = model.GetSelectionRect();
-            const int column = std::max(model.DisplayToStoredColumn(model.LineStore().RawRef(r.Top), r.Left), 0);
-            editor::ReplaceRangeKeepingLines(model, {r.Left, r.Top}, {r.Right, r.Bottom}, text);
-            SetKindsOfPutText(model, r.Top, static_cast<size_t>(column), text, literals);
-            model.ClearSelection();
-            editor::SetSelStart(model, start + editor::PlainLength(text));
-        } else {
-            if (model.HasSelection() && editor::GetSelLength(model) > 0) model.DeleteSelection();
-            editor::InsertTextKeepingLiterals(model, text, literals);
-            model.ClearSelection();
-        }
+        const bool stream = model.HasSelection() && editor::GetSelLength(model) > 0 && model.SelectionType() == editor::stStreamSel;
+        const int64_t start = PutKeepingLiterals(model, text, literals);
+        if (stream) editor::SetSelStart(model, start + editor::PlainLength(text));
     }
     SetRememberedPair(rememberBefore.empty() ? text : rememberBefore, rememberAfter);
+}
+
+void ReplaceSelectionKeepingLiterals(editor::TCustomMemoSource& model, const AnsiString& text,
+                                     const std::vector<size_t>& literals) {
+    editor::TEditStep step(model);
+    const int64_t start = PutKeepingLiterals(model, text, literals);
+    editor::SetSelStart(model, start);
+    editor::SetSelLength(model, editor::PlainLength(text));
 }
 
 AnsiString MarkLiteralReferences(std::string_view text, const std::vector<size_t>& literals, char mark) {

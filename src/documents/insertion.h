@@ -37,6 +37,10 @@ void InsertIntoActiveDoc(const AnsiString& before, const AnsiString& after, cons
 // offsets `literals` of it staying text rather than the characters they name.
 void InsertIntoActiveDocKeepingLiterals(const AnsiString& text, const std::vector<size_t>& literals,
                                         const AnsiString& rememberBefore = {}, const AnsiString& rememberAfter = {});
+// The model's selection replaced by `text` (a dialog's text box holding it) as the function
+// above does it, and the new text selected, for a wrapping that follows.
+void ReplaceSelectionKeepingLiterals(editor::TCustomMemoSource& model, const AnsiString& text,
+                                     const std::vector<size_t>& literals);
 // References that are text carried through a conversion of the text: a mark byte put
 // before the '&' at each of the ascending offsets `literals`, and taken out again giving
 // the offsets where marked '&'s ended up.

@@ -6,6 +6,7 @@
 #include "documents/insertion.h"
 #include "documents/message_hooks.h"
 #include "documents/tag_at_cursor.h"
+#include "editor/model/kept_lines.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "foundation/global_options.h"
@@ -162,9 +163,13 @@ TEditTagResult EditTagAtCursor(const std::function<void(language::TTag&)>& chang
     if (text.rfind("<!--", 0) == 0) {
         // A comment goes to the comment dialog.
         if (!gCommentEditor) return TEditTagResult::NoTag;
+        // Its references held as text go through the editor marked, to stay text.
+        std::vector<size_t> literals;
+        editor::SelectedTextAndLiterals(*ActiveDocument()->MemoSource, literals);
         AnsiString replacement;
-        if (!gCommentEditor(text, replacement)) return TEditTagResult::Cancelled;
-        InsertIntoActiveDoc(replacement, "");
+        if (!gCommentEditor(MarkLiteralReferences(text, literals), replacement)) return TEditTagResult::Cancelled;
+        const AnsiString plain = UnmarkLiteralReferences(replacement, literals);
+        InsertIntoActiveDocKeepingLiterals(plain, literals);
         return TEditTagResult::Replaced;
     }
     language::TTag tag;

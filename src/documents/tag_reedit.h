@@ -36,7 +36,8 @@ void SetTagEditor(const AnsiString& name, TTagEditor editor);
 // anywhere, not the document), or the one under "" for other names: on OK gives the text of
 // the changed tag and answers true. False when cancelled or when there is no editor.
 bool EditTagText(const AnsiString& tagText, AnsiString& replacement);
-// The editor of a comment at the caret: its text in, the replacing text out; true on OK.
+// The editor of a comment at the caret: its text in, the replacing text out; true on OK. In
+// both a '\x02' before a '&' marks a reference held as text (MarkLiteralReferences).
 using TCommentEditor = std::function<bool(const AnsiString& comment, AnsiString& replacement)>;
 void SetCommentEditor(TCommentEditor editor);
 // The comment ("<!--" to "-->") around a 0-based caret of a text without CR: its bounds,

@@ -197,7 +197,7 @@ bool EditComment(const AnsiString& comment, AnsiString& replacement) {
     dialogs::ui::TKomentarzDlg dialog(gWindow);
     dialog.Reedycja(comment);
     if (platform::RunModal(dialog) != QDialog::Accepted) return false;
-    replacement = dialog.CommentText;
+    replacement = documents::MarkLiteralReferences(dialog.CommentText, dialog.CommentLiterals);
     return true;
 }
 

@@ -25,8 +25,11 @@
 
 #include "plugged_window_fixture.h"
 
+#include "dialogs/ui/link_dialog.h"
 #include "dialogs/ui/list_dialog.h"
 #include "dialogs/ui/page_small_dialogs.h"
+#include "dialogs/ui/table_dialog.h"
+#include "dialogs/ui/tag_dialog.h"
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
@@ -237,6 +240,157 @@ TEST_F(KeptTextWrapsWindow, TheSelectionsDialogCommandsKeepReferencesAndBreaks) 
              const auto row = [](const std::string& s) { return "<tr><td>" + s + "</td></tr>"; };
              return "<table>\r\n" + EachLine(p, row) + "\r\n</table>\r\n";
          }},
+    });
+}
+
+// The same dialogs over lines ending in LF, CR, LF and CR between the page's CR LF head and
+// an unselected last line: a line the dialog gives back keeps its break, also beside lines
+// the user changed or split in the dialog's text box, and a break the dialog adds takes the
+// kind of the line it goes into.
+TEST_F(KeptTextWrapsWindow, TheSelectionsDialogsKeepBreaksOfEveryKind) {
+    const std::string end = "<p>end</p>";
+    body = [end](const Page& p) {
+        const Lines l = BodyLines(p);
+        return l.p + "\n" + l.b + "\r" + l.script + "\n" + l.i + "\r" + end;
+    };
+    // The four lines before the last selected, the answer given to the dialog the command opens.
+    const auto through = [](const char* id, std::function<int(QDialog&)> answer) {
+        return [id, answer](KeptTextWrapsWindow& t, editor::TCustomMemoSource& m, const Page&) {
+            m.SetSelection(editor::stStreamSel, 0, 1, m.GetLineDisplayLength(4), 4);
+            t.answer = answer;
+            t.window->UpdateEditorActions();
+            ASSERT_TRUE(t.window->Action(id)->isEnabled()) << id;
+            t.Trigger(id);
+        };
+    };
+    // The comment dialog confirmed, its text first changed by `edit`.
+    const auto comment = [](std::function<QString(QString)> edit) {
+        return [edit](QDialog& d) {
+            auto* dialog = dynamic_cast<dialogs::ui::TKomentarzDlg*>(&d);
+            if (!dialog) return static_cast<int>(QDialog::Rejected);
+            if (edit) dialog->Memo->setPlainText(edit(dialog->Memo->toPlainText()));
+            dialog->Przycisk_OKClick();
+            return static_cast<int>(QDialog::Accepted);
+        };
+    };
+    const auto list = [](QDialog& d) {
+        auto* dialog = dynamic_cast<dialogs::ui::TListaDlg*>(&d);
+        if (!dialog) return static_cast<int>(QDialog::Rejected);
+        dialog->Przycisk_OKClick();
+        return dialog->result();
+    };
+    const auto table = [](QDialog& d) {
+        auto* dialog = dynamic_cast<dialogs::ui::TFRM_TextToTable*>(&d);
+        if (!dialog) return static_cast<int>(QDialog::Rejected);
+        dialog->Przycisk_OKClick();
+        return dialog->result();
+    };
+    // Line b changed, the script split after its start tag.
+    const auto changed = [](QString text) {
+        return text.replace(QStringLiteral("a@b.pl"), QStringLiteral("a@b.pl y")).replace(QStringLiteral("<script>var"), QStringLiteral("<script>\nvar"));
+    };
+    Run({
+        {"komentarz", through("PMNU_Zaznaczony_Komentarz", comment({})),
+         [end](const Page& p) {
+             const Lines l = BodyLines(p);
+             return "<!--\n" + l.p + "\n" + l.b + "\r" + l.script + "\n" + l.i + "\r-->\r" + end;
+         }},
+        {"komentarz zmieniony", through("PMNU_Zaznaczony_Komentarz", comment(changed)),
+         [end](const Page& p) {
+             const Lines l = BodyLines(p);
+             return "<!--\n" + l.p + "\n" + l.b + " y\r<script>\nvar s = \"&#20013;\";</script>\n" + l.i + "\r-->\r" + end;
+         }},
+        {"lista numerowana", through("PopUpEdytor_Zaznaczony_Numerowana", list),
+         [end](const Page& p) {
+             const Lines l = BodyLines(p);
+             return "<ol>\n    <li>" + l.p + "</li>\n    <li>" + l.b + "</li>\r    <li>" + l.script + "</li>\n    <li>" + l.i +
+                    "</li>\r</ol>\r" + end;
+         }},
+        {"tabela", through("PPMNU_E_Sel_Table", table),
+         [end](const Page& p) {
+             const auto row = [](const std::string& s) { return "<tr><td>" + s + "</td></tr>"; };
+             const Lines l = BodyLines(p);
+             return "<table>\n" + row(l.p) + "\n" + row(l.b) + "\r" + row(l.script) + "\n" + row(l.i) + "\r</table>\r\r" + end;
+         }},
+    });
+}
+
+// The other dialogs that show the selected text in a text box and put it back (a table cell,
+// a link's and a caption's text), and the comment dialog editing a comment of the page, on
+// the page above: references held as text stay text and every line keeps its break.
+TEST_F(KeptTextWrapsWindow, TextBoxesOfTheSelectionKeepReferencesAndBreaks) {
+    const std::string end = "<p>end</p>";
+    const auto lines = [](const Page& p) {
+        const Lines l = BodyLines(p);
+        return l.p + "\n" + l.b + "\r" + l.script + "\n" + l.i + "\r";
+    };
+    body = [end, lines](const Page& p) { return lines(p) + end; };
+    const auto through = [](const char* id, std::function<int(QDialog&)> answer) {
+        return [id, answer](KeptTextWrapsWindow& t, editor::TCustomMemoSource& m, const Page&) {
+            m.SetSelection(editor::stStreamSel, 0, 1, m.GetLineDisplayLength(4), 4);
+            t.answer = answer;
+            t.Trigger(id);
+        };
+    };
+    // A tag dialog confirmed, its text box first changed by `edit`.
+    const auto tagDialog = [](std::function<void(QDialog&)> edit) {
+        return [edit](QDialog& d) {
+            auto* dialog = dynamic_cast<dialogs::ui::TTagDialog*>(&d);
+            if (!dialog) return static_cast<int>(QDialog::Rejected);
+            edit(d);
+            dialog->Przycisk_OKClick();
+            return dialog->result();
+        };
+    };
+    const auto cell = tagDialog([](QDialog& d) {
+        auto* box = d.findChild<QPlainTextEdit*>("Edit_Tresc");
+        ASSERT_NE(box, nullptr);
+        box->setPlainText(box->toPlainText().replace(QStringLiteral("a@b.pl"), QStringLiteral("a@b.pl y")));
+    });
+    const auto link = tagDialog([](QDialog& d) {
+        auto* link = dynamic_cast<dialogs::ui::TOdnosnikDlg*>(&d);
+        ASSERT_NE(link, nullptr);
+        link->LST_URLe->setEditText(QStringLiteral("x.html"));
+    });
+    const auto caption = tagDialog([](QDialog&) {});
+    // "Edytuj znacznik" with the caret in the page's comment, its text confirmed as it stands.
+    const auto reedit = [](KeptTextWrapsWindow& t, editor::TCustomMemoSource& m, const Page&) {
+        CaretAfter(m, "<!--");
+        t.answer = [](QDialog& d) {
+            auto* dialog = dynamic_cast<dialogs::ui::TKomentarzDlg*>(&d);
+            if (!dialog) return static_cast<int>(QDialog::Rejected);
+            dialog->Memo->setPlainText(dialog->Memo->toPlainText().replace(QStringLiteral("a@b.pl"), QStringLiteral("a@b.pl y")));
+            dialog->Przycisk_OKClick();
+            return static_cast<int>(QDialog::Accepted);
+        };
+        t.Trigger("MMNU_Edycja_Znacznik");
+    };
+    const auto changed = [lines](const Page& p) { return ReplaceAll(lines(p), "a@b.pl", "a@b.pl y"); };
+    Run({
+        {"komórka tabeli", through("MainMenu_Narzedzia_Tabele_Komorka", cell),
+         [end, changed](const Page& p) {
+             std::string text = changed(p);
+             text.pop_back();
+             return "<td>" + text + "</td>\r" + end;
+         }},
+        {"odnośnik", through("MainMenu_Narzedzia_Odnosnik", link),
+         [end, lines](const Page& p) {
+             std::string text = lines(p);
+             text.pop_back();
+             return "<a href=\"x.html\">" + text + "</a>\r" + end;
+         }},
+        {"podpis tabeli", through("MainMenu_Narzedzia_Tabele_Caption", caption),
+         [end, lines](const Page& p) {
+             std::string text = lines(p);
+             text.pop_back();
+             return "<caption>" + text + "</caption>\r" + end;
+         }},
+    });
+    body = [end, lines](const Page& p) { return "<!--\n" + lines(p) + "-->\r" + end; };
+    Run({
+        // The dialog shows the comment's text from the break after "<!--" on, and gives it
+        // back below a break of its own.
+        {"komentarz edytowany", reedit, [end, changed](const Page& p) { return "<!--\n\n" + changed(p) + "-->\r" + end; }},
     });
 }
 

@@ -2,6 +2,7 @@
 // encoding, literal references, the charset question, backups, killed saves, remote
 // documents through the engine interface, "path|line" and the long-line guards.
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <fcntl.h>
@@ -394,6 +395,52 @@ TEST_F(OpeningSavingTest, LiteralReferencesStayLiteralThroughEdits)
     doc->MemoSource->InsertText(script);
     ASSERT_TRUE(list.SaveDocument(0));
     EXPECT_NE(Read("page.html").find("var s = \"\xE4\xB8\xAD\""), std::string::npos);
+}
+
+// A command that makes references held as text stand-ins drops them one after another
+// (the document's ReferenceDroppedHook): on a page with more of them than a short list holds,
+// each dropped one is saved as its character and the others stay text, also once most are gone.
+TEST_F(OpeningSavingTest, ReferencesDroppedOneAfterAnotherAreSavedAsCharacters)
+{
+    std::string page;
+    for (int i = 0; i < 100; ++i)
+        page += "<i>&#20013;</i>\n";
+    Write("page.html", page);
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("page.html"), true));
+    TFileObject* doc = list.GetDocument(0);
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    ASSERT_EQ(doc->LiteralReferenceCount(), 100);
+    const auto drop = [&](int line) {
+        ASSERT_TRUE(model.IsLiteralReferenceAt(line, 3)) << line;
+        model.ReferenceDroppedHook(model, line, 3);
+    };
+    const auto saved = [&](const std::function<bool(int)>& dropped) {
+        std::string bytes;
+        for (int i = 0; i < 100; ++i)
+            bytes += dropped(i) ? "<i>\xE4\xB8\xAD</i>\n" : "<i>&#20013;</i>\n";
+        return bytes;
+    };
+    for (int line = 0; line < 100; line += 2)
+        drop(line);
+    EXPECT_EQ(doc->LiteralReferenceCount(), 50);
+    for (int line = 0; line < 100; ++line)
+        EXPECT_EQ(model.IsLiteralReferenceAt(line, 3), line % 2 == 1) << line;
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("page.html"), saved([](int i) { return i % 2 == 0; }));
+    // The rest but the last ten, the other way round.
+    for (int line = 89; line > 0; line -= 2)
+        drop(line);
+    EXPECT_EQ(doc->LiteralReferenceCount(), 5);
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("page.html"), saved([](int i) { return i % 2 == 0 || i < 90; }));
+    // Text typed above moves those left; a dropped one made text again is saved as text.
+    model.SetCaretPos(0, 0);
+    model.InsertText("<b>\r\n");
+    model.SetReferenceLiteral(1, 3, true);
+    EXPECT_EQ(doc->LiteralReferenceCount(), 6);
+    ASSERT_TRUE(list.SaveDocument(0));
+    EXPECT_EQ(Read("page.html"), "<b>\n<i>&#20013;</i>\n" + saved([](int i) { return i % 2 == 0 || i < 90; }).substr(11));
 }
 
 // A tab later on the line absorbs a typed character's width; the literals between the

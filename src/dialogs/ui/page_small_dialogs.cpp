@@ -25,6 +25,7 @@
 #include "app/file_dialog_filters.h"
 #include "dialogs/date_templates.h"
 #include "dialogs/script_snippets.h"
+#include "dialogs/ui/selection_text_box.h"
 #include "dialogs/ui/table_dialog.h"
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
@@ -275,12 +276,7 @@ TKomentarzDlg::TKomentarzDlg(QWidget* parent) : QDialog(parent) {
     });
     // The selection of the active editor is the first text.
     if (documents::TFileObject* doc = documents::ActiveTextDocument()) {
-        if (doc->MemoSource->HasSelection()) {
-            // References held as text are shown written out, to go back as text.
-            std::vector<size_t> literals;
-            const AnsiString selected = editor::SelectedTextAndLiterals(*doc->MemoSource, literals);
-            Memo->setPlainText(platform::AnsiToQStringKeepingLiterals(selected, literals).replace("\r\n", "\n"));
-        }
+        if (doc->MemoSource->HasSelection()) Memo->setPlainText(SelectionForTextBox(*doc->MemoSource));
         if (doc->IsVisualMode()) {
             Przycisk_OK->setMenu(nullptr);
             Przycisk_OK->setPopupMode(QToolButton::DelayedPopup);
@@ -294,7 +290,9 @@ AnsiString TKomentarzDlg::MemoText() const { return CrLfText(Memo->toPlainText()
 
 void TKomentarzDlg::Reedycja(const AnsiString& text) {
     ReEditMode = true;
-    Memo->setPlainText(QA(CommentReeditText(text)).replace("\r\n", "\n"));
+    std::vector<size_t> literals;
+    const AnsiString plain = documents::UnmarkLiteralReferences(CommentReeditText(text), literals);
+    Memo->setPlainText(platform::AnsiToQStringKeepingLiterals(plain, literals).replace("\r\n", "\n"));
 }
 
 void TKomentarzDlg::MarkDefault() {
@@ -314,7 +312,7 @@ void TKomentarzDlg::showEvent(QShowEvent* event) {
 
 void TKomentarzDlg::ChooseStyle(TCommentStyle style) {
     std::vector<size_t> literals;
-    const AnsiString text = platform::QStringToAnsiKeepingLiterals(Memo->toPlainText().replace("\n", "\r\n"), literals);
+    const AnsiString text = TextBoxToAnsi(Memo->toPlainText(), literals);
     CommentText = documents::UnmarkLiteralReferences(
         BuildComment(style, documents::MarkLiteralReferences(text, literals)), CommentLiterals);
     accept();

@@ -61,6 +61,7 @@ public:
     // The '&' offsets in CommentText of the references that stay text (written out in the
     // memo, or held as text by the selected page text it started from).
     std::vector<size_t> CommentLiterals;
+    // A comment of the page to edit; '\x02' before a '&' marks a reference held as text.
     void Reedycja(const AnsiString& text);
     void Przycisk_OKClick();
     void ChooseStyle(TCommentStyle style);

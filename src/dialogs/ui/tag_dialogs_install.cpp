@@ -22,6 +22,7 @@
 #include "dialogs/ui/insert_file_dialogs.h"
 #include "dialogs/ui/form_dialog.h"
 #include "dialogs/ui/list_dialog.h"
+#include "dialogs/ui/selection_text_box.h"
 #include "documents/insertion.h"
 #include "editor/model/whole_text.h"
 #include "platform/ansi_literals.h"
@@ -66,8 +67,6 @@ bool MayInsertTag(documents::TFileObject& doc) {
     });
 }
 
-void ReplaceAndSelect(editor::TCustomMemoSource& model, const AnsiString& text);
-
 void InsertImage() {
     documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc)) return;
@@ -82,11 +81,12 @@ void InsertLink() {
     if (!doc || !MayInsertTag(*doc)) return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
     TOdnosnikDlg dialog(gOwner);
-    if (model.HasSelection()) dialog.Edit_Opis->setText(QA(editor::GetSelText(model)));
+    if (model.HasSelection()) dialog.Edit_Opis->setText(SelectionForTextBox(model));
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
     // The description takes the selection's place and is selected again, then wrapped.
-    const AnsiString description = A(dialog.Edit_Opis->text());
-    if (model.HasSelection() || !description.empty()) ReplaceAndSelect(model, description);
+    std::vector<size_t> literals;
+    const AnsiString description = TextBoxToAnsi(dialog.Edit_Opis->text(), literals);
+    if (model.HasSelection() || !description.empty()) documents::ReplaceSelectionKeepingLiterals(model, description, literals);
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern);
 }
 
@@ -159,24 +159,18 @@ void InsertQuickTable() {
     documents::InsertWithWrapPattern(dialog.TableText, "", dialog.Core.WrapPattern);
 }
 
-// The selection replaced by `text` and selected again (so that it is what gets wrapped).
-void ReplaceAndSelect(editor::TCustomMemoSource& model, const AnsiString& text) {
-    const int64_t start = editor::GetSelStart(model);
-    editor::ReplaceSelText(model, text);
-    editor::SetSelStart(model, start);
-    editor::SetSelLength(model, editor::PlainLength(text));
-}
-
 void InsertCaption() {
     documents::TFileObject* doc = TagDialogsInstallActiveDoc();
     if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
     TCaptionDlg dialog(gOwner);
-    if (model.HasSelection()) dialog.Edit_Opis->setText(QA(editor::GetSelText(model)));
+    if (model.HasSelection()) dialog.Edit_Opis->setText(SelectionForTextBox(model));
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
-    if (model.HasSelection()) model.DeleteSelection();
-    documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag() + dialog.CaptionText, dialog.Core.Tag.GetCloseTag(),
-                                     dialog.Core.WrapPattern);
+    // The caption takes the selection's place and is selected again, then wrapped.
+    std::vector<size_t> literals;
+    const AnsiString caption = TextBoxToAnsi(dialog.Edit_Opis->text(), literals);
+    if (model.HasSelection() || !caption.empty()) documents::ReplaceSelectionKeepingLiterals(model, caption, literals);
+    documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern);
 }
 
 void InsertCell() {
@@ -184,12 +178,11 @@ void InsertCell() {
     if (!doc || !MayInsertTag(*doc) || app::RefuseInVisualMode()) return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
     TTabKomDlg dialog(gOwner);
-    if (model.HasSelection()) dialog.Edit_Tresc->setPlainText(QA(editor::GetSelText(model)));
+    if (model.HasSelection()) dialog.Edit_Tresc->setPlainText(SelectionForTextBox(model));
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
-    AnsiString content = A(dialog.Edit_Tresc->toPlainText());
-    // The text box breaks lines with LF alone; the document with CR LF.
-    for (size_t at = 0; (at = content.find('\n', at)) != AnsiString::npos; at += 2) content.insert(at, "\r");
-    if (model.HasSelection() || !content.empty()) ReplaceAndSelect(model, content);
+    std::vector<size_t> literals;
+    const AnsiString content = TextBoxToAnsi(dialog.Edit_Tresc->toPlainText(), literals);
+    if (model.HasSelection() || !content.empty()) documents::ReplaceSelectionKeepingLiterals(model, content, literals);
     documents::InsertWithWrapPattern(dialog.Core.Tag.GetOpenTag(), dialog.Core.Tag.GetCloseTag(), dialog.Core.WrapPattern);
 }
 

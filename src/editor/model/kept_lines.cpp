@@ -91,7 +91,7 @@ std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_
 }
 
 void ReplaceRangeKeepingLines(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text) {
-    ReplaceRangeByPieces(model, from, to, PiecesKeepingLines(RangeText(model, from, to), text));
+    ReplaceRangeByPieces(model, from, to, PiecesKeepingLines(RangeText(model, from, to), text), TOwnBreaks::OfTheirLine);
 }
 
 std::string SelectedTextAndLiterals(TCustomMemoSource& model, std::vector<size_t>& literals) {

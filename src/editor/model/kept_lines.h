@@ -20,7 +20,8 @@ namespace editor {
 std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_view after);
 
 // Replaces the text between display points `from` and `to` by `text` in one undo step with
-// the pieces above. The caret ends after the new text, with nothing selected.
+// the pieces above; a break of the command's own takes the kind of the line it stands in
+// (a page of LF lines stays one). The caret ends after the new text, with nothing selected.
 void ReplaceRangeKeepingLines(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text);
 
 // The selected text (lines joined by CR LF, as GetSelText gives it) and the ascending

@@ -778,6 +778,18 @@ void ReplaceTextRange(TCustomMemoSource& model, TPoint from, TPoint to, std::str
 
 namespace {
 
+// True when `a` and `b` start or end alike over a few characters (all of the shorter one
+// when it is shorter): a line changed at one end, or one part of a line split in two.
+bool SharesAnEnd(std::string_view a, std::string_view b) {
+    const size_t most = std::min(a.size(), b.size());
+    const size_t need = std::min<size_t>(4, most);
+    if (need == 0) return false;
+    size_t start = 0, end = 0;
+    while (start < most && a[start] == b[start]) ++start;
+    while (end < most && a[a.size() - 1 - end] == b[b.size() - 1 - end]) ++end;
+    return std::max(start, end) >= need;
+}
+
 // Text of a command's own as the model stores it: breaks as '\n', each line in store form.
 std::string StoredPieceText(const TCustomMemoSource& model, std::string_view text) {
     std::string out;
@@ -836,7 +848,8 @@ std::vector<TTextPiece> LinePieces(std::string_view text, const std::vector<size
     return pieces;
 }
 
-void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces) {
+void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces,
+                          TOwnBreaks ownBreaks) {
     const TDCStringListEx& store = model.LineStore();
     const int n = store.Count();
     if (n == 0 || from.Y >= n) {
@@ -858,14 +871,52 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
     std::string after;
     std::vector<uint8_t> kinds;
     std::vector<size_t> literals;
-    for (const TTextPiece& piece : pieces) {
+    // Where a break of the command's own stands: after the run before it, in the line that
+    // run ended in, or in a later line of the range whose text the line the break ends shares
+    // its start or end with (a line the user changed or split), up to the next run's line.
+    std::vector<size_t> lineStarts{0};
+    for (size_t k = 0; k < before.size(); ++k)
+        if (before[k] == '\n') lineStarts.push_back(k + 1);
+    const auto oldLine = [&](size_t k) {
+        const size_t end = k + 1 < lineStarts.size() ? lineStarts[k + 1] - 1 : before.size();
+        return std::string_view(before).substr(lineStarts[k], end - lineStarts[k]);
+    };
+    const auto kindOfLine = [&](size_t k) {
+        if (k < oldKinds.size()) return oldKinds[k];
+        const TStringItem* item = model.GetLineItem(from.Y + static_cast<int>(k));
+        return item ? item->BreakKind : uint8_t{lbUsual};
+    };
+    size_t inLine = 0;
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        const TTextPiece& piece = pieces[p];
         if (!piece.Own) {
             const std::string text = StoredPieceText(model, piece.Text);
-            kinds.insert(kinds.end(), static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), uint8_t{lbUsual});
+            if (ownBreaks == TOwnBreaks::Usual) {
+                kinds.insert(kinds.end(), static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), uint8_t{lbUsual});
+            } else {
+                size_t last = lineStarts.size() - 1;
+                for (size_t q = p + 1; q < pieces.size(); ++q) {
+                    if (!pieces[q].Own) continue;
+                    last = breakIndex[std::min(pieces[q].From, before.size())];
+                    break;
+                }
+                for (size_t k = 0, lineFrom = 0; k < text.size(); ++k) {
+                    if (text[k] != '\n') continue;
+                    const std::string_view line = std::string_view(text).substr(lineFrom, k - lineFrom);
+                    for (size_t l = inLine; l <= last; ++l) {
+                        if (!SharesAnEnd(line, oldLine(l))) continue;
+                        inLine = l;
+                        break;
+                    }
+                    kinds.push_back(kindOfLine(inLine));
+                    lineFrom = k + 1;
+                }
+            }
             after += text;
             continue;
         }
         const size_t a = std::min(piece.From, before.size()), b = std::clamp(piece.To, a, before.size());
+        inLine = breakIndex[b];
         for (size_t k = a; k < b; ++k)
             if (before[k] == '\n') kinds.push_back(oldKinds[breakIndex[k]]);
         for (const size_t at : oldLiterals) {

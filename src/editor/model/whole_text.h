@@ -95,8 +95,13 @@ std::string RangeText(const TCustomMemoSource& model, TPoint from, TPoint to);
 // characters only (as ReplaceTextRange). What the range's runs held goes with them: a
 // reference held as text stays text and a stand-in a stand-in wherever its run lands, and
 // a break keeps its kind (CR LF, LF, CR); a break of the command's own is of the usual
-// kind. The caret ends after the new text, with nothing selected.
-void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces);
+// kind, or with `TOwnBreaks::OfTheirLine` of the kind of the range's line it stands in: the
+// line the run before it ended in, or a later one (before the next run's) whose start or end
+// the new line it ends shares, as a line changed or split is. The caret ends after the new
+// text, with nothing selected.
+enum class TOwnBreaks { Usual, OfTheirLine };
+void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces,
+                          TOwnBreaks ownBreaks = TOwnBreaks::Usual);
 
 // The pieces that put the lines of `text` (split at '\n'; a final break ends the last
 // line, it adds none) in `order`, each with its own break: a line without one gets a new

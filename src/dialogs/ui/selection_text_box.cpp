@@ -1,0 +1,24 @@
+// The selected text in a dialog's text box and back, its references held as text kept.
+#include "dialogs/ui/selection_text_box.h"
+
+#include "editor/model/kept_lines.h"
+#include "editor/model/memo_source.h"
+#include "platform/ansi_literals.h"
+
+namespace dialogs::ui {
+
+QString SelectionForTextBox(editor::TCustomMemoSource& model) {
+    if (!model.HasSelection()) return {};
+    std::vector<size_t> literals;
+    const std::string selected = editor::SelectedTextAndLiterals(model, literals);
+    // A text box knows one break; the replacement gives each line its own back.
+    return platform::AnsiToQStringKeepingLiterals(selected, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+foundation::AnsiString TextBoxToAnsi(const QString& text, std::vector<size_t>& literals) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return platform::QStringToAnsiKeepingLiterals(lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n")), literals);
+}
+
+} // namespace dialogs::ui
