@@ -5,8 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "documents/file_object.h"
 #include "documents/get_cursor_language.h"
 #include "documents/tag_case.h"
+#include "editor/model/literal_mask.h"
+#include "foundation/encoding_detection.h"
+#include "foundation/encodings.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "language/block_scanners.h"
@@ -237,16 +241,41 @@ TFileRunResult ChangeFiles(const std::vector<AnsiString>& files, bool backup,
             continue;
         }
         if (backup) foundation::MakeBackupCopy(path);
+        // A page of two bytes a character is changed as its text, not its bytes (which a
+        // change would tear apart); the references it holds as text stay as written.
+        const foundation::TEncodingCode code = foundation::NormalizedEncodingCode(foundation::GetFileEncodingOfBytes(path, text));
+        const bool wide = code == foundation::kEncUtf16LE || code == foundation::kEncUtf16BE;
+        documents::TLiteralMarks marks;
+        if (wide) text = documents::DecodeMarkingLiterals(text, code, true, marks);
         const AnsiString original = text;
         text = ToCrLf(text);
         const AnsiString before = text;
+        // Its marked references are hidden from the change as words of their own and marked
+        // again wherever the change put them.
+        std::vector<size_t> literals;
+        if (marks.marker != 0 && !marks.shared)
+            for (size_t at = text.find(marks.marker); at != AnsiString::npos; at = text.find(marks.marker, at + 1)) {
+                literals.push_back(at);
+                text[at] = '&';
+            }
+        const editor::TLiteralMask mask(text, literals);
         if (!change(text, path)) {
             result.Stopped = true;
             break;
         }
+        for (const size_t at : mask.Restore(text)) text[at] = marks.marker;
+        if (text == before) {
+            ++result.Formatted;
+            continue;
+        }
         // The change reads CR LF; the file keeps the breaks it had wherever the change left them.
-        if (text != before) text = WithBreaksOf(original, text);
-        if (text != before && !foundation::SaveStringToFile(path, text, false)) {
+        text = WithBreaksOf(original, text);
+        if (wide) {
+            std::string bytes = foundation::EncodeToEncoding(text, code);
+            marks.RestoreEncoded(bytes, code);
+            text = std::move(bytes);
+        }
+        if (!foundation::SaveStringToFile(path, text, false)) {
             result.Failures.push_back(path);
             continue;
         }

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QApplication>
 #include <QMenu>
@@ -37,6 +38,7 @@
 #include "foundation/global_options.h"
 #include "task_dialog_script.h"
 #include "tools/ui/code_format_dialog.h"
+#include "tools/ui/extended_search_dialog.h"
 #include "tools/ui/typography_dialog.h"
 
 namespace {
@@ -463,27 +465,90 @@ TEST_F(TextToolsBeside, FolderRunsKeepBreaksAndBytes) {
          },
          "MMNU_HTML_CodeFormat"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Open("x", "other.txt");
-        const fs::path file = folder / "a.html";
-        vorlan::test::WriteFileBytes(file, page);
-        answer = c.answer;
-        Trigger(c.action);
-        answer = nullptr;
-        const std::string saved = vorlan::test::ReadFileBytes(file);
-        EXPECT_NE(saved, page);
-        EXPECT_NE(saved.find("za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"), std::string::npos) << saved;
-        EXPECT_NE(saved.find("&#20013;"), std::string::npos) << saved;
-        // Each kind of break the file had is still there.
-        bool cr = false, lf = false;
-        for (size_t i = 0; i < saved.size(); ++i) {
-            cr |= saved[i] == '\r' && (i + 1 == saved.size() || saved[i + 1] != '\n');
-            lf |= saved[i] == '\n' && (i == 0 || saved[i - 1] != '\r');
+    const std::string typeset =
+        "<div><p>Ala i&nbsp;kot</p></div>\n<p>za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 i&nbsp;&#20013;</p>\r<p>x</p>\r\n<p>y</p>";
+    // The file's bytes from UTF-8 text, and back.
+    struct Form {
+        const char* name;
+        std::function<std::string(const std::string&)> bytes, text;
+    };
+    const std::vector<Form> forms = {
+        {"UTF-8", [](const std::string& t) { return t; }, [](const std::string& b) { return b; }},
+        {"UTF-16LE", [](const std::string& t) { return "\xFF\xFE" + Iconv("UTF-16LE", "UTF-8", t); },
+         [](const std::string& b) { return b.rfind("\xFF\xFE", 0) == 0 ? Iconv("UTF-8", "UTF-16LE", b.substr(2)) : "(no BOM)"; }},
+    };
+    for (const Case& c : cases)
+        for (const Form& f : forms) {
+            SCOPED_TRACE(std::string(c.name) + ", " + f.name);
+            Open("x", "other.txt");
+            const fs::path file = folder / "a.html";
+            vorlan::test::WriteFileBytes(file, f.bytes(page));
+            answer = c.answer;
+            Trigger(c.action);
+            answer = nullptr;
+            const std::string saved = f.text(vorlan::test::ReadFileBytes(file));
+            EXPECT_NE(saved, page);
+            EXPECT_NE(saved.find("za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"), std::string::npos) << saved;
+            EXPECT_NE(saved.find("&#20013;"), std::string::npos) << saved;
+            // Each kind of break the file had is still there.
+            bool cr = false, lf = false;
+            for (size_t i = 0; i < saved.size(); ++i) {
+                cr |= saved[i] == '\r' && (i + 1 == saved.size() || saved[i + 1] != '\n');
+                lf |= saved[i] == '\n' && (i == 0 || saved[i - 1] != '\r');
+            }
+            EXPECT_TRUE(cr && lf) << ::testing::PrintToString(saved);
+            if (std::string(c.name) == "typography") EXPECT_EQ(saved, typeset);
         }
-        EXPECT_TRUE(cr && lf) << ::testing::PrintToString(saved);
-        if (std::string(c.name) == "typography")
-            EXPECT_EQ(saved, "<div><p>Ala i&nbsp;kot</p></div>\n<p>za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 i&nbsp;&#20013;</p>\r<p>x</p>\r\n<p>y</p>");
+}
+
+} // namespace
+
+namespace {
+
+// The extended search's replace reads a reference a windows-1250 page holds as text as text,
+// in an open page and in a file of a folder, and keeps a UTF-16 file's bytes whole.
+TEST_F(TextToolsBeside, ExtendedSearchReplaceReadsLiteralsAsText) {
+    const fs::path folder = env.Root() / "folder";
+    fs::create_directories(folder);
+    const std::string page = "<meta charset=\"windows-1250\">\r\n<p>x &#20013; \xB9 y</p>\n";
+    const std::string replaced = "<meta charset=\"windows-1250\">\r\n<p>x &#7; \xB9 y</p>\n";
+    const std::string wide = "\xFF\xFE" + Iconv("UTF-16LE", "UTF-8", "<meta charset=\"utf-16\">\r\n<p>x &#20013; \xC4\x85 \xE4\xB8\xAD y</p>\n");
+    const std::string wideReplaced =
+        "\xFF\xFE" + Iconv("UTF-16LE", "UTF-8", "<meta charset=\"utf-16\">\r\n<p>x &#7; \xC4\x85 \xE4\xB8\xAD y</p>\n");
+    for (const bool onDisk : {false, true}) {
+        SCOPED_TRACE(onDisk ? "folder" : "open page");
+        const fs::path file = onDisk ? folder / "a.html" : env.Root() / "page.html";
+        if (onDisk) {
+            Open("x", "other.txt");
+            vorlan::test::WriteFileBytes(file, page);
+            vorlan::test::WriteFileBytes(folder / "b.html", wide);
+        } else {
+            Open(page);
+        }
+        Trigger("MMNU_Szukaj_ExtSzukZam");
+        tools::ui::TExtSzukDlg* d = tools::ui::ExtSzukDlg();
+        ASSERT_NE(d, nullptr);
+        if (onDisk) {
+            d->RAD_Folder->setChecked(true);
+            d->LST_Folders->clear();
+            d->LST_Folders->addItem(QString::fromStdString(folder.string()));
+            d->EDT_Ext->setEditText("*.html");
+            d->CHK_Backup->setChecked(false);
+        } else {
+            d->RAD_Otwarty->setChecked(true);
+        }
+        d->RAD_Szuk->setChecked(true);
+        d->CHK_Normal->setChecked(true);
+        d->CHK_MatchCase->setChecked(true);
+        d->CHK_WholeWordsOnly->setChecked(false);
+        d->MemoSearch->setPlainText("20013");
+        d->MemoReplace->setPlainText("7");
+        d->BTN_Zamien->click();
+        QApplication::processEvents();
+        d->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(onDisk ? vorlan::test::ReadFileBytes(file) : Save(file), replaced);
+        if (onDisk) EXPECT_EQ(vorlan::test::ReadFileBytes(folder / "b.html"), wideReplaced);
     }
 }
 
