@@ -553,3 +553,49 @@ TEST_F(TextToolsBeside, ExtendedSearchReplaceReadsLiteralsAsText) {
 }
 
 } // namespace
+
+namespace {
+
+// Formatting a folder reads a UTF-8 file's letters as letters: none is cut apart.
+TEST_F(TextToolsBeside, FolderFormattingKeepsUtf8Letters) {
+    const fs::path folder = env.Root() / "utf8";
+    fs::create_directories(folder);
+    struct File {
+        const char* name;
+        const char* text;
+    };
+    const std::vector<File> files = {
+        {"a.js", "var voil\xC3\xA0 = 1; function f(){return voil\xC3\xA0 + \xD0\x9F\xD1\x80\xD0\xB8;}"},
+        {"b.css", ".voil\xC3\xA0{color:red} .\xD0\x9F\xD1\x80\xD0\xB8{margin:0}"},
+        {"c.html", "<div><p>voil\xC3\xA0 \xC3\xA0 \xD0\x9F\xD1\x80\xD0\xB8 \xC4\x80\xC4\xA0</p></div><script>var voil\xC3\xA0=1;</script>"},
+    };
+    for (const File& f : files) vorlan::test::WriteFileBytes(folder / f.name, f.text);
+    Open("x", "other.txt");
+    answer = [&](QDialog& dialog) {
+        auto* form = dynamic_cast<tools::ui::TFRM_CodeFormat*>(&dialog);
+        if (!form) return static_cast<int>(QDialog::Accepted);
+        form->PGC_FormatSource->setCurrentWidget(form->TAB_Folders);
+        form->LST_Folders->clear();
+        form->LST_Folders->addItem(QString::fromStdString(folder.string()));
+        form->EDT_Ext->setText("*.html;*.css;*.js");
+        form->CHK_Backup->setChecked(false);
+        form->PGC_FormatSettings->setCurrentWidget(form->TAB_Profiles);
+        form->CHK_Format_HTML->setChecked(true);
+        form->CHK_Format_CSS->setChecked(true);
+        form->CHK_Format_JavaScript->setChecked(true);
+        form->findChild<QPushButton*>("btnPrzycisk_OK")->click();
+        return form->result();
+    };
+    Trigger("MMNU_HTML_CodeFormat");
+    answer = nullptr;
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string saved = vorlan::test::ReadFileBytes(folder / f.name);
+        EXPECT_NE(saved, f.text);
+        EXPECT_TRUE(vorlan::test::IconvConvert("UTF-16LE", "UTF-8", saved).has_value()) << saved;
+        for (const char* word : {"voil\xC3\xA0", "\xD0\x9F\xD1\x80\xD0\xB8"})
+            if (std::string(f.text).find(word) != std::string::npos) EXPECT_NE(saved.find(word), std::string::npos) << saved;
+    }
+}
+
+} // namespace
