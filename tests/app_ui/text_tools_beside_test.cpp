@@ -194,6 +194,17 @@ TEST_F(TextToolsBeside, CaseCommandsChangeEveryLetter) {
             EXPECT_EQ(Save(file), "<p>" + std::string(c.result) + "</p>\r\n");
             EXPECT_EQ(UndoAllAndSave(file), before);
         }
+        // "kolejna propozycja wielkości liter", five times: lower, upper, inverted, sentence, title.
+        const std::string before = "<p>" + text + "</p>\r\n";
+        const fs::path file = Open(before);
+        Model().SetSelection(editor::stStreamSel, 3, 0, Model().GetLineDisplayLength(0) - 4, 0);
+        window->Action("ACT_SelTextCaseChangeRotate")->setData(0);
+        for (const int step : {0, 1, 0, 3, 4}) {
+            SCOPED_TRACE(std::string(cases[static_cast<size_t>(step)].command) + (face == 1 ? " rotated (pl)" : " rotated (en)"));
+            Trigger("ACT_SelTextCaseChangeRotate");
+            EXPECT_EQ(Save(file), "<p>" + std::string(cases[static_cast<size_t>(step)].result) + "</p>\r\n");
+        }
+        EXPECT_EQ(UndoAllAndSave(file), before);
     }
 }
 
@@ -315,15 +326,19 @@ TEST_F(TextToolsBeside, TidyKeepsEveryEncoding) {
         const vorlan::test::ScopedAnsiPage page(face == 1 ? 1250 : 1252);
         ASSERT_TRUE(app::SetActiveLanguage(face));
         for (const Page& p : pages)
-            for (const bool quick : {true, false}) {
-                SCOPED_TRACE(std::string(p.iconv) + (quick ? " quick" : " code format") + (face == 1 ? " pl" : " en"));
+            for (const int way : {0, 1, 2, 3}) {
+                const bool quick = way % 2 == 0, selection = way >= 2;
+                SCOPED_TRACE(std::string(p.iconv) + (quick ? " quick" : " code format") + (selection ? ", selection" : "") +
+                             (face == 1 ? " pl" : " en"));
                 const std::string utf8 = std::string("<!DOCTYPE html>\n<html><head><meta charset=\"") + p.charset +
-                                         "\"><title>T</title></head><body><p>" + p.word + "</p></body></html>\n";
+                                         "\"><title>T</title></head><body>\n<p>" + p.word + "  </p>\n</body></html>\n";
                 std::string bytes = Iconv(p.iconv, "UTF-8", utf8);
                 if (p.bom) bytes = "\xFF\xFE" + bytes;
                 const fs::path file = Open(bytes);
+                if (selection) Model().SetSelection(editor::stStreamSel, 0, 2, Model().GetLineDisplayLength(2), 2);
+                else Model().ClearSelection();
                 if (quick) QuickFormatPreset(1);
-                else CodeFormat(false, true);
+                else CodeFormat(selection, true);
                 const std::string saved = Save(file);
                 EXPECT_NE(saved, bytes);
                 std::string body = saved;
