@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -610,6 +611,55 @@ TEST_F(TextToolsBeside, FolderFormattingKeepsUtf8Letters) {
         EXPECT_TRUE(vorlan::test::IconvConvert("UTF-16LE", "UTF-8", saved).has_value()) << saved;
         for (const char* word : {"voil\xC3\xA0", "\xD0\x9F\xD1\x80\xD0\xB8"})
             if (std::string(f.text).find(word) != std::string::npos) EXPECT_NE(saved.find(word), std::string::npos) << saved;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Korekta typograficzna over every open document or a folder passes scripts and style sheets
+// by (their whole text is code, as a page's SCRIPT and STYLE are) and corrects the pages.
+TEST_F(TextToolsBeside, TypographyRunsPassCodeFilesBy) {
+    const fs::path folder = env.Root() / "mixed";
+    fs::create_directories(folder);
+    const std::string script = "var s = \"a i b\";\nalert('x i y');\n";
+    const std::string sheet = "p:after { content: \"a i b\" }\n";
+    const std::string page = "<p>Ala i kot</p>\n";
+    const std::string corrected = "<p>Ala i&nbsp;kot</p>\n";
+    for (const bool onDisk : {false, true}) {
+        SCOPED_TRACE(onDisk ? "folder" : "open documents");
+        CloseAll();
+        for (const auto& [name, text] : {std::pair{"a.js", script}, std::pair{"b.css", sheet}, std::pair{"c.html", page}})
+            vorlan::test::WriteFileBytes(folder / name, text);
+        if (onDisk) {
+            Open("x", "other.txt");
+        } else {
+            for (const char* name : {"a.js", "b.css", "c.html"})
+                ASSERT_TRUE(documents::FileObjects().OpenDocument((folder / name).string(), true));
+        }
+        answer = [&](QDialog& dialog) {
+            auto* form = dynamic_cast<tools::ui::TFRM_TypoCorr*>(&dialog);
+            if (!form) return static_cast<int>(QDialog::Accepted);
+            if (onDisk) {
+                form->RAD_Folder->setChecked(true);
+                form->LST_Folders->clear();
+                form->LST_Folders->addItem(QString::fromStdString(folder.string()));
+                form->EDT_Ext->setText("*.html;*.js;*.css");
+                form->CHK_Backup->setChecked(false);
+            } else {
+                form->RAD_Wszystkie->setChecked(true);
+            }
+            form->findChild<QPushButton*>("Przycisk_OK")->click();
+            return static_cast<int>(QDialog::Accepted);
+        };
+        Trigger("MMNU_Pis_TypoCorr");
+        answer = nullptr;
+        if (!onDisk)
+            for (int i = 0; i < documents::FileObjects().GetCount(); ++i) ASSERT_TRUE(documents::FileObjects().SaveDocument(i));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(folder / "a.js"), script);
+        EXPECT_EQ(vorlan::test::ReadFileBytes(folder / "b.css"), sheet);
+        EXPECT_EQ(vorlan::test::ReadFileBytes(folder / "c.html"), corrected);
     }
 }
 
