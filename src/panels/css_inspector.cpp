@@ -128,11 +128,17 @@ size_t FindDeclaration(std::string_view body, std::string_view name, size_t& col
     return AnsiString::npos;
 }
 
-// Comments and quoted strings blanked, positions kept.
+// Comments, quoted strings and what an address "url(...)" holds blanked, positions kept:
+// none of their ";" or ":" parts declarations.
 AnsiString BlankCommentsAndStrings(std::string_view text) {
     AnsiString out(text);
     for (size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == '/' && i + 1 < out.size() && out[i + 1] == '*') {
+        if ((out[i] == 'u' || out[i] == 'U') && i + 3 < out.size() && UpperText(out.substr(i, 4)) == "URL(" &&
+            (i == 0 || !(std::isalnum(static_cast<unsigned char>(out[i - 1])) || out[i - 1] == '-'))) {
+            size_t k = i + 4;
+            while (k < out.size() && out[k] != ')') out[k++] = ' ';
+            i = k;
+        } else if (out[i] == '/' && i + 1 < out.size() && out[i + 1] == '*') {
             const size_t end = out.find("*/", i + 2);
             const size_t stop = end == AnsiString::npos ? out.size() : end + 2;
             for (size_t k = i; k < stop; ++k) out[k] = ' ';
@@ -543,12 +549,13 @@ documents::TTextEdit SetDeclarationInRule(std::string_view body, std::string_vie
     documents::TTextEdit edit;
     edit.valid = true;
     size_t colon = 0;
-    if (FindDeclaration(body, name, colon) != AnsiString::npos) {
+    const AnsiString blanked = BlankCommentsAndStrings(body);
+    if (FindDeclaration(blanked, name, colon) != AnsiString::npos) {
         size_t from = colon + 1;
         while (from < body.size() && (body[from] == ' ' || body[from] == '\t')) ++from;
-        const size_t semi = body.find(';', colon);
+        const size_t semi = blanked.find(';', colon);
         size_t end = semi == std::string_view::npos ? body.size() : semi;
-        while (end > from && IsBlank(body[end - 1])) --end;
+        while (end > from && IsBlank(blanked[end - 1])) --end;
         if (end > from) {  // the old value is replaced
             edit.start = static_cast<int>(from);
             edit.length = static_cast<int>(end - from);

@@ -1,8 +1,16 @@
 // Code formatting of texts, selections and files.
 #include "tools/code_format.h"
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "documents/file_object.h"
 #include "documents/get_cursor_language.h"
 #include "documents/tag_case.h"
+#include "editor/model/literal_mask.h"
+#include "foundation/encoding_detection.h"
+#include "foundation/encodings.h"
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "language/block_scanners.h"
@@ -33,6 +41,60 @@ AnsiString ToCrLf(const AnsiString& text) {
         } else {
             out += c;
         }
+    }
+    return out;
+}
+
+// A text's lines, each with the break that ends it ("" for the last).
+std::vector<std::pair<std::string_view, std::string_view>> LinesWithBreaks(std::string_view text) {
+    std::vector<std::pair<std::string_view, std::string_view>> lines;
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        const size_t size = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+        lines.emplace_back(text.substr(from, i - from), text.substr(i, size));
+        i += size - 1;
+        from = i + 1;
+    }
+    lines.emplace_back(text.substr(from), std::string_view());
+    return lines;
+}
+
+// `changed` (a change of `original` read with CR LF breaks) with the breaks `original` had:
+// a line found as it was keeps its break, a break in a changed run takes the next one the
+// run took out, else the kind of the line it is put into.
+AnsiString WithBreaksOf(std::string_view original, std::string_view changed) {
+    const auto before = LinesWithBreaks(original), after = LinesWithBreaks(changed);
+    const size_t n = before.size(), m = after.size();
+    constexpr size_t kLookAhead = 16;
+    AnsiString out;
+    out.reserve(changed.size());
+    size_t i = 0, j = 0;
+    while (j < m) {
+        if (i < n && before[i].first == after[j].first) {
+            out.append(after[j].first).append(after[j].second.empty() ? after[j].second : before[i].second);
+            ++i;
+            ++j;
+            continue;
+        }
+        // The run up to the nearest equal pair ahead (else everything left).
+        size_t a = n - std::min(i, n), b = m - j;
+        for (size_t d = 1, found = 0; d <= kLookAhead && !found; ++d)
+            for (size_t x = 0; x <= d && !found; ++x)
+                if (i + x < n && j + d - x < m && before[i + x].first == after[j + d - x].first) {
+                    a = x;
+                    b = d - x;
+                    found = 1;
+                }
+        const std::string_view own = i < n && !before[i].second.empty() ? before[i].second : std::string_view("\r\n");
+        for (size_t k = 0; k < b; ++k) {
+            const auto& line = after[j + k];
+            out.append(line.first);
+            if (line.second.empty()) continue;
+            out.append(k < a && !before[i + k].second.empty() ? before[i + k].second : own);
+        }
+        i += a;
+        j += b;
     }
     return out;
 }
@@ -179,13 +241,41 @@ TFileRunResult ChangeFiles(const std::vector<AnsiString>& files, bool backup,
             continue;
         }
         if (backup) foundation::MakeBackupCopy(path);
+        // A page of two bytes a character is changed as its text, not its bytes (which a
+        // change would tear apart); the references it holds as text stay as written.
+        const foundation::TEncodingCode code = foundation::NormalizedEncodingCode(foundation::GetFileEncodingOfBytes(path, text));
+        const bool wide = code == foundation::kEncUtf16LE || code == foundation::kEncUtf16BE;
+        documents::TLiteralMarks marks;
+        if (wide) text = documents::DecodeMarkingLiterals(text, code, true, marks);
+        const AnsiString original = text;
         text = ToCrLf(text);
         const AnsiString before = text;
+        // Its marked references are hidden from the change as words of their own and marked
+        // again wherever the change put them.
+        std::vector<size_t> literals;
+        if (marks.marker != 0 && !marks.shared)
+            for (size_t at = text.find(marks.marker); at != AnsiString::npos; at = text.find(marks.marker, at + 1)) {
+                literals.push_back(at);
+                text[at] = '&';
+            }
+        const editor::TLiteralMask mask(text, literals);
         if (!change(text, path)) {
             result.Stopped = true;
             break;
         }
-        if (text != before && !foundation::SaveStringToFile(path, text, false)) {
+        for (const size_t at : mask.Restore(text)) text[at] = marks.marker;
+        if (text == before) {
+            ++result.Formatted;
+            continue;
+        }
+        // The change reads CR LF; the file keeps the breaks it had wherever the change left them.
+        text = WithBreaksOf(original, text);
+        if (wide) {
+            std::string bytes = foundation::EncodeToEncoding(text, code);
+            marks.RestoreEncoded(bytes, code);
+            text = std::move(bytes);
+        }
+        if (!foundation::SaveStringToFile(path, text, false)) {
             result.Failures.push_back(path);
             continue;
         }

@@ -380,6 +380,15 @@ TEST_F(SpellingWindow, ARepeatedWordIsOneWithOnlyBlanksBeforeIt) {
         const fs::path file = env.Root() / "site" / ("repeated" + std::to_string(++n) + ".html");
         vorlan::test::WriteFileBytes(file, c.page);
         ASSERT_TRUE(documents::FileObjects().OpenDocument(file.string(), true));
+        // Markup between two words is no blank to the quick check and live spelling either.
+        if (c.repeated.empty()) {
+            EXPECT_EQ(QuickCheck(), V{});
+            window->Action("BTN_Mini_LiveSpell")->setEnabled(true);
+            window->Action("BTN_Mini_LiveSpell")->setChecked(false);
+            window->Action("BTN_Mini_LiveSpell")->trigger();
+            ASSERT_TRUE(editor::LiveSpellingOn(Model()));
+            EXPECT_EQ(LiveMarked(), V{});
+        }
         reported.clear();
         window->Action("MMNU_Pisownia_Pisownia")->setEnabled(true);
         window->Action("MMNU_Pisownia_Pisownia")->trigger();
@@ -409,6 +418,8 @@ TEST_F(SpellingWindow, WordsHoldingLettersOutsideTheCodePageAreCheckedWhole) {
         {1252, 2, "pl_PL", "utf-8", "piękny dzień Zażółć gęśla", {"gęśla"}, "piękny dzień Zażółć Xyz"},
         {1250, 1, "en_US", "utf-8", "naïve señor piñata", {"naïve", "señor", "piñata"}, "Xyz señor piñata"},
         {1250, 2, "en_US", "windows-1252", "naïve house", {"naïve"}, "Xyz house"},
+        {1252, 2, "pl_PL", "UTF-16LE", "piękny dzień Zażółć gęśla", {"gęśla"}, "piękny dzień Zażółć Xyz"},
+        {1250, 1, "pl_PL", "UTF-16LE", "Ñandú i kot", {"Ñandú"}, "Xyz i kot"},
     };
     Start();
     V dialogWords;

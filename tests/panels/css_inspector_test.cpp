@@ -101,6 +101,28 @@ TEST_F(CssInspectorTest, DeclarationsAddedChangedAndClearedInRulesAndStyleAttrib
     }
 }
 
+// A declaration's value ends at its own ";": one inside an address "url(...)", a comment or
+// a string is part of what holds it, and a declaration in a comment is no declaration.
+TEST_F(CssInspectorTest, AddressesCommentsAndStringsHoldTheirOwnSeparators) {
+    const auto css = documents::kCursorCssFile;
+    const CssEditCase cases[] = {
+        {"a{|background: url(data:image/png;base64,AAA=); color:red}", css, "background", "none",
+         "a{background: none; color:red}"},
+        {"a{|background: url(data:image/png;base64,AAA=); color:red}", css, "background", "", "a{ color:red}"},
+        {"a{color:red; |background:URL(data:x;y)}", css, "background", "", "a{color:red;}"},
+        {"a{ /* color: blue; */ |color:red }", css, "color", "green", "a{ /* color: blue; */ color:green }"},
+        {"a{ |color:red /* was; blue */}", css, "color", "green", "a{ color:green /* was; blue */}"},
+        {"a{ |content: \"x;y\"; color:red }", css, "color", "", "a{ content: \"x;y\"; }"},
+    };
+    for (const CssEditCase& c : cases) {
+        ASSERT_TRUE(Load(c.before, c.context)) << c.before;
+        Set(c.name, c.value);
+        EXPECT_EQ(Text(), c.after) << c.before;
+        model_.Undo();
+        EXPECT_EQ(Text(), text_) << "one undo step: " << c.before;
+    }
+}
+
 TEST_F(CssInspectorTest, TheRuleAtTheCaret) {
     AnsiString selector, body;
     int offset = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/isolated_env.h"
+#include "editor/model/literal_mask.h"
 #include "editor/model/memo_source.h"
 #include "foundation/global_options.h"
 #include "language/css_parser.h"
@@ -398,6 +399,39 @@ TEST(HtmlFormatterRoundTrip, RandomPagesTwiceGiveTheSameText) {
             const std::multiset<AnsiString> before = ReferenceWords(page), after = ReferenceWords(once);
             ASSERT_EQ(std::set<AnsiString>(after.begin(), after.end()), std::set<AnsiString>(before.begin(), before.end()))
                 << "round " << round << ", page: " << testing::PrintToString(page);
+        }
+    }
+}
+
+// The references a page holds as text (here every "&#20013;") hidden from the formatter as
+// the program hides them: each comes back as written and in order, and a second run over
+// the first one's result gives that result.
+TEST(HtmlFormatterRoundTrip, RandomPagesKeepTheirReferencesHeldAsText) {
+    foundation::TagsXmlSpaceBeforeSlash = true;
+    const std::vector<THtmlFormatterSettings> presets = {RoundTripShippedPreset(), RoundTripBlockPreset()};
+    const AnsiString literal = "&#20013;";
+    const auto run = [&](const THtmlFormatterSettings& preset, AnsiString text, std::vector<size_t>& at) {
+        const editor::TLiteralMask mask(text, at);
+        text = FormatPage(preset, text);
+        at = mask.Restore(text);
+        return text;
+    };
+    std::mt19937 rng(Seed());
+    const int rounds = Rounds(1500);
+    for (int round = 0; round < rounds; ++round) {
+        const AnsiString page = RandomPage(rng);
+        std::vector<size_t> literals;
+        for (size_t at = page.find(literal); at != AnsiString::npos; at = page.find(literal, at + 1)) literals.push_back(at);
+        if (literals.empty()) continue;
+        for (const THtmlFormatterSettings& preset : presets) {
+            std::vector<size_t> onceAt = literals;
+            const AnsiString once = run(preset, page, onceAt);
+            ASSERT_EQ(onceAt.size(), literals.size()) << "round " << round << ", page: " << testing::PrintToString(page);
+            for (const size_t at : onceAt)
+                ASSERT_EQ(once.compare(at, literal.size(), literal), 0) << "round " << round << ": " << testing::PrintToString(once);
+            std::vector<size_t> twiceAt = onceAt;
+            ASSERT_EQ(run(preset, once, twiceAt), once) << "round " << round << ", page: " << testing::PrintToString(page);
+            ASSERT_EQ(twiceAt, onceAt) << "round " << round;
         }
     }
 }

@@ -105,13 +105,9 @@ std::vector<std::string> StoredLines(const TCustomMemoSource& model, std::string
     return lines;
 }
 
-std::vector<TChangedRun> ChangedRuns(const TDCStringListEx& store, const std::vector<std::string>& lines,
-                                     const TLineLiterals& oldLiterals, const TLineLiterals& newLiterals) {
-    const int n = store.Count();
-    const int m = static_cast<int>(lines.size());
-    const auto same = [&](int a, int b) {
-        return store.RawRef(a) == lines[static_cast<size_t>(b)] && SameLiterals(oldLiterals, a, newLiterals, b);
-    };
+// The runs of lines that differ between n old and m new lines, `same` telling equal pairs.
+template <typename Same>
+std::vector<TChangedRun> MatchedRuns(int n, int m, const Same& same) {
     std::vector<TChangedRun> runs;
     int i = 0, j = 0;
     while (i < n || j < m) {
@@ -142,6 +138,13 @@ std::vector<TChangedRun> ChangedRuns(const TDCStringListEx& store, const std::ve
         j += b;
     }
     return runs;
+}
+
+std::vector<TChangedRun> ChangedRuns(const TDCStringListEx& store, const std::vector<std::string>& lines,
+                                     const TLineLiterals& oldLiterals, const TLineLiterals& newLiterals) {
+    return MatchedRuns(store.Count(), static_cast<int>(lines.size()), [&](int a, int b) {
+        return store.RawRef(a) == lines[static_cast<size_t>(b)] && SameLiterals(oldLiterals, a, newLiterals, b);
+    });
 }
 
 std::string Joined(const std::vector<std::string>& lines, int from, int count, const char* separator = "\r\n") {
@@ -429,6 +432,14 @@ void MarkLiterals(std::string& text, int first, int count, const TLineLiterals& 
         }
         text[lineStart + static_cast<size_t>(literals.at[k].second)] = mark;
     }
+}
+
+// The offset of each line of a text whose lines are joined by '\n'.
+std::vector<size_t> LineStarts(std::string_view text) {
+    std::vector<size_t> starts{0};
+    for (size_t k = 0; k < text.size(); ++k)
+        if (text[k] == '\n') starts.push_back(k + 1);
+    return starts;
 }
 
 // The kind of each break of `after` (the new text of lines from `firstLine` on, joined by
@@ -767,7 +778,57 @@ void ReplaceTextRange(TCustomMemoSource& model, TPoint from, TPoint to, std::str
         model.InsertText(std::string(text));
         return;
     }
-    ApplyEdits(model, from.Y, fromColumn, before, after, CharacterEdits(before, after));
+    // Line for line first, as ReplaceWholeText does: a line the new text holds as it was
+    // keeps its break; only the runs of lines that differ are narrowed to their characters,
+    // and a break put into one of them takes that line's kind.
+    const std::vector<size_t> oldStarts = LineStarts(before), newStarts = LineStarts(after);
+    const auto lineOf = [](std::string_view text, const std::vector<size_t>& starts, int k) {
+        const size_t a = starts[static_cast<size_t>(k)];
+        const size_t b = static_cast<size_t>(k) + 1 < starts.size() ? starts[static_cast<size_t>(k) + 1] - 1 : text.size();
+        return text.substr(a, b - a);
+    };
+    const int oldCount = static_cast<int>(oldStarts.size()), newCount = static_cast<int>(newStarts.size());
+    std::vector<TChangedRun> runs = MatchedRuns(oldCount, newCount, [&](int a, int b) {
+        return lineOf(before, oldStarts, a) == lineOf(after, newStarts, b);
+    });
+    // A run only putting lines in or only taking them out takes an equal neighbour along, so
+    // that each run is characters for characters; runs that then meet become one.
+    std::vector<TChangedRun> merged;
+    for (TChangedRun run : runs) {
+        if (run.oldCount == 0 || run.newCount == 0) {
+            if (run.oldStart > 0 && run.newStart > 0) {
+                --run.oldStart;
+                --run.newStart;
+            }
+            ++run.oldCount;
+            ++run.newCount;
+        }
+        if (!merged.empty() && run.oldStart < merged.back().oldStart + merged.back().oldCount) {
+            TChangedRun& last = merged.back();
+            last.oldCount = std::max(last.oldStart + last.oldCount, run.oldStart + run.oldCount) - last.oldStart;
+            last.newCount = std::max(last.newStart + last.newCount, run.newStart + run.newCount) - last.newStart;
+        } else {
+            merged.push_back(run);
+        }
+    }
+    for (auto run = merged.rbegin(); run != merged.rend(); ++run) {
+        const auto span = [&](std::string_view text, const std::vector<size_t>& starts, int first, int count) {
+            const size_t a = starts[static_cast<size_t>(first)];
+            const std::string_view last = lineOf(text, starts, first + count - 1);
+            return text.substr(a, static_cast<size_t>(last.data() - text.data()) + last.size() - a);
+        };
+        const std::string_view runBefore = span(before, oldStarts, run->oldStart, run->oldCount);
+        const std::string_view runAfter = span(after, newStarts, run->newStart, run->newCount);
+        const int firstLine = from.Y + run->oldStart;
+        const std::vector<TTextEdit> edits = CharacterEdits(runBefore, runAfter);
+        const std::vector<uint8_t> kinds = NewBreakKinds(model, firstLine, runBefore, runAfter, edits);
+        ApplyEdits(model, firstLine, run->oldStart == 0 ? fromColumn : 0, runBefore, runAfter, edits);
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const int line = firstLine + static_cast<int>(i);
+            if (line + 1 < model.GetLineCount() && model.GetLineItem(line)->BreakKind != kinds[i])
+                ChangeBreakKind(model, line, kinds[i]);
+        }
+    }
     // The caret after the new text.
     const size_t lastBreak = after.rfind('\n');
     const int line = from.Y + static_cast<int>(std::count(after.begin(), after.end(), '\n'));

@@ -24,6 +24,7 @@
 #include "app/ui/input_boxes.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
+#include "documents/get_cursor_language.h"
 #include "documents/message_hooks.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
@@ -46,6 +47,11 @@ using documents::Txt;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString QA(const AnsiString& ansi) { return platform::AnsiToQStringDecodingRefs(ansi); }
+
+// A style sheet or a script holds code and no prose: the correction leaves STYLE, SCRIPT and
+// PHP blocks of a page alone, and such a file is one whole. A run over many documents or
+// files passes it by.
+bool HoldsOnlyCode(const AnsiString& name) { return documents::GetFileKind(name) != documents::kCursorMarkup; }
 AnsiString A(const QString& text) { return platform::NativeToAnsiPath(text.toStdString()); }
 
 const std::string& Section() {
@@ -431,7 +437,7 @@ void TFRM_TypoCorr::Przycisk_OKClick() {
         else if (changed.Changed || !keepCaret) docs.SetText(index, changed.Text, keepCaret);
         return true;
     };
-    auto correctDocument = [&](int index) { return correct(index, true); };
+    auto correctDocument = [&](int index) { return HoldsOnlyCode(docs.GetFileName(index)) || correct(index, true); };
     bool stop = false;
     std::vector<AnsiString> failures;
     if (RAD_Otwarty->isChecked()) {
@@ -445,9 +451,7 @@ void TFRM_TypoCorr::Przycisk_OKClick() {
         const int count = docs.GetCount();
         for (int i = 0; i < count && !stop; ++i) {
             const AnsiString name = docs.GetFileName(i);
-            AnsiString lower = name;
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (lower.ends_with(".css")) continue;
+            if (HoldsOnlyCode(name)) continue;
             busy.SetLine1(QA(name.substr(name.rfind('/') == AnsiString::npos ? 0 : name.rfind('/') + 1)));
             busy.SetProgress(static_cast<int>(std::lround((i + 1) * 100.0 / count)));
             stop = stopped() || !correctDocument(i);
@@ -469,7 +473,9 @@ void TFRM_TypoCorr::Przycisk_OKClick() {
         if (!stop) {
             const TFileRunResult result = ChangeFiles(
                 list, CHK_Backup->isChecked(),
-                [&](AnsiString& text, const AnsiString&) { return CorrectTypography(text, words, options, stopped); },
+                [&](AnsiString& text, const AnsiString& path) {
+                    return HoldsOnlyCode(path) || CorrectTypography(text, words, options, stopped);
+                },
                 [&docs](const AnsiString& path) { return docs.IndexOfFile(path); }, correctDocument,
                 [&](int i, const AnsiString& path) {
                     busy.SetLine2(QA(path));
