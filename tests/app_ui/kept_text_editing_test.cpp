@@ -247,7 +247,7 @@ TEST_P(KeptTextEditingSeeds, EveryUndoAndRedoPointSavesWhatItSavedGoingForward) 
     for (uint32_t seed = GetParam(); seed < GetParam() + 16; ++seed) History(seed);
 }
 
-INSTANTIATE_TEST_SUITE_P(MoreSeeds, KeptTextEditingSeeds, ::testing::Values(18u));
+INSTANTIATE_TEST_SUITE_P(MoreSeeds, KeptTextEditingSeeds, ::testing::Values(18u, 34u, 50u));
 
 // A reference held as text taken away right in front of the same character held as itself
 // (a stand-in, written the same inside the editor): the stand-in saves as the character,
@@ -316,6 +316,68 @@ TEST_F(KeptTextEditing, ATextReferenceTakenAwayLeavesNoRecordOnTheStandInAfterIt
             for (int k = 0; k < 40 && model.CanUndo(); ++k) Trigger("MMNU_Undo");
             EXPECT_EQ(Save(), c.page) << "undone, round " << round;
             for (int k = 0; k < 40 && model.CanRedo(); ++k) Trigger("MMNU_REDO");
+            EXPECT_EQ(Save(), c.saved) << "redone, round " << round;
+        }
+    }
+}
+
+// An edit that makes the characters on either side of it meet into a reference (a '&' left
+// in front of digits, digits put in after a '&'): the reference is written out of text, so it
+// saves as written, as one a typed character completes does; Undo and Redo go back and forth.
+TEST_F(KeptTextEditing, AReferenceAnEditMakesOutOfTheTextAroundItIsText) {
+    const vorlan::test::ScopedAnsiPage page(1250);
+    const std::string n = "\xC3\xB1";  // n with tilde, outside the code page: held as "&#241;"
+    struct Case {
+        const char* name;
+        std::string page;
+        std::function<void(KeptTextEditing&, editor::TCustomMemoSource&)> change;
+        std::string saved;
+    };
+    // `n` characters selected from offset `at` of the text the editor holds (a break one).
+    const auto select = [](editor::TCustomMemoSource& m, int at, int count) {
+        editor::SetSelStart(m, at);
+        editor::SetSelLength(m, count);
+    };
+    const auto copyTo = [&](KeptTextEditing& t, editor::TCustomMemoSource& m, int from, int count, int to) {
+        select(m, from, count);
+        t.Key(Qt::Key_C, Qt::ControlModifier);
+        select(m, to, 0);
+        t.Key(Qt::Key_V, Qt::ControlModifier);
+    };
+    const std::vector<Case> cases = {
+        {"Backspace takes the '&' of a reference held as text after another '&'", "a&&#241;b",
+         [&](KeptTextEditing& t, editor::TCustomMemoSource& m) { select(m, 3, 0); t.Key(Qt::Key_Backspace); }, "a&#241;b"},
+        {"Delete takes a letter between '&' and the digits", "a&x#241;b",
+         [&](KeptTextEditing& t, editor::TCustomMemoSource& m) { select(m, 2, 0); t.Key(Qt::Key_Delete); }, "a&#241;b"},
+        {"Delete takes a stand-in between the halves", "a&#2" + n + "41;b",
+         [&](KeptTextEditing& t, editor::TCustomMemoSource& m) { select(m, 4, 0); t.Key(Qt::Key_Delete); }, "a&#241;b"},
+        {"Backspace joins the halves on two lines", "a&#24\r\n1;b",
+         [&](KeptTextEditing& t, editor::TCustomMemoSource& m) { m.SetCaretPos(0, 1); t.Key(Qt::Key_Backspace); }, "a&#241;b"},
+        {"a selection cut between the halves", "a&xy#241;b",
+         [&](KeptTextEditing& t, editor::TCustomMemoSource& m) { select(m, 2, 2); t.Key(Qt::Key_X, Qt::ControlModifier); },
+         "a&#241;b"},
+        {"a paste ends what stands before it", "a&#2b 41;",
+         [&](KeptTextEditing& t, editor::TCustomMemoSource& m) { copyTo(t, m, 6, 3, 4); }, "a&#241;b 41;"},
+        {"a paste's '&' starts what stands after it", "a#241;b &",
+         [&](KeptTextEditing& t, editor::TCustomMemoSource& m) { copyTo(t, m, 8, 1, 1); }, "a&#241;b &"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseAll();
+        file = env.Root() / "formed.html";
+        vorlan::test::WriteFileBytes(file, c.page);
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(Save(), c.page);
+        c.change(*this, model);
+        EXPECT_EQ(Save(), c.saved);
+        for (int round = 0; round < 2; ++round) {
+            for (int k = 0; k < 20 && model.CanUndo(); ++k) Trigger("MMNU_Undo");
+            EXPECT_EQ(Save(), c.page) << "undone, round " << round;
+            for (int k = 0; k < 20 && model.CanRedo(); ++k) Trigger("MMNU_REDO");
             EXPECT_EQ(Save(), c.saved) << "redone, round " << round;
         }
     }

@@ -62,8 +62,15 @@ void TCustomMemoSource::SetClipboardBlockFlag(bool value) { clipboardBlock = val
 void TCustomMemoSource::DeleteSelection() {
     if (!HasSelection()) return;
     TMemoTransaction t(*this, ckDeleteSelection);
-    DeferLongest defer(longestDeferred_, longestPending_, *this);
-    DeleteSelectionInner();
+    const TRect r = GetSelectionRect();
+    const int last = selKind_ == stBlockSel ? r.Bottom : r.Top;
+    {
+        DeferLongest defer(longestDeferred_, longestPending_, *this);
+        DeleteSelectionInner();
+    }
+    // What the deletion brought together, on each line it took text from.
+    for (int line = r.Top; line <= last && line < GetLineCount(); ++line)
+        KeepReferenceMadeAt(line, DisplayToStoredColumn(store_.RawRef(line), r.Left));
 }
 
 void TCustomMemoSource::DeleteSelectionInner() {
@@ -445,7 +452,7 @@ bool TCustomMemoSource::MoveOrCopyBlock(bool move) {
         DisplayToStoredColumn(line < GetLineCount() ? std::string_view(store_.RawRef(line)) : std::string_view(), caret_.Column),
         0));
     InsertStrings(lines, block);
-    KeepInsertedLiterals(*this, line, column, text, marks.literals);
+    if (!block) KeepInsertedLiterals(*this, line, column, text, marks.literals);
     for (size_t i = 0; i < marks.breakKinds.size() && line + static_cast<int>(i) < GetLineCount() - 1; ++i)
         Item(line + static_cast<int>(i)).BreakKind = static_cast<uint8_t>(marks.breakKinds[i]);
     return true;
@@ -533,7 +540,13 @@ void TCustomMemoSource::PasteFromClipboard() {
     const bool keepLiterals = !marks.literals.empty() && !clipboardBlock && same;
     const bool keepBreaks = !marks.breakKinds.empty() && !clipboardBlock && lines.size() == marks.breakKinds.size() + 1 && same;
     InsertStrings(lines, clipboardBlock);
-    if (keepLiterals) KeepInsertedLiterals(*this, line, column, text, marks.literals);
+    if (!clipboardBlock) {
+        if (!same) {
+            text.clear();
+            for (size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
+        }
+        KeepInsertedLiterals(*this, line, column, text, keepLiterals ? marks.literals : std::vector<size_t>{});
+    }
     // The breaks put in are of the kinds they were copied with (undone with the paste).
     if (keepBreaks)
         for (size_t i = 0; i < marks.breakKinds.size() && line + static_cast<int>(i) < GetLineCount() - 1; ++i)

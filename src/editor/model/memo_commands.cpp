@@ -19,6 +19,16 @@ int Indentation(const std::string& text) {
     return static_cast<int>(first == std::string::npos ? text.size() : first);
 }
 
+// What a deletion at the caret brought together, looked at where the caret ends.
+struct TReferenceMadeAtCaret {
+    TCustomMemoSource& m;
+    ~TReferenceMadeAtCaret() {
+        const int line = m.GetCaretLine();
+        if (line < m.GetLineCount())
+            m.KeepReferenceMadeAt(line, m.DisplayToStoredColumn(m.LineStore().RawRef(line), m.GetCaretColumn()));
+    }
+};
+
 } // namespace
 
 int CharacterReferenceAt(std::string_view text, size_t at) {
@@ -42,6 +52,21 @@ int CharacterReferenceBefore(std::string_view text, size_t end) {
     return static_cast<size_t>(length) == end - at ? length : 0;
 }
 
+void TCustomMemoSource::KeepReferenceMadeAt(int line, int column) {
+    if (!ReferenceTypedHook || line < 0 || line >= GetLineCount()) return;
+    const std::string& stored = store_.RawRef(line);
+    const size_t at = static_cast<size_t>(std::clamp(column, 0, static_cast<int>(stored.size())));
+    // The nearest '&' in front decides: a reference holds no other.
+    for (size_t k = at; k-- > 0 && at - k < 10;) {
+        if (stored[k] != '&') continue;
+        const int length = CharacterReferenceAt(stored, k);
+        // Recorded, so that the undo of the command makes it what it was before.
+        if (length > 0 && k + static_cast<size_t>(length) > at)
+            SetReferenceLiteral(line, StoredToDisplayColumn(stored, static_cast<int>(k)), true);
+        return;
+    }
+}
+
 bool TCustomMemoSource::GetOverwriteMode() { return overwriteMode; }
 
 void TCustomMemoSource::SetOverwriteMode(bool value) {
@@ -61,6 +86,7 @@ bool TCustomMemoSource::DeleteSelectionIfOverwrite() {
 void TCustomMemoSource::BackSpace() {
     if (DeleteSelectionIfOverwrite()) return;
     TMemoTransaction t(*this, ckBackSpace);
+    const TReferenceMadeAtCaret made{*this};
     const int C = caret_.Column;
     const int L = caret_.Line;
     if (C > 0) {
@@ -130,9 +156,14 @@ void TCustomMemoSource::DeleteChar() {
     if (caret_.Line >= GetLineCount()) return;
     const std::string& stored = store_.RawRef(caret_.Line);
     if (caret_.Column >= DisplayLength(stored)) {
+        // The record of what the join brought together goes with the join's own.
+        TMemoTransaction t(*this, ckJoinLines);
+        const TReferenceMadeAtCaret made{*this};
         JoinLines();
         return;
     }
+    TMemoTransaction t(*this, ckDeleteAtCaret);
+    const TReferenceMadeAtCaret made{*this};
     const int P = DisplayToStoredColumn(stored, caret_.Column);
     const int length = CharacterReferenceAt(stored, static_cast<size_t>(P));
     if (length > 0 && StoredToDisplayColumn(stored, P) == caret_.Column &&

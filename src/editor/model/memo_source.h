@@ -210,6 +210,11 @@ public:
     // above, as a change of the text that Undo takes back: the characters stay, what the
     // save writes for them changes.
     void SetReferenceLiteral(int line, int column, bool literal);
+    // After a command made the characters on either side of stored column `column` of
+    // `line` meet (a deletion, a join, either end of a paste): a reference that now runs
+    // across that point was made of the text around it, so it is text, as one a typed
+    // character completes; recorded as SetReferenceLiteral records it.
+    void KeepReferenceMadeAt(int line, int column);
     bool IsLiteralReferenceAt(int line, int column) const {
         return LiteralReferenceHook && LiteralReferenceHook(*this, line, column);
     }

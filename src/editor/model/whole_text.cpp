@@ -648,10 +648,14 @@ std::vector<size_t> LiteralReferencesIn(const TCustomMemoSource& model, TPoint f
 
 void KeepInsertedLiterals(TCustomMemoSource& model, int line, size_t column, std::string_view text,
                           const std::vector<size_t>& literals) {
-    if (!model.ReferenceTypedHook || literals.empty()) return;
+    if (!model.ReferenceTypedHook) return;
+    // Either end of the text may complete a reference with the text beside it: that one is
+    // text too, as one a typed character completes.
+    const int startLine = line;
+    const size_t startColumn = column;
     size_t next = 0, lineStart = 0;
-    for (size_t k = 0; k <= text.size() && next < literals.size(); ++k) {
-        if (k == literals[next]) {
+    for (size_t k = 0; k <= text.size(); ++k) {
+        if (next < literals.size() && k == literals[next]) {
             // The line as stored: tabs may have become blanks on the way in.
             const size_t at = column + model.StoreForm(text.substr(lineStart, k - lineStart)).size();
             if (line < model.GetLineCount()) {
@@ -667,6 +671,8 @@ void KeepInsertedLiterals(TCustomMemoSource& model, int line, size_t column, std
             column = 0;
         }
     }
+    model.KeepReferenceMadeAt(startLine, static_cast<int>(startColumn));
+    model.KeepReferenceMadeAt(line, static_cast<int>(column + model.StoreForm(text.substr(lineStart)).size()));
 }
 
 void InsertTextKeepingLiterals(TCustomMemoSource& model, const std::string& text, const std::vector<size_t>& literals) {

@@ -54,7 +54,8 @@ std::vector<size_t> LiteralReferencesIn(const TCustomMemoSource& model, TPoint f
 
 // After `text` was put in at stored column `column` of `line`: the references at the
 // offsets `literals` of it are told to the document as text (ReferenceTypedHook), so that
-// a copy or a move keeps what the original was.
+// a copy or a move keeps what the original was; one that either end of it completes with
+// the text beside it is made text too (KeepReferenceMadeAt).
 void KeepInsertedLiterals(TCustomMemoSource& model, int line, size_t column, std::string_view text,
                           const std::vector<size_t>& literals);
 
