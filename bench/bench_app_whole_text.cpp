@@ -2,7 +2,8 @@
 // and 50 MB: Replace all of a common word (the search engine the dialog uses), its Undo,
 // tags to upper and to lower case (the menu commands) with their Undos, and the HTML
 // formatter's result put in as the formatting commands put it, with its Undo; each up to
-// the editor's next paint.
+// the editor's next paint. The formatter's own share of that command is counted apart
+// (formatter_alone), so that the put-back's share can be told.
 // Beside them one open (to the first paint) and one save of the same page: each command
 // should stay linear in the page and under open + save. Figures are CPU seconds.
 #include <algorithm>
@@ -121,7 +122,7 @@ void BM_WholePageCommands(benchmark::State& state) {
     const fs::path file = PageFile(megabytes);
     app::TMainFormx& window = Window();
     double open = 0, save = 0, replace = 0, replaceUndo = 0, tagCase = 0, tagCaseUndo = 0, tagLower = 0,
-           tagLowerUndo = 0, format = 0, formatUndo = 0;
+           tagLowerUndo = 0, format = 0, formatOnly = 0, formatUndo = 0;
     int hits = 0;
     for (auto _ : state) {
         open += Timed(window, [&] { documents::FileObjects().OpenDocuments({file.string()}); });
@@ -154,7 +155,9 @@ void BM_WholePageCommands(benchmark::State& state) {
             foundation::AnsiString text = docs.GetText(docs.GetActiveIndex());
             tools::THtmlFormatter formatter;
             formatter.Settings = &FormatterPreset();
+            const double start = CpuSeconds();
             formatter.FormatHtmlText(text);
+            formatOnly += CpuSeconds() - start;
             tools::ui::PutFormattedText(docs.GetActiveIndex(), text);
         });
         formatUndo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
@@ -172,7 +175,8 @@ void BM_WholePageCommands(benchmark::State& state) {
     for (const auto& [name, total] : {std::pair{"replace_all", replace}, std::pair{"replace_all_undo", replaceUndo},
                                       std::pair{"tag_case", tagCase}, std::pair{"tag_case_undo", tagCaseUndo},
                                       std::pair{"tag_lower", tagLower}, std::pair{"tag_lower_undo", tagLowerUndo},
-                                      std::pair{"format", format}, std::pair{"format_undo", formatUndo}}) {
+                                      std::pair{"format", format}, std::pair{"formatter_alone", formatOnly},
+                                      std::pair{"format_undo", formatUndo}}) {
         state.counters[std::string(name) + "_s"] = total / n;
         state.counters[std::string(name) + "_per_open_save"] = total / n / openSave;
         state.counters[std::string(name) + "_s_per_mb"] = total / n / megabytes;

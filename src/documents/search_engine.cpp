@@ -863,10 +863,10 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     // references the document holds as text and the breaks go with the pieces that hold them.
     std::vector<editor::TTextPiece> pieces;
 
-    // Matches as (start, length) in the middle, replaced in one pass afterwards.
-    std::string out;
+    // The span's new length is counted rather than the new text made: the pieces say it.
+    size_t outSize = 0;  // of the middle's new text up to `copied`
     int count = 0;
-    size_t copied = 0;  // middle characters already copied to out
+    size_t copied = 0;  // middle characters already taken into the pieces
     size_t firstChange = std::string::npos;
     const auto run = [&](size_t from, size_t to) {  // middle offsets, made the span's below
         if (to <= from) return;
@@ -886,8 +886,7 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
             at = group.At + group.Length;
         }
         if (at < with.size()) pieces.push_back(editor::TTextPiece::New(with.substr(at)));
-        out.append(middle.substr(copied, start - copied));
-        out += with;
+        outSize += start - copied + with.size();
         copied = start + length;
         ++count;
     };
@@ -910,6 +909,7 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     } else if (options.Direction != TSearchDirection::Backward) {
         std::vector<TMatchSpan> matches;
         FindEveryMatch(middle, searchText, options, engine_, matches, standIns);
+        pieces.reserve(matches.size() * 2);
         for (const TMatchSpan& m : matches) addMatch(static_cast<size_t>(m.Start), static_cast<size_t>(slen), templ);
     } else {
         std::vector<int> found;
@@ -927,7 +927,7 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     // Only the changed span goes through the editor: one replacement, one undo record.
     const size_t spanStart = midStart + firstChange;
     const size_t spanEnd = midStart + copied;
-    std::string replacement = out.substr(firstChange);
+    const size_t replacementSize = outSize - firstChange;
     const int caret = sel.Start;
     beforeChange();
     // The runs count from the span's start; a group reaching outside it (a look-around) is
@@ -946,7 +946,7 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
         editor::ReplaceRangeByPieces(model_, from, to, pieces);
     }
     const int64_t newLength = static_cast<int64_t>(w.size()) - static_cast<int64_t>(spanEnd - spanStart) +
-                              static_cast<int64_t>(replacement.size());
+                              static_cast<int64_t>(replacementSize);
     editor::SetSelStart(model_, std::min<int64_t>(caret, newLength));
     return count;
 }

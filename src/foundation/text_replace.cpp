@@ -25,6 +25,14 @@ AnsiString UpperCopy(std::string_view text) {
 std::vector<size_t> FindOccurrences(std::string_view text, std::string_view pattern, size_t limit) {
     std::vector<size_t> hits;
     if (pattern.empty() || pattern.size() > text.size()) return hits;
+    // A short pattern or text is found with a plain find: the skip table costs more to set
+    // up than it saves there (a tag's text is scanned for several short patterns in turn).
+    if (pattern.size() < 8 || text.size() < 4096) {
+        for (size_t at = text.find(pattern); at != std::string_view::npos && hits.size() < limit;
+             at = text.find(pattern, at + pattern.size()))
+            hits.push_back(at);
+        return hits;
+    }
     const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end());
     auto from = text.begin();
     while (hits.size() < limit) {

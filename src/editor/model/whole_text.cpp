@@ -361,28 +361,44 @@ namespace {
 // character diff of the whole text. False, nothing done, otherwise.
 bool ReplaceLinesInPlace(TCustomMemoSource& model, const std::vector<std::string>& lines) {
     const TDCStringListEx& store = model.LineStore();
-    std::vector<TCustomMemoSource::TInPlaceRun> runs;
-    for (int line = 0; line < store.Count(); ++line) {
-        const std::string& before = store.RawRef(line);
-        const std::string& after = lines[static_cast<size_t>(line)];
-        if (before.size() != after.size()) return false;
-        if (std::memcmp(before.data(), after.data(), before.size()) == 0) continue;
-        for (size_t k = 0; k < before.size();) {
-            if (before[k] == after[k]) {
-                ++k;
-                continue;
+    // Each run of differing characters of each line, to `take` (false: stop).
+    const auto eachRun = [&](const auto& take) {
+        for (int line = 0; line < store.Count(); ++line) {
+            const std::string& before = store.RawRef(line);
+            const std::string& after = lines[static_cast<size_t>(line)];
+            if (before.size() != after.size()) return false;
+            if (std::memcmp(before.data(), after.data(), before.size()) == 0) continue;
+            for (size_t k = 0; k < before.size();) {
+                if (before[k] == after[k]) {
+                    ++k;
+                    continue;
+                }
+                size_t end = k;
+                while (end < before.size() && before[end] != after[end]) ++end;
+                if (!take(line, k, std::string_view(before.data() + k, end - k), std::string_view(after.data() + k, end - k)))
+                    return false;
+                k = end;
             }
-            size_t end = k;
-            while (end < before.size() && before[end] != after[end]) ++end;
-            const std::string_view oldText(before.data() + k, end - k), newText(after.data() + k, end - k);
-            if (oldText.find_first_of("\t&") != std::string_view::npos || newText.find_first_of("\t&") != std::string_view::npos ||
-                InsideReference(before, k) || !model.IsLineWritable(line))
-                return false;
-            runs.push_back({line, static_cast<int>(k), std::string(newText)});
-            k = end;
         }
-    }
-    if (runs.empty()) return true;
+        return true;
+    };
+    // Counted first, so that the runs take one block of their size (a page may hold a
+    // million of them, and fresh memory is what costs).
+    size_t count = 0;
+    if (!eachRun([&](int line, size_t k, std::string_view oldText, std::string_view newText) {
+            ++count;
+            return oldText.find_first_of("\t&") == std::string_view::npos &&
+                   newText.find_first_of("\t&") == std::string_view::npos &&
+                   !InsideReference(store.RawRef(line), k) && model.IsLineWritable(line);
+        }))
+        return false;
+    if (count == 0) return true;
+    std::vector<TCustomMemoSource::TInPlaceRun> runs;
+    runs.reserve(count);
+    eachRun([&](int line, size_t k, std::string_view, std::string_view newText) {
+        runs.push_back({line, static_cast<int>(k), std::string(newText)});
+        return true;
+    });
     TEditStep step(model);
     if (!model.ReplaceInPlace(runs)) return false;
     model.ClearSelection();
@@ -598,22 +614,48 @@ void ReplaceWholeText(TCustomMemoSource& model, std::string_view text, const std
     ReplaceWholeTextWith(model, text, &literals, sameLength);
 }
 
-TChangedText ChangeWholeTextOf(const TCustomMemoSource& model, const std::function<std::string(const std::string&)>& change) {
-    std::string text;
-    for (int i = 0; i < model.GetLineCount(); ++i) {
-        if (i > 0) text += "\r\n";
-        text += model.LineStore().RawRef(i);
+namespace {
+
+// Whether `text` is the model's lines joined by CR LF.
+bool IsModelText(const TCustomMemoSource& model, std::string_view text) {
+    const TDCStringListEx& store = model.LineStore();
+    size_t at = 0;
+    for (int i = 0; i < store.Count(); ++i) {
+        if (i > 0) {
+            if (text.substr(at, 2) != "\r\n") return false;
+            at += 2;
+        }
+        const std::string& line = store.RawRef(i);
+        if (text.size() - at < line.size() || std::memcmp(text.data() + at, line.data(), line.size()) != 0) return false;
+        at += line.size();
     }
+    return at == text.size();
+}
+
+} // namespace
+
+TChangedText ChangeWholeTextOf(const TCustomMemoSource& model, const std::function<std::string(const std::string&)>& change) {
+    const TDCStringListEx& store = model.LineStore();
+    size_t size = 0;
+    for (int i = 0; i < store.Count(); ++i) size += store.RawRef(i).size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (int i = 0; i < store.Count(); ++i) {
+        if (i > 0) text += "\r\n";
+        text += store.RawRef(i);
+    }
+    // The text is masked in place and compared with the model's lines afterwards: a page
+    // is copied once for the command, not twice.
     const std::vector<size_t> before = LiteralReferencesIn(model, {0, 0}, text);
-    std::string masked = text;
-    const TLiteralMask mask(masked, before);
+    const TLiteralMask mask(text, before);
     TChangedText out;
-    out.Text = change(masked);
+    out.Text = change(text);
+    text = std::string();
     // Without the mask (none to keep, or a text holding every byte that could hide them)
     // the diff alone carries them.
     out.LiteralsKnown = mask.Active();
     if (out.LiteralsKnown) out.Literals = mask.Restore(out.Text);
-    out.Changed = out.Text != text || (out.LiteralsKnown && out.Literals != before);
+    out.Changed = !IsModelText(model, out.Text) || (out.LiteralsKnown && out.Literals != before);
     return out;
 }
 
@@ -880,6 +922,9 @@ std::string RangeText(const TCustomMemoSource& model, TPoint from, TPoint to) {
     std::string text;
     if (n == 0 || from.Y >= n) return text;
     if (to.Y >= n) to = {model.DisplayLength(store.RawRef(n - 1)), n - 1};
+    size_t size = 0;
+    for (int k = from.Y; k <= to.Y; ++k) size += store.RawRef(k).size() + 1;
+    text.reserve(size);
     for (int k = from.Y; k <= to.Y; ++k) {
         const std::string& line = store.RawRef(k);
         const auto column = [&](int x) {
@@ -932,11 +977,22 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
     std::vector<uint8_t> oldKinds;
     for (int k = from.Y; k < to.Y; ++k) oldKinds.push_back(model.GetLineItem(k)->BreakKind);
     const std::vector<size_t> oldLiterals = LiteralReferencesIn(model, from, before);
-    std::vector<size_t> breakIndex(before.size() + 1, 0);  // breaks before each offset
-    for (size_t k = 0; k < before.size(); ++k) breakIndex[k + 1] = breakIndex[k] + (before[k] == '\n' ? 1 : 0);
+    // The offsets of the range's breaks: the i-th is the break of oldKinds[i]. A piece finds
+    // its first break and reference by a binary search, so many pieces cost no more than
+    // the range.
+    std::vector<size_t> breaks;
+    breaks.reserve(oldKinds.size());
+    for (const char* p = before.data(), *end = p + before.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr; ++p)
+        breaks.push_back(static_cast<size_t>(p - before.data()));
 
+    const auto breaksBefore = [&](size_t at) {
+        return static_cast<size_t>(std::lower_bound(breaks.begin(), breaks.end(), at) - breaks.begin());
+    };
     std::string after;
+    after.reserve(before.size());
     std::vector<uint8_t> kinds;
+    kinds.reserve(oldKinds.size());
     std::vector<size_t> literals;
     // Where a break of the command's own stands: after the run before it, in the line that
     // run ended in, or in a later line of the range whose text the line the break ends shares
@@ -964,7 +1020,7 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
                 size_t last = lineStarts.size() - 1;
                 for (size_t q = p + 1; q < pieces.size(); ++q) {
                     if (!pieces[q].Own) continue;
-                    last = breakIndex[std::min(pieces[q].From, before.size())];
+                    last = breaksBefore(std::min(pieces[q].From, before.size()));
                     break;
                 }
                 for (size_t k = 0, lineFrom = 0; k < text.size(); ++k) {
@@ -983,12 +1039,12 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
             continue;
         }
         const size_t a = std::min(piece.From, before.size()), b = std::clamp(piece.To, a, before.size());
-        inLine = breakIndex[b];
-        for (size_t k = a; k < b; ++k)
-            if (before[k] == '\n') kinds.push_back(oldKinds[breakIndex[k]]);
-        for (const size_t at : oldLiterals) {
-            const int length = CharacterReferenceAt(before, at);
-            if (at >= a && length > 0 && at + static_cast<size_t>(length) <= b) literals.push_back(after.size() + at - a);
+        inLine = breaksBefore(b);
+        for (auto k = std::lower_bound(breaks.begin(), breaks.end(), a); k != breaks.end() && *k < b; ++k)
+            kinds.push_back(oldKinds[static_cast<size_t>(k - breaks.begin())]);
+        for (auto k = std::lower_bound(oldLiterals.begin(), oldLiterals.end(), a); k != oldLiterals.end() && *k < b; ++k) {
+            const int length = CharacterReferenceAt(before, *k);
+            if (length > 0 && *k + static_cast<size_t>(length) <= b) literals.push_back(after.size() + *k - a);
         }
         after.append(before, a, b - a);
     }
