@@ -624,9 +624,8 @@ void TCustomMemoSource::InsertWholeLines(int line, int count, const std::functio
     caret_.Line = line;
     caret_.Column = 0;
     NoteLineEdit(line, 0);
-    bool coloured = false;
     store_.InsertItems(line, count, [&](TStringItem* room) {
-        coloured = make(room);
+        const bool coloured = make(room);
         if (inside) {
             for (int i = 0; i < count; ++i) {
                 room[i].SetFlag(lfFoldable, true);
@@ -635,8 +634,11 @@ void TCustomMemoSource::InsertWholeLines(int line, int count, const std::functio
         }
         return coloured;
     });
-    // Their brackets join the lists when the change ends.
-    if (coloured) colouring_.ColouredLinesInserted();
+    // The bracket lists are built anew when the change ends: lines coming back coloured
+    // bring brackets of their own, and a line re-coloured earlier in the change (an undo
+    // breaks a line first) stands numbered before these lines, where the change's one
+    // shift at its end would move it again.
+    colouring_.LinesRecoloured();
     if (!LineMarkTrackingOff) {
         hidden_.InsertLines(line, count, hide);
         bookmarks_.ShiftLines(line, 0, count);

@@ -155,9 +155,6 @@ public:
     void LinesRecoloured() {
         if (trackBrackets_) listsStale_ = true;
     }
-    // Lines came back with the colouring they had (an undo): their brackets are not in the
-    // lists, which are built anew from the coloured lines.
-    void ColouredLinesInserted() { LinesRecoloured(); }
     // Changes whenever every line's colouring is dropped (another parser, its scheme, URL
     // marks, live spelling): colours kept aside at one stamp still hold while it is equal.
     uint64_t ResetStamp() const { return resetStamp_; }
