@@ -14,6 +14,8 @@
 
 #include "documents/search_engine.h"
 #include "editor/model/memo_source.h"
+#include "editor/syntax/syntax_parser.h"
+#include "platform/locations.h"
 
 namespace {
 
@@ -102,6 +104,47 @@ void BM_Vorlan(benchmark::State& state, Step step) {
     }
 }
 
+// Every line coloured from where the colouring stands, and the bracket lists settled: what
+// the window's colouring ahead and its bracket pair do while the program waits.
+void ColourAll(TMemoSource& model) {
+    model.Colouring().ParseAhead(model.GetLineCount());
+    model.Colouring().Braces();
+}
+
+// The delete and its undo on a page coloured to its end (the HTML+PHP scheme, bracket lists
+// kept), each timed with the colouring it leaves to do: the lines an undo puts back cost
+// their parse unless they come back coloured.
+void BM_VorlanColoured(benchmark::State& state, Step step) {
+    const std::string& text = PageOf(static_cast<int>(state.range(0)));
+    editor::TSyntaxParser parser;
+    parser.SyntaxScheme().LoadFromFile(
+        (platform::ShippedDataFolder() / "Settings" / "SyntaxScripts" / "HTML+PHP extended.sch").string());
+    parser.Changed();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = NewModel(text);
+        model->SetSyntaxParser(&parser);
+        model->SetTrackBrackets(true);
+        ColourAll(*model);
+        model->SelectAll();
+        if (step == kUndoDelete) {
+            model->DeleteSelection();
+            ColourAll(*model);
+        }
+        const double start = CpuSeconds();
+        if (step == kDelete) model->DeleteSelection();
+        else model->Undo();
+        ColourAll(*model);
+        const double cpu = CpuSeconds() - start;
+        if ((step == kDelete && model->GetLineCount() > 1) ||
+            (step == kUndoDelete && model->Lines().GetTextStr().size() + 2 < text.size()))
+            state.SkipWithError("the step did not do its work");
+        model.reset();
+        state.ResumeTiming();
+        state.SetIterationTime(cpu);
+    }
+}
+
 void BM_Scintilla(benchmark::State& state, Step step) {
     const std::string& text = PageOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -154,6 +197,8 @@ VORLAN_STEP(kDelete)
 VORLAN_STEP(kUndoDelete)
 VORLAN_STEP(kReplaceAll)
 VORLAN_STEP(kUndoReplace)
+BENCHMARK_CAPTURE(BM_VorlanColoured, kDelete, kDelete)->Arg(10)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VorlanColoured, kUndoDelete, kUndoDelete)->Arg(10)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // Created here, not in a function static: it must outlive the documents it serves.

@@ -258,6 +258,94 @@ TEST_F(EditorFrame, LongPageIsColouredAheadWhileIdleBetweenKeys) {
         EXPECT_EQ(model.GetLineItem(line)->Attributes, closed.GetLineAttributes(line)) << line;
 }
 
+// Select All, Delete and Ctrl+Z of a page of markup, style sheet, script and PHP: every
+// line comes back coloured and folded as the page opened afresh, its brackets in the lists,
+// also when the colouring changed between the delete and the undo (URL marks switched on).
+TEST_F(EditorFrame, UndoOfAWholePageDeleteColoursAndFoldsThePageAsOpenedAfresh) {
+    std::string page = "<?php $title = 'Strona'; ?>\r\n<html>\r\n<head>\r\n";
+    for (int i = 0; i < 60; ++i) {
+        const std::string n = std::to_string(i);
+        page += "<style>\r\n/* http://example.com/" + n + " (styl)\r\n*/ p.a" + n +
+                " { color: red; }\r\n</style>\r\n<script>\r\nvar s" + n + " = \"(\" + '[';\r\n/* {" + n +
+                "\r\n*/ function f" + n + "(a) { return [a, {b: 1}]; }\r\n</script>\r\n<div class=\"x\">\r\n<?php\r\n"
+                "/* www.example.org/" + n + " ( */\r\necho \"<p>{$title}</p>\"; $a = [1, (2)];\r\n$t = <<<EOT\r\n"
+                "tekst ( " + n + "\r\nEOT;\r\n?>\r\n<p>link http://example.com/" + n + " (tak)</p>\r\n</div>\r\n";
+    }
+    page += "</head>\r\n</html>";
+    auto parser = test::HtmlPhpParser();
+    for (const bool urlsBetween : {false, true}) {
+        SCOPED_TRACE(urlsBetween ? "URL marks switched on before the undo" : "nothing between");
+        TMemoSource model;
+        model.SetSyntaxParser(parser.get());
+        TMultiEditor frame;
+        TDcVorMemo& memo = ShowFolded(frame, model, page);
+        TMemoOptions options = memo.Options();
+        options.Set(moHighlightBrackets, true);
+        memo.SetOptions(options);
+        ASSERT_TRUE(model.TrackBrackets());
+        const int count = model.GetLineCount();
+        const auto colouredToEnd = [&] {
+            return model.GetLineItem(count - 1)->HasFlag(lfParsed) && model.Colouring().ParsedUpTo() >= count;
+        };
+        const auto folds = [&] {
+            std::vector<std::tuple<int, int, bool>> out;
+            for (int i = 0; i < model.GetLineCount(); ++i)
+                out.emplace_back(model.GetFoldState(i), model.GetLineItem(i)->FoldLevel,
+                                 model.GetLineItem(i)->HasFlag(lfFoldable));
+            return out;
+        };
+        test::Render(memo);
+        ASSERT_TRUE(vorlan::test::WaitFor(colouredToEnd, 20000));
+        const auto folded = [&] {
+            for (int i = 0; i < count; ++i)
+                if (model.GetLineItem(i)->FoldLevel > 0) return true;
+            return false;
+        };
+        ASSERT_TRUE(vorlan::test::WaitFor(folded, 10000));
+        const auto opened = folds();
+
+        const auto key = [&](int k, Qt::KeyboardModifiers modifiers) {
+            QKeyEvent press(QEvent::KeyPress, k, modifiers);
+            QApplication::sendEvent(&memo, &press);
+            test::Render(memo);
+            QApplication::processEvents();
+        };
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete, Qt::NoModifier);
+        ASSERT_EQ(model.Lines().GetTextStr(), "");
+        if (urlsBetween) model.SetHighlightUrls(true);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(model.GetLineCount(), count);
+        ASSERT_EQ(model.Lines().GetTextStr(), page);
+        ASSERT_TRUE(vorlan::test::WaitFor(colouredToEnd, 20000));
+
+        TMemoSource fresh;
+        fresh.Lines().SetTextStr(page);
+        fresh.SetSyntaxParser(parser.get());
+        fresh.SetHighlightUrls(urlsBetween);
+        fresh.SetTrackBrackets(true);
+        for (int line = 0; line < count; ++line) {
+            const std::string& attributes = fresh.GetLineAttributes(line);
+            const TStringItem& item = *model.GetLineItem(line);
+            ASSERT_TRUE(item.HasFlag(lfParsed)) << line;
+            ASSERT_EQ(item.Attributes, attributes) << line;
+            ASSERT_EQ(item.StartState, fresh.GetLineItem(line)->StartState) << line;
+            ASSERT_EQ(item.EndState, fresh.GetLineItem(line)->EndState) << line;
+        }
+        for (auto list : {&TMemoColouring::Braces, &TMemoColouring::Parentheses, &TMemoColouring::SquareBrackets,
+                          &TMemoColouring::AngleBrackets, &TMemoColouring::Quotes}) {
+            const TDCBracketsList& ours = (model.Colouring().*list)();
+            const TDCBracketsList& theirs = (fresh.Colouring().*list)();
+            ASSERT_EQ(ours.Count(), theirs.Count());
+            for (int i = 0; i < ours.Count(); ++i) ASSERT_EQ(ours[i], theirs[i]) << i;
+        }
+        // The regions are found again after an edit's delay, on a worker.
+        QTest::qWait(TDcVorMemo::kWebFoldingDelay + 200);
+        WaitForFoldingWorkers();
+        EXPECT_TRUE(vorlan::test::WaitFor([&] { return folds() == opened; }, 10000)) << "folded otherwise";
+    }
+}
+
 // Select All puts the caret at the end of a long page: the lines coloured on the way there
 // are not spelt, only those shown; lines scrolled into view later get their marks then,
 // and a reader of a line's attributes gets them with its marks.

@@ -145,20 +145,25 @@ void TDCStringListEx::DeleteRange(int index, int count) {
     stepDelta_ -= length;
 }
 
-void TDCStringListEx::InsertItems(int index, std::vector<TStringItem> items) {
-    if (items.empty()) return;
+void TDCStringListEx::InsertItems(int index, std::vector<TStringItem> items, bool coloured) {
+    InsertItems(index, static_cast<int>(items.size()), [&](TStringItem* room) {
+        std::move(items.begin(), items.end(), room);
+        return coloured;
+    });
+}
+
+void TDCStringListEx::InsertItems(int index, int count, const std::function<bool(TStringItem*)>& make) {
+    if (count <= 0) return;
     Touch();
     Settle();
     index = std::clamp(index, 0, Count());
     Journal(index, 1);
-    const int count = static_cast<int>(items.size());
-    items_.Reserve(Count() + count);
+    TStringItem* room = items_.InsertDefault(index, count);
+    const bool coloured = make(room);
     int64_t length = 0;
     for (int i = 0; i < count; ++i) {
-        TStringItem& item = items[static_cast<size_t>(i)];
-        item.SetFlag(lfParsed, false);
-        length += static_cast<int64_t>(item.Text.size());
-        items_.Insert(index + i, std::move(item));
+        if (!coloured) room[i].SetFlag(lfParsed, false);
+        length += static_cast<int64_t>(room[i].Text.size());
     }
     if (!built_) return;
     // The starts after each new line; later starts grow by the whole inserted length.
@@ -168,7 +173,7 @@ void TDCStringListEx::InsertItems(int index, std::vector<TStringItem> items) {
     starts_.Reserve(starts_.Size() + count);
     int64_t sum = 0;
     for (int i = 0; i < count; ++i) {
-        sum += static_cast<int64_t>(items_[index + i].Text.size());
+        sum += static_cast<int64_t>(room[i].Text.size());
         starts_.Insert(index + 1 + i, base + sum - delta);
     }
     stepDelta_ = delta;

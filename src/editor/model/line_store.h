@@ -93,8 +93,12 @@ public:
     // Deletes lines index..index+count-1 whole (records and all): one move of the gap and
     // one step of the line starts however many lines go.
     void DeleteRange(int index, int count);
-    // Puts whole records in before line index (index == Count() appends); Parsed is cleared.
-    void InsertItems(int index, std::vector<TStringItem> items);
+    // Puts whole records in before line index (index == Count() appends); Parsed is cleared
+    // unless the records bring their colouring (`coloured`).
+    void InsertItems(int index, std::vector<TStringItem> items, bool coloured = false);
+    // The same for `count` records that `make` fills in place (given the first of them,
+    // default made); `make` answers whether they bring their colouring.
+    void InsertItems(int index, int count, const std::function<bool(TStringItem* items)>& make);
     // Readies an insertion or deletion at `index` (moving the free room there): for idle
     // moments, as the first line break far from the last edit moves up to every line record.
     // Moves at most `most` records at a time; true once the room is there (or near enough).

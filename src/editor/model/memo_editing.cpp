@@ -437,8 +437,8 @@ void TCustomMemoSource::JoinLines() {
 
 namespace {
 
-void PutNumber(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+void WriteNumber(char* out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 uint32_t TakeNumber(const std::string& in, size_t at) {
@@ -448,6 +448,10 @@ uint32_t TakeNumber(const std::string& in, size_t at) {
 }
 
 constexpr size_t kLineHeader = 9;  // text length, attribute length, break kind
+// After the attributes, when a record of whole lines keeps their colouring: per line its
+// start and end states and whether it was parsed (1) with its marks due (2), then the
+// colouring's reset stamp (eight bytes).
+constexpr size_t kLineColouring = 9;
 
 } // namespace
 
@@ -518,25 +522,51 @@ bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
     if (allowUndo_) {
         if (TUndoRecord* r = AddUndoRecord(utLinesDeleted)) {
             r->A = count;
-            // Attribute bytes are kept only where they are data of their own; colours
-            // come back by parsing.
-            const bool attributes = ParserKeepsAttributes();
+            // Attribute bytes are kept where they are data of their own, and the colours
+            // of coloured lines with their states: an undo of a page's delete then puts
+            // the page back coloured rather than leaving every line to be parsed again.
+            const bool data = ParserKeepsAttributes();
+            const bool colours = !data && colouring_.CanKeepColours();
+            const auto kept = [&](const TStringItem& item) { return data || (colours && item.HasFlag(lfParsed)); };
             size_t textSize = 0, attributeSize = 0;
             for (int i = line; i < line + count; ++i) {
-                textSize += Item(i).Text.size();
-                if (attributes) attributeSize += Item(i).Attributes.size();
-            }
-            r->S1.reserve(textSize);
-            r->S2.reserve(static_cast<size_t>(count) * kLineHeader + attributeSize);
-            for (int i = line; i < line + count; ++i) {
                 const TStringItem& item = Item(i);
-                r->S1 += item.Text;
-                PutNumber(r->S2, static_cast<uint32_t>(item.Text.size()));
-                PutNumber(r->S2, static_cast<uint32_t>(attributes ? item.Attributes.size() : 0));
-                r->S2 += static_cast<char>(item.BreakKind);
+                textSize += item.Text.size();
+                if (kept(item)) attributeSize += item.Attributes.size();
             }
-            if (attributes)
-                for (int i = line; i < line + count; ++i) r->S2 += Item(i).Attributes;
+            // Written in place, one pass over the lines: a page's delete writes a header
+            // and states for each of its lines.
+            const size_t n = static_cast<size_t>(count);
+            const size_t statesAt = n * kLineHeader + attributeSize;
+            r->S1.reserve(textSize);
+            r->S2.resize(statesAt + (colours ? n * kLineColouring + sizeof(uint64_t) : 0));
+            char* out = r->S2.data();
+            size_t attributesAt = n * kLineHeader;
+            for (size_t k = 0; k < n; ++k) {
+                const TStringItem& item = Item(line + static_cast<int>(k));
+                r->S1 += item.Text;
+                const bool withAttributes = kept(item);
+                char* header = out + k * kLineHeader;
+                WriteNumber(header, static_cast<uint32_t>(item.Text.size()));
+                WriteNumber(header + 4, static_cast<uint32_t>(withAttributes ? item.Attributes.size() : 0));
+                header[8] = static_cast<char>(item.BreakKind);
+                if (withAttributes && !item.Attributes.empty()) {
+                    std::memcpy(out + attributesAt, item.Attributes.data(), item.Attributes.size());
+                    attributesAt += item.Attributes.size();
+                }
+                if (colours) {
+                    char* state = out + statesAt + k * kLineColouring;
+                    WriteNumber(state, static_cast<uint32_t>(item.StartState));
+                    WriteNumber(state + 4, static_cast<uint32_t>(item.EndState));
+                    state[8] = static_cast<char>((item.HasFlag(lfParsed) ? 1 : 0) | (item.HasFlag(lfMarksDue) ? 2 : 0));
+                }
+            }
+            if (colours) {
+                const uint64_t stamp = colouring_.ResetStamp();
+                char* at = out + statesAt + n * kLineColouring;
+                WriteNumber(at, static_cast<uint32_t>(stamp));
+                WriteNumber(at + 4, static_cast<uint32_t>(stamp >> 32));
+            }
             // Marked positions on the lines go to the start of the line taking their place,
             // where those at its start already stand; those of the lines taken out sleep.
             std::vector<TKeptPosition> swallowed;
@@ -570,11 +600,17 @@ bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
     return true;
 }
 
-void TCustomMemoSource::InsertWholeLines(int line, std::vector<TStringItem> items) {
-    if (items.empty() || line < 0 || line >= GetLineCount() || GetReadOnly()) return;
+void TCustomMemoSource::InsertWholeLines(int line, std::vector<TStringItem> items, bool coloured) {
+    InsertWholeLines(line, static_cast<int>(items.size()), [&](TStringItem* room) {
+        std::move(items.begin(), items.end(), room);
+        return coloured;
+    });
+}
+
+void TCustomMemoSource::InsertWholeLines(int line, int count, const std::function<bool(TStringItem*)>& make) {
+    if (count <= 0 || line < 0 || line >= GetLineCount() || GetReadOnly()) return;
     TMemoTransaction t(*this, ckBreakLine);
     ExpandIfCollapsed(line);
-    const int count = static_cast<int>(items.size());
     // The new lines belong to the region of the line above them, as broken-off lines do.
     bool inside = false, hide = false;
     uint16_t level = 0;
@@ -585,16 +621,24 @@ void TCustomMemoSource::InsertWholeLines(int line, std::vector<TStringItem> item
         level = above.FoldLevel;
         hide = inside && hidden_.Contains(line - 1);
     }
-    for (TStringItem& item : items) {
-        if (inside) {
-            item.SetFlag(lfFoldable, true);
-            item.FoldLevel = level;
-        }
-    }
     caret_.Line = line;
     caret_.Column = 0;
     NoteLineEdit(line, 0);
-    store_.InsertItems(line, std::move(items));
+    store_.InsertItems(line, count, [&](TStringItem* room) {
+        const bool coloured = make(room);
+        if (inside) {
+            for (int i = 0; i < count; ++i) {
+                room[i].SetFlag(lfFoldable, true);
+                room[i].FoldLevel = level;
+            }
+        }
+        return coloured;
+    });
+    // The bracket lists are built anew when the change ends: lines coming back coloured
+    // bring brackets of their own, and a line re-coloured earlier in the change (an undo
+    // breaks a line first) stands numbered before these lines, where the change's one
+    // shift at its end would move it again.
+    colouring_.LinesRecoloured();
     if (!LineMarkTrackingOff) {
         hidden_.InsertLines(line, count, hide);
         bookmarks_.ShiftLines(line, 0, count);
@@ -617,12 +661,9 @@ void TCustomMemoSource::InsertWholeLines(int line, std::vector<TStringItem> item
     }
 }
 
-// The records of lines a utLinesDeleted record took out.
-std::vector<TStringItem> DeletedLineItems(const TUndoRecord& r) {
-    std::vector<TStringItem> items;
-    const size_t count = static_cast<size_t>(std::max(r.A, 0));
-    if (r.S2.size() < count * kLineHeader) return items;
-    items.resize(count);
+// The records of lines a utLinesDeleted record took out, written into `items`.
+bool PutDeletedLines(const TUndoRecord& r, uint64_t colouring, TStringItem* items) {
+    const size_t count = DeletedLineCount(r);
     size_t text = 0, attributes = count * kLineHeader;
     for (size_t i = 0; i < count; ++i) {
         const size_t header = i * kLineHeader;
@@ -634,7 +675,31 @@ std::vector<TStringItem> DeletedLineItems(const TUndoRecord& r) {
         text += textLength;
         attributes += attributeLength;
     }
-    return items;
+    // The colouring kept with the lines holds while no reset came between; else the lines
+    // come back as text alone (their colours must not pass for a formatter's data).
+    const size_t states = attributes;
+    if (RecordedDataSize(r) != states + count * kLineColouring + sizeof(uint64_t)) return false;
+    const size_t at = states + count * kLineColouring;
+    const uint64_t stamp = TakeNumber(r.S2, at) | (static_cast<uint64_t>(TakeNumber(r.S2, at + 4)) << 32);
+    if (colouring == 0 || stamp != colouring) {
+        for (size_t i = 0; i < count; ++i) items[i].Attributes.clear();
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const size_t state = states + i * kLineColouring;
+        TStringItem& item = items[i];
+        item.StartState = static_cast<int32_t>(TakeNumber(r.S2, state));
+        item.EndState = static_cast<int32_t>(TakeNumber(r.S2, state + 4));
+        const auto flags = static_cast<unsigned char>(r.S2[state + 8]);
+        item.SetFlag(lfParsed, flags & 1);
+        item.SetFlag(lfMarksDue, flags & 2);
+    }
+    return true;
+}
+
+size_t DeletedLineCount(const TUndoRecord& r) {
+    const size_t count = static_cast<size_t>(std::max(r.A, 0));
+    return r.S2.size() < count * kLineHeader ? 0 : count;
 }
 
 // ---- caret commands

@@ -362,9 +362,13 @@ public:
     // Whole lines with their breaks, as one edit, one undo record and one adjustment of
     // the tracked positions however many lines: lines line..line+count-1 go (a line must
     // follow them; false, nothing done, when one of them may not be written), and lines
-    // go in before line `line` (which must exist). The caret ends at (0, line).
+    // go in before line `line` (which must exist). The caret ends at (0, line). Lines put
+    // back `coloured` keep their Parsed flags and states (the colouring kept aside).
     bool DeleteWholeLines(int line, int count);
-    void InsertWholeLines(int line, std::vector<TStringItem> items);
+    void InsertWholeLines(int line, std::vector<TStringItem> items, bool coloured = false);
+    // The same for `count` lines that `make` writes in place (given the first record),
+    // answering whether they come coloured.
+    void InsertWholeLines(int line, int count, const std::function<bool(TStringItem* items)>& make);
     // Runs of characters replaced by as many others, as one edit and one undo record
     // however many: nothing moves, so tracked positions, marks and breaks stay, and the
     // changed lines are coloured again when next shown. A run holds no tab or line break
@@ -682,6 +686,7 @@ protected:
         std::string DisplayForm(std::string_view text) const override;
         void ResetLines() override;
         void LineParsed(int line, TStringItem& item) override;
+        bool ParsedLinesUntold() const override;
         void MarkChanged(int first, int last) override;
         TPoint Caret() const override;
         void SetCaret(TPoint position) override;
@@ -717,8 +722,11 @@ private:
     int uncaught_;
 };
 
-// The line records a record of whole lines taken out (utLinesDeleted) holds.
-std::vector<TStringItem> DeletedLineItems(const TUndoRecord& r);
+// The lines a record of whole lines taken out (utLinesDeleted) holds, and their records
+// written into `items` (as many, default made). True when their colouring came with them:
+// the record kept it at `colouring` (the colouring's ResetStamp now; 0: never).
+size_t DeletedLineCount(const TUndoRecord& r);
+bool PutDeletedLines(const TUndoRecord& r, uint64_t colouring, TStringItem* items);
 // The runs a record of characters replaced in place (utInPlace) gives back.
 std::vector<TCustomMemoSource::TInPlaceRun> InPlaceRuns(const TUndoRecord& r);
 

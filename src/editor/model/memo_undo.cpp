@@ -259,7 +259,10 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
     case utLinesInserted: DeleteWholeLines(p.Y, p.A); break;
     case utLinesDeleted: {
         const std::vector<TPosition*> here = markedAt(p.Y, 0);
-        InsertWholeLines(p.Y, DeletedLineItems(p));
+        // Written straight into the line store, coloured when the colouring still holds.
+        const uint64_t colouring = colouring_.CanKeepColours() ? colouring_.ResetStamp() : 0;
+        InsertWholeLines(p.Y, static_cast<int>(DeletedLineCount(p)),
+                         [&](TStringItem* items) { return PutDeletedLines(p, colouring, items); });
         putBack(here, p.Y, 0, 0);
         break;
     }

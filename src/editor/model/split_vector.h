@@ -38,6 +38,19 @@ public:
 
     void Append(T value) { Insert(Size(), std::move(value)); }
 
+    // Makes count default elements part of the vector from position on and gives the first:
+    // they are filled in place (slots the gap held, touched before), not moved in.
+    T* InsertDefault(int position, int count) {
+        assert(position >= 0 && position <= Size() && count >= 0);
+        RoomFor(count);
+        GapTo(position);
+        T* first = body_.data() + part1Length_;
+        for (int i = 0; i < count; ++i) first[i] = T{};  // a moved-from slot keeps its plain fields
+        part1Length_ += count;
+        gapLength_ -= count;
+        return first;
+    }
+
     // Removes count elements from position on; their resources are released at once.
     void Delete(int position, int count) {
         assert(position >= 0 && count >= 0 && position + count <= Size());

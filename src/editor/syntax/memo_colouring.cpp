@@ -200,6 +200,7 @@ void TMemoColouring::SetBracketChars(std::string_view chars) {
 }
 
 void TMemoColouring::LinesReset() {
+    ++resetStamp_;
     parsedUpTo_ = 0;
     lastParseResult_ = -1;
     for (TDCBracketsList& l : lists_) l.Clear();
@@ -646,6 +647,10 @@ void TCustomMemoSource::TColouringLines::LineParsed(int line, TStringItem& item)
     item.SetFlag(lfMarksDue, static_cast<bool>(model_.LineMarksHook));
     model_.DoLineParsed(line, item.Text, item.Attributes);
     if (model_.LineMeasureHook) model_.LineMeasureHook(model_, line, item);
+}
+
+bool TCustomMemoSource::TColouringLines::ParsedLinesUntold() const {
+    return !model_.LineParsedHook && !model_.LineMeasureHook;
 }
 
 // Only a re-parse after an edit marks lines: they count as edited text.

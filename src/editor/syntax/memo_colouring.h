@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ public:
     virtual void ResetLines();
     // A parsed line: live spelling marks and line measuring go here.
     virtual void LineParsed(int line, TStringItem& item) {}
+    // LineParsed does no more than flag the line's marks as due: a line may keep its
+    // colouring aside and get it back without being parsed again.
+    virtual bool ParsedLinesUntold() const { return true; }
     // Lines whose look changed (first..last; MaxInt: to the end).
     virtual void MarkChanged(int first, int last) {}
     // Caret and a one-character selection, for the bracket commands.
@@ -151,6 +155,12 @@ public:
     void LinesRecoloured() {
         if (trackBrackets_) listsStale_ = true;
     }
+    // Changes whenever every line's colouring is dropped (another parser, its scheme, URL
+    // marks, live spelling): colours kept aside at one stamp still hold while it is equal.
+    uint64_t ResetStamp() const { return resetStamp_; }
+    // Lines' colours may be kept aside and put back without a parse: nobody is told of
+    // each parsed line.
+    bool CanKeepColours() const { return (parser_ || highlightUrls_) && !ParserKeepsAttributes() && lines_.ParsedLinesUntold(); }
 
     // Bracket matching over display columns; positions are (X column, Y line), 0-based.
     char GetBracketAtCaret(TPoint& position);
@@ -187,6 +197,7 @@ private:
     mutable TDCBracketsList lists_[5];
     bool inChange_ = false;
     int changeParsedLines_ = 0;
+    uint64_t resetStamp_ = 1;
     mutable bool listsStale_ = false;
     // Built inside the change already: they follow the lines as they are, not as they
     // were when it began, and are built again at its end.
