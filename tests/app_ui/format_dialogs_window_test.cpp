@@ -25,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "code_format_answer.h"
 #include "plugged_window_fixture.h"
 
 #include "app/start_up.h"
@@ -155,21 +156,7 @@ public:
     // Formatuj kod źródłowy with every built-in formatter (or with Tidy) on the page or on the
     // selection.
     void CodeFormat(bool selection, bool tidy = false) {
-        answer = [selection, tidy](QDialog& dialog) {
-            auto* form = dynamic_cast<tools::ui::TFRM_CodeFormat*>(&dialog);
-            if (!form) return static_cast<int>(QDialog::Rejected);
-            form->PGC_FormatSource->setCurrentWidget(form->TAB_Open);
-            EXPECT_EQ(form->RAD_SelectedText->isEnabled(), selection);
-            (selection ? form->RAD_SelectedText : form->RAD_Otwarty)->setChecked(true);
-            form->PGC_FormatSettings->setCurrentWidget(form->TAB_Profiles);
-            form->CHK_Format_HTML->setChecked(true);
-            form->CHK_Format_CSS->setChecked(true);
-            form->CHK_Format_JavaScript->setChecked(true);
-            form->CHK_Format_PHP->setChecked(true);
-            if (tidy) form->PGC_FormatSettings->setCurrentWidget(form->TAB_Tidy);
-            form->findChild<QPushButton*>("btnPrzycisk_OK")->click();
-            return form->result();
-        };
+        answer = vorlan::test::CodeFormatAnswer(selection, tidy, true);
         Trigger("MMNU_HTML_CodeFormat");
         answer = nullptr;
     }

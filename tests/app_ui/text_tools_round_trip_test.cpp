@@ -28,6 +28,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "code_format_answer.h"
 #include "plugged_window_fixture.h"
 
 #include "app/interface_language.h"
@@ -240,20 +241,7 @@ public:
         });
     }
     void CodeFormat(bool selection, bool tidy = false) {
-        answer = [selection, tidy](QDialog& dialog) {
-            auto* form = dynamic_cast<tools::ui::TFRM_CodeFormat*>(&dialog);
-            if (!form) return static_cast<int>(QDialog::Rejected);
-            form->PGC_FormatSource->setCurrentWidget(form->TAB_Open);
-            (selection ? form->RAD_SelectedText : form->RAD_Otwarty)->setChecked(true);
-            form->PGC_FormatSettings->setCurrentWidget(form->TAB_Profiles);
-            form->CHK_Format_HTML->setChecked(true);
-            form->CHK_Format_CSS->setChecked(true);
-            form->CHK_Format_JavaScript->setChecked(true);
-            form->CHK_Format_PHP->setChecked(true);
-            if (tidy) form->PGC_FormatSettings->setCurrentWidget(form->TAB_Tidy);
-            form->findChild<QPushButton*>("btnPrzycisk_OK")->click();
-            return form->result();
-        };
+        answer = vorlan::test::CodeFormatAnswer(selection, tidy);
         Trigger("MMNU_HTML_CodeFormat");
         answer = nullptr;
     }
