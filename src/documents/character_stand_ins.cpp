@@ -5,7 +5,11 @@
 #include <memory>
 #include <optional>
 
+#include <QChar>
+
 #include "editor/model/memo_source.h"
+#include "foundation/source_scan.h"
+#include "platform/ansi_text.h"
 
 namespace documents {
 
@@ -39,6 +43,37 @@ TStandIns TStandIns::Shifted(size_t offset) const {
     rule.literal_ = [literal = literal_, offset](size_t start) { return literal(start + offset); };
     return rule;
 }
+
+bool TStandIns::IsStandInAt(std::string_view text, size_t start, char32_t* character) const {
+    if (none_ || start >= text.size() || text[start] != '&' || editor::CharacterReferenceAt(text, start) <= 0)
+        return false;
+    if (literal_ && literal_(start)) return false;
+    if (character) {
+        char32_t value = 0;
+        platform::ParseCharReference(text, start, value);
+        *character = value;
+    }
+    return true;
+}
+
+bool TStandIns::IsWholeWordAt(std::string_view text, size_t pos, size_t length) const {
+    const auto wordAt = [&](size_t at, bool before) {
+        if (before && text[at] == ';') {
+            if (const int n = editor::CharacterReferenceBefore(text, at + 1); n > 0) {
+                char32_t c = 0;
+                if (IsStandInAt(text, at + 1 - static_cast<size_t>(n), &c)) return StandInIsWordCharacter(c);
+            }
+        } else if (!before && text[at] == '&') {
+            char32_t c = 0;
+            if (IsStandInAt(text, at, &c)) return StandInIsWordCharacter(c);
+        }
+        return foundation::IsCodePageAlphaNum(text[at]);
+    };
+    if (pos > 0 && pos <= text.size() && wordAt(pos - 1, true)) return false;
+    return pos + length >= text.size() || !wordAt(pos + length, false);
+}
+
+bool StandInIsWordCharacter(char32_t character) { return QChar::isLetterOrNumber(character); }
 
 TStandIns::TLiteralTest LiteralsMarkedIn(std::function<std::string()> makeMarked) {
     struct Marked {
