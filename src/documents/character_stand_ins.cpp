@@ -56,21 +56,21 @@ bool TStandIns::IsStandInAt(std::string_view text, size_t start, char32_t* chara
     return true;
 }
 
-bool TStandIns::IsWholeWordAt(std::string_view text, size_t pos, size_t length) const {
-    const auto wordAt = [&](size_t at, bool before) {
-        if (before && text[at] == ';') {
-            if (const int n = editor::CharacterReferenceBefore(text, at + 1); n > 0) {
-                char32_t c = 0;
-                if (IsStandInAt(text, at + 1 - static_cast<size_t>(n), &c)) return StandInIsWordCharacter(c);
-            }
-        } else if (!before && text[at] == '&') {
+bool TStandIns::WordCharacterBefore(std::string_view text, size_t at) const {
+    if (at == 0 || at > text.size()) return false;
+    if (text[at - 1] == ';')
+        if (const int n = editor::CharacterReferenceBefore(text, at); n > 0) {
             char32_t c = 0;
-            if (IsStandInAt(text, at, &c)) return StandInIsWordCharacter(c);
+            if (IsStandInAt(text, at - static_cast<size_t>(n), &c)) return StandInIsWordCharacter(c);
         }
-        return foundation::IsCodePageAlphaNum(text[at]);
-    };
-    if (pos > 0 && pos <= text.size() && wordAt(pos - 1, true)) return false;
-    return pos + length >= text.size() || !wordAt(pos + length, false);
+    return foundation::IsCodePageAlphaNum(text[at - 1]);
+}
+
+bool TStandIns::WordCharacterAt(std::string_view text, size_t at) const {
+    if (at >= text.size()) return false;
+    char32_t c = 0;
+    if (text[at] == '&' && IsStandInAt(text, at, &c)) return StandInIsWordCharacter(c);
+    return foundation::IsCodePageAlphaNum(text[at]);
 }
 
 bool StandInIsWordCharacter(char32_t character) { return QChar::isLetterOrNumber(character); }

@@ -36,7 +36,12 @@ public:
     bool IsStandInAt(std::string_view text, size_t start, char32_t* character = nullptr) const;
     // Whether the characters around text[pos, pos + length) leave it a whole word: neither
     // neighbour is a letter or digit, a stand-in's character counted, not its '&' or ';'.
-    bool IsWholeWordAt(std::string_view text, size_t pos, size_t length) const;
+    bool IsWholeWordAt(std::string_view text, size_t pos, size_t length) const {
+        return !WordCharacterBefore(text, pos) && !WordCharacterAt(text, pos + length);
+    }
+    // Whether the character that ends at `at` (starts at `at`) is a letter or digit.
+    bool WordCharacterBefore(std::string_view text, size_t at) const;
+    bool WordCharacterAt(std::string_view text, size_t at) const;
 
 private:
     bool none_ = false;

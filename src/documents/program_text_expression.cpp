@@ -340,6 +340,12 @@ TProgramExpression TranslateProgramExpression(std::string_view expression, bool 
     return TTranslator(expression, ignoreCase, extended).Run(wholeWords);
 }
 
+bool HoldsStandIn(std::string_view text) {
+    for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1))
+        if (editor::CharacterReferenceAt(text, at) > 0) return true;
+    return false;
+}
+
 std::string PlainTextExpression(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 2);

@@ -39,6 +39,11 @@ struct TProgramExpression {
 TProgramExpression TranslateProgramExpression(std::string_view expression, bool ignoreCase, bool extended,
                                               bool wholeWords = false);
 
+// Whether a plain search text holds the stand-in of a character outside the code page: it is
+// then found through PlainTextExpression, so that the letter case, the words and the
+// references a text holds as written follow the rule of the expressions.
+bool HoldsStandIn(std::string_view text);
+
 // The plain text typed as an expression that finds exactly it.
 std::string PlainTextExpression(std::string_view text);
 

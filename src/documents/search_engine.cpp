@@ -395,13 +395,6 @@ int PlainBackward(std::string_view t, std::string_view s, int limit, bool caseSe
 bool ExecKeepingStandIns(TRegExprEngine& engine, std::string_view text, int from, bool notEmptyAtStart,
                          const TStandIns& standIns);
 
-// Whether a plain search text holds the stand-in of a character outside the code page.
-bool HoldsStandIn(std::string_view s) {
-    for (size_t at = s.find("&#"); at != std::string_view::npos; at = s.find("&#", at + 1))
-        if (editor::CharacterReferenceAt(s, at) > 0) return true;
-    return false;
-}
-
 // A plain search text that holds stand-ins is found through an expression, so that their
 // letter case, the words they stand in and the references the text holds as written follow
 // the rule the regular expressions follow. A match may be longer or shorter than the text
