@@ -29,6 +29,7 @@
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "editor/model/linear_offsets.h"
+#include "editor/ui/editor_widget.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/help_topics.h"
