@@ -57,7 +57,7 @@ std::string StandInBehind(size_t n) {
     return out;
 }
 
-constexpr size_t kAnyStandIn = 1, kWordStandIn = 2, kOtherStandIn = 3, kFirstClass = 10;
+constexpr size_t kAnyStandIn = 1, kWordStandIn = 2, kOtherStandIn = 3, kWholeStandIns = 4, kFirstClass = 10;
 
 std::string StandIn(size_t callout) { return std::string(kStandIn) + Callout(callout); }
 // A single byte of the text that is no stand-in's '&'.
@@ -126,8 +126,17 @@ private:
             return;
         }
         if (c == '.') {
-            Emit("(?:" + StandIn(kAnyStandIn) + "|" + NotAStandIn() + ".)", at);
             ++i_;
+            if (i_ < e_.size() && (e_[i_] == '*' || e_[i_] == '+')) {
+                // Any run of characters is any run of bytes that ends at no place inside a
+                // stand-in: the bytes repeat at the speed of one byte, with no place on the
+                // stack for each (a group would need one).
+                Emit(".", at);
+                Copy(i_ + 1 < e_.size() && (e_[i_ + 1] == '?' || e_[i_ + 1] == '+') ? 2 : 1);
+                Emit(Callout(kWholeStandIns), at);
+                return;
+            }
+            Emit("(?:" + StandIn(kAnyStandIn) + "|" + NotAStandIn() + ".)", at);
             return;
         }
         if (c == '(' && e_.substr(i_, 3) == "(?#") {

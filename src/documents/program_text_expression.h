@@ -26,7 +26,8 @@ struct TStandInClass {
 
 // The expression handed to PCRE2. Each stand-in the expression may take is followed by a
 // string callout: "{1}" any stand-in, "{2}" one of a word's letters, "{3}" any other, "{N}"
-// from 10 on the class Classes[N - 10]. Origin gives, for each byte of Pattern, the offset
+// from 10 on the class Classes[N - 10]; "{4}" follows a run of any bytes (".*") and takes no
+// place inside a stand-in. Origin gives, for each byte of Pattern, the offset
 // of the typed expression it came from (for the place of an error).
 struct TProgramExpression {
     std::string Pattern;

@@ -140,6 +140,8 @@ TRegExprEngine::~TRegExprEngine() { Release(); }
 void TRegExprEngine::Release() {
     if (matchContext_) pcre2_match_context_free(static_cast<pcre2_match_context*>(matchContext_));
     matchContext_ = nullptr;
+    if (jitStack_) pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(jitStack_));
+    jitStack_ = nullptr;
     classes_.clear();
     if (data_) pcre2_match_data_free(static_cast<pcre2_match_data*>(data_));
     if (code_) pcre2_code_free(static_cast<pcre2_code*>(code_));
@@ -205,14 +207,15 @@ bool TRegExprEngine::CompileProgramText(std::string_view expression, bool ignore
 }
 
 bool TRegExprEngine::TakesStandIn(std::string_view input, size_t end, std::string_view tag) const {
+    static const TStandIns everyReference;
+    const TStandIns& rule = standIns_ ? *standIns_ : everyReference;
+    size_t n = 0;
+    for (const char c : tag) n = n * 10 + static_cast<size_t>(c - '0');
+    if (n == 4) return !rule.Splits(input, end);
     const int length = editor::CharacterReferenceBefore(input, end);
     if (length <= 0) return false;
     char32_t character = 0;
-    static const TStandIns everyReference;
-    if (!(standIns_ ? *standIns_ : everyReference).IsStandInAt(input, end - static_cast<size_t>(length), &character))
-        return false;
-    size_t n = 0;
-    for (const char c : tag) n = n * 10 + static_cast<size_t>(c - '0');
+    if (!rule.IsStandInAt(input, end - static_cast<size_t>(length), &character)) return false;
     switch (n) {
     case 1: return true;
     case 2: return StandInIsWordCharacter(character);
@@ -228,10 +231,21 @@ bool TRegExprEngine::Exec(std::string_view input, int from, bool notEmptyAtStart
     standIns_ = standIns;
     if (!code_ || from < 1 || static_cast<size_t>(from) > input.size() + 1) return false;
     auto* data = static_cast<pcre2_match_data*>(data_);
-    const int rc = pcre2_match(static_cast<pcre2_code*>(code_), reinterpret_cast<PCRE2_SPTR>(input.data()),
-                               input.size(), static_cast<PCRE2_SIZE>(from - 1),
-                               notEmptyAtStart ? PCRE2_NOTEMPTY_ATSTART : 0, data,
-                               static_cast<pcre2_match_context*>(matchContext_));
+    const auto match = [&] {
+        return pcre2_match(static_cast<pcre2_code*>(code_), reinterpret_cast<PCRE2_SPTR>(input.data()), input.size(),
+                           static_cast<PCRE2_SIZE>(from - 1), notEmptyAtStart ? PCRE2_NOTEMPTY_ATSTART : 0, data,
+                           static_cast<pcre2_match_context*>(matchContext_));
+    };
+    int rc = match();
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT && matchContext_ && !jitStack_) {
+        // A stand-in makes "." and the classes groups, and a repeated group keeps a place on
+        // the stack for each character it takes: the stack grows (reserved, not touched) to
+        // what a large page needs.
+        jitStack_ = pcre2_jit_stack_create(256 * 1024, kJitStackLimit, nullptr);
+        pcre2_jit_stack_assign(static_cast<pcre2_match_context*>(matchContext_), nullptr,
+                               static_cast<pcre2_jit_stack*>(jitStack_));
+        rc = match();
+    }
     standIns_ = nullptr;
     if (rc < 0) {
         limitReached_ = rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||

@@ -48,7 +48,8 @@ public:
     // characters.
     bool Exec(std::string_view input, int from, bool notEmptyAtStart = false, const TStandIns* standIns = nullptr);
     // Whether the reference that ends at `end` of the input is a stand-in the callout named
-    // `tag` of the compiled expression takes.
+    // `tag` of the compiled expression takes (for the callout after a run of bytes: whether
+    // `end` lies inside no stand-in).
     bool TakesStandIn(std::string_view input, size_t end, std::string_view tag) const;
     int MatchPos() const { return matchPos_; }
     int MatchLen() const { return matchLen_; }
@@ -77,6 +78,8 @@ private:
     void* code_ = nullptr;
     void* data_ = nullptr;
     void* matchContext_ = nullptr;
+    void* jitStack_ = nullptr;
+    static constexpr size_t kJitStackLimit = 512u << 20;
     std::vector<TStandInClass> classes_;
     const TStandIns* standIns_ = nullptr;
     std::string_view input_;

@@ -56,6 +56,8 @@ const std::vector<ExpressionCase>& ExpressionCases() {
         {"word boundary inside a word", "żółwie wie", "\\bwie", "W", true, true, false, "żółwie W"},
         {"not a word character", "a-ł", "\\W", "_", true, true, false, "a_ł"},
         {"dot", "привет прЫвет", "пр.вет", "x", true, true, false, "x x"},
+        {"a run of any characters ends inside none", "a中b", "a.*;|b", "x", true, true, false, "a中x"},
+        {"a run of any characters", "привет мир", "п.+т", "x", true, true, false, "x мир"},
         {"groups", "Привет мир", "(\\w+)\\s(\\w+)", "$2 $1", true, true, false, "мир Привет"},
         {"group of a class", "mąka ręka", "([ąę])", "<$1>", true, true, false, "m<ą>ka r<ę>ka"},
         {"the author's reference is text", "中 文", "&|[中]", "+", true, true, false, "+ 文", 0,
