@@ -104,4 +104,38 @@ TEST_F(StandInExpressionTest, ReplaceAllTakesEachCharacterOutsideTheCodePageAsOn
     }
 }
 
+// Zamień replaces the match Znajdź selected: the selection is the search text's characters in
+// the other letter case, or a class's character.
+TEST_F(StandInExpressionTest, ReplaceTakesTheSelectedMatch) {
+    struct Case {
+        const char* name;
+        std::string body, search;
+        bool regExp;
+        std::string expect;
+    };
+    const std::vector<Case> cases = {
+        {"plain text without letter case", "ok ПРИВЕТ", "привет", false, "ok x"},
+        {"a class without letter case", "ok ПРИВЕТ", "[п]ривет", true, "ok x"},
+    };
+    for (const int ansiPage : {1250, 1252}) {
+        const vorlan::test::ScopedAnsiPage scoped(ansiPage);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " under " + std::to_string(ansiPage));
+            Write("page.html", kHead + c.body + kTail);
+            TFileObjects list;
+            ASSERT_TRUE(list.OpenDocument(Path("page.html"), true));
+            editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+            TSearchEngine engine(model);
+            TFindOptions o;
+            o.Text = platform::Utf8ToAnsi(c.search);
+            o.Replacement = "x";
+            o.RegExp = c.regExp;
+            ASSERT_EQ(engine.Find(o), TSearchResult::Found);
+            EXPECT_EQ(engine.Replace(o), TSearchResult::NotFound);
+            ASSERT_TRUE(list.SaveDocument(0));
+            EXPECT_EQ(Read("page.html"), kHead + c.expect + kTail);
+        }
+    }
+}
+
 } // namespace
