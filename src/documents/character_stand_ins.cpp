@@ -5,7 +5,11 @@
 #include <memory>
 #include <optional>
 
+#include <QChar>
+
 #include "editor/model/memo_source.h"
+#include "foundation/source_scan.h"
+#include "platform/ansi_text.h"
 
 namespace documents {
 
@@ -39,6 +43,37 @@ TStandIns TStandIns::Shifted(size_t offset) const {
     rule.literal_ = [literal = literal_, offset](size_t start) { return literal(start + offset); };
     return rule;
 }
+
+bool TStandIns::IsStandInAt(std::string_view text, size_t start, char32_t* character) const {
+    if (none_ || start >= text.size() || text[start] != '&' || editor::CharacterReferenceAt(text, start) <= 0)
+        return false;
+    if (literal_ && literal_(start)) return false;
+    if (character) {
+        char32_t value = 0;
+        platform::ParseCharReference(text, start, value);
+        *character = value;
+    }
+    return true;
+}
+
+bool TStandIns::WordCharacterBefore(std::string_view text, size_t at) const {
+    if (at == 0 || at > text.size()) return false;
+    if (text[at - 1] == ';')
+        if (const int n = editor::CharacterReferenceBefore(text, at); n > 0) {
+            char32_t c = 0;
+            if (IsStandInAt(text, at - static_cast<size_t>(n), &c)) return StandInIsWordCharacter(c);
+        }
+    return foundation::IsCodePageAlphaNum(text[at - 1]);
+}
+
+bool TStandIns::WordCharacterAt(std::string_view text, size_t at) const {
+    if (at >= text.size()) return false;
+    char32_t c = 0;
+    if (text[at] == '&' && IsStandInAt(text, at, &c)) return StandInIsWordCharacter(c);
+    return foundation::IsCodePageAlphaNum(text[at]);
+}
+
+bool StandInIsWordCharacter(char32_t character) { return QChar::isLetterOrNumber(character); }
 
 TStandIns::TLiteralTest LiteralsMarkedIn(std::function<std::string()> makeMarked) {
     struct Marked {

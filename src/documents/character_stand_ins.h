@@ -32,11 +32,25 @@ public:
     }
     // The same rule over a part of a text that starts `offset` characters into it.
     TStandIns Shifted(size_t offset) const;
+    // Whether a stand-in starts at text[start] (its character in `character`).
+    bool IsStandInAt(std::string_view text, size_t start, char32_t* character = nullptr) const;
+    // Whether the characters around text[pos, pos + length) leave it a whole word: neither
+    // neighbour is a letter or digit, a stand-in's character counted, not its '&' or ';'.
+    bool IsWholeWordAt(std::string_view text, size_t pos, size_t length) const {
+        return !WordCharacterBefore(text, pos) && !WordCharacterAt(text, pos + length);
+    }
+    // Whether the character that ends at `at` (starts at `at`) is a letter or digit.
+    bool WordCharacterBefore(std::string_view text, size_t at) const;
+    bool WordCharacterAt(std::string_view text, size_t at) const;
 
 private:
     bool none_ = false;
     TLiteralTest literal_;
 };
+
+// Whether the character a stand-in holds counts as a letter or digit of a word (\w, \b and
+// whole words all read it so).
+bool StandInIsWordCharacter(char32_t character);
 
 // A literal test for a text whose literal references a marked copy of it (made by
 // `makeMarked` when first asked, the same length) holds with something else than their '&'.

@@ -140,6 +140,11 @@ TRegExprEngine::TRegExprEngine() = default;
 TRegExprEngine::~TRegExprEngine() { Release(); }
 
 void TRegExprEngine::Release() {
+    if (matchContext_) pcre2_match_context_free(static_cast<pcre2_match_context*>(matchContext_));
+    matchContext_ = nullptr;
+    if (jitStack_) pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(jitStack_));
+    jitStack_ = nullptr;
+    classes_.clear();
     if (data_) pcre2_match_data_free(static_cast<pcre2_match_data*>(data_));
     if (code_) pcre2_code_free(static_cast<pcre2_code*>(code_));
     data_ = nullptr;
@@ -176,15 +181,75 @@ bool TRegExprEngine::Compile(std::string_view expression, bool ignoreCase, bool 
     return true;
 }
 
-bool TRegExprEngine::Exec(std::string_view input, int from, bool notEmptyAtStart) {
+namespace {
+
+int StandInCallout(pcre2_callout_block* block, void* engine) {
+    // A numbered callout is the user's own: it lets the match go on.
+    if (!block->callout_string) return 0;
+    const std::string_view input(reinterpret_cast<const char*>(block->subject), block->subject_length);
+    const std::string_view tag(reinterpret_cast<const char*>(block->callout_string), block->callout_string_length);
+    return static_cast<const TRegExprEngine*>(engine)->TakesStandIn(input, block->current_position, tag) ? 0 : 1;
+}
+
+} // namespace
+
+bool TRegExprEngine::CompileProgramText(std::string_view expression, bool ignoreCase, bool extended,
+                                        bool wholeWords) {
+    TProgramExpression translated = TranslateProgramExpression(expression, ignoreCase, extended, wholeWords);
+    if (!Compile(translated.Pattern, ignoreCase, extended)) {
+        const auto at = static_cast<size_t>(std::max(ErrorOffset, 0));
+        ErrorOffset = at < translated.Origin.size() ? static_cast<int>(translated.Origin[at])
+                                                    : static_cast<int>(expression.size());
+        return false;
+    }
+    classes_ = std::move(translated.Classes);
+    auto* context = pcre2_match_context_create(nullptr);
+    pcre2_set_callout(context, StandInCallout, this);
+    matchContext_ = context;
+    return true;
+}
+
+bool TRegExprEngine::TakesStandIn(std::string_view input, size_t end, std::string_view tag) const {
+    static const TStandIns everyReference;
+    const TStandIns& rule = standIns_ ? *standIns_ : everyReference;
+    size_t n = 0;
+    for (const char c : tag) n = n * 10 + static_cast<size_t>(c - '0');
+    if (n == 4) return !rule.Splits(input, end);
+    const int length = editor::CharacterReferenceBefore(input, end);
+    if (length <= 0) return false;
+    char32_t character = 0;
+    if (!rule.IsStandInAt(input, end - static_cast<size_t>(length), &character)) return false;
+    switch (n) {
+    case 1: return true;
+    case 2: return StandInIsWordCharacter(character);
+    case 3: return !StandInIsWordCharacter(character);
+    default: return n >= 10 && n - 10 < classes_.size() && classes_[n - 10].Contains(character);
+    }
+}
+
+bool TRegExprEngine::Exec(std::string_view input, int from, bool notEmptyAtStart, const TStandIns* standIns) {
     matchPos_ = matchLen_ = 0;
     limitReached_ = false;
     input_ = input;
+    standIns_ = standIns;
     if (!code_ || from < 1 || static_cast<size_t>(from) > input.size() + 1) return false;
     auto* data = static_cast<pcre2_match_data*>(data_);
-    const int rc = pcre2_match(static_cast<pcre2_code*>(code_), reinterpret_cast<PCRE2_SPTR>(input.data()),
-                               input.size(), static_cast<PCRE2_SIZE>(from - 1),
-                               notEmptyAtStart ? PCRE2_NOTEMPTY_ATSTART : 0, data, nullptr);
+    const auto match = [&] {
+        return pcre2_match(static_cast<pcre2_code*>(code_), reinterpret_cast<PCRE2_SPTR>(input.data()), input.size(),
+                           static_cast<PCRE2_SIZE>(from - 1), notEmptyAtStart ? PCRE2_NOTEMPTY_ATSTART : 0, data,
+                           static_cast<pcre2_match_context*>(matchContext_));
+    };
+    int rc = match();
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT && matchContext_ && !jitStack_) {
+        // A stand-in makes "." and the classes groups, and a repeated group keeps a place on
+        // the stack for each character it takes: the stack grows (reserved, not touched) to
+        // what a large page needs.
+        jitStack_ = pcre2_jit_stack_create(256 * 1024, kJitStackLimit, nullptr);
+        pcre2_jit_stack_assign(static_cast<pcre2_match_context*>(matchContext_), nullptr,
+                               static_cast<pcre2_jit_stack*>(jitStack_));
+        rc = match();
+    }
+    standIns_ = nullptr;
     if (rc < 0) {
         limitReached_ = rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
                         rc == PCRE2_ERROR_JIT_STACKLIMIT;
@@ -343,8 +408,35 @@ int PlainBackward(std::string_view t, std::string_view s, int limit, bool caseSe
     return 0;
 }
 
+// The first match of the expression at 1-based `from` or later that keeps the stand-ins whole.
+bool ExecKeepingStandIns(TRegExprEngine& engine, std::string_view text, int from, bool notEmptyAtStart,
+                         const TStandIns& standIns);
+
+// A plain search text that holds stand-ins is found through an expression, so that their
+// letter case, the words they stand in and the references the text holds as written follow
+// the rule the regular expressions follow. A match may be longer or shorter than the text
+// ("&#1055;" finds "&#x41F;").
+class TPlainWithStandIns {
+public:
+    TPlainWithStandIns(std::string_view s, bool caseSensitive, bool wholeWords) {
+        engine_.CompileProgramText(PlainTextExpression(s), !caseSensitive, false, wholeWords);
+    }
+    // The first match at 1-based `from` or later: its 1-based position, 0 when none.
+    int Next(std::string_view t, int from, const TStandIns& standIns, int& length) {
+        length = 0;
+        if (from < 1 || !ExecKeepingStandIns(engine_, t, from, true, standIns)) return 0;
+        length = engine_.MatchLen();
+        return engine_.MatchPos();
+    }
+
+private:
+    TRegExprEngine engine_;
+};
+
 int WholeForward(std::string_view t, std::string_view s, int from, bool caseSensitive, bool wholeWords,
-                 const TStandIns& standIns) {
+                 const TStandIns& standIns, int& length) {
+    length = static_cast<int>(s.size());
+    if (HoldsStandIn(s)) return TPlainWithStandIns(s, caseSensitive, wholeWords).Next(t, from, standIns, length);
     for (;;) {
         const int at = PlainForward(t, s, from, caseSensitive);
         if (at == 0) return 0;
@@ -352,13 +444,25 @@ int WholeForward(std::string_view t, std::string_view s, int from, bool caseSens
             from = at + 1;
             continue;
         }
-        if (!wholeWords || foundation::IsWholeWordAt(t, at, static_cast<int>(s.size()))) return at;
+        if (!wholeWords || standIns.IsWholeWordAt(t, static_cast<size_t>(at - 1), s.size())) return at;
         from = at + static_cast<int>(s.size());
     }
 }
 
 int WholeBackward(std::string_view t, std::string_view s, int limit, bool caseSensitive, bool wholeWords,
-                  const TStandIns& standIns) {
+                  const TStandIns& standIns, int& length) {
+    length = static_cast<int>(s.size());
+    if (HoldsStandIn(s)) {
+        // The last match that ends at or before `limit`, found from the top.
+        TPlainWithStandIns search(s, caseSensitive, wholeWords);
+        int last = 0;
+        int n = 0;
+        for (int at = search.Next(t, 1, standIns, n); at > 0 && at - 1 + n <= limit; at = search.Next(t, at + 1, standIns, n)) {
+            last = at;
+            length = n;
+        }
+        return last;
+    }
     while (limit > 0) {
         const int at = PlainBackward(t, s, limit, caseSensitive);
         if (at == 0) return 0;
@@ -366,7 +470,7 @@ int WholeBackward(std::string_view t, std::string_view s, int limit, bool caseSe
             limit = at + static_cast<int>(s.size()) - 2;  // one that starts before this one
             continue;
         }
-        if (!wholeWords || foundation::IsWholeWordAt(t, at, static_cast<int>(s.size()))) return at;
+        if (!wholeWords || standIns.IsWholeWordAt(t, static_cast<size_t>(at - 1), s.size())) return at;
         limit = at - 1;
     }
     return 0;
@@ -376,7 +480,7 @@ int WholeBackward(std::string_view t, std::string_view s, int limit, bool caseSe
 bool ExecKeepingStandIns(TRegExprEngine& engine, std::string_view text, int from, bool notEmptyAtStart,
                          const TStandIns& standIns) {
     for (;;) {
-        if (!engine.Exec(text, from, notEmptyAtStart)) return false;
+        if (!engine.Exec(text, from, notEmptyAtStart, &standIns)) return false;
         const int start = engine.MatchPos() - 1;
         if (standIns.Allows(text, static_cast<size_t>(start), static_cast<size_t>(engine.MatchLen()))) return true;
         from = start + 2;
@@ -509,11 +613,9 @@ int SearchDocumentText(TCustomMemoSource& model, std::string_view text, std::str
             length = engine.MatchLen();
         }
     } else if (forward) {
-        position = WholeForward(text, searchText, forwardStart, caseSensitive, wholeWords, standIns);
-        length = static_cast<int>(searchText.size());
+        position = WholeForward(text, searchText, forwardStart, caseSensitive, wholeWords, standIns, length);
     } else if (backwardStart > 0) {
-        position = WholeBackward(text, searchText, backwardStart, caseSensitive, wholeWords, standIns);
-        length = static_cast<int>(searchText.size());
+        position = WholeBackward(text, searchText, backwardStart, caseSensitive, wholeWords, standIns, length);
     }
     if (position > 0 && ((range.Start != -1 && position <= range.Start) ||
                          (range.End != -1 && position + length > range.End + 1)))
@@ -539,6 +641,13 @@ bool FindEveryMatch(std::string_view text, std::string_view searchText, const TF
         return !engine.LimitReached();
     }
     if (searchText.empty()) return true;
+    if (HoldsStandIn(searchText)) {
+        TPlainWithStandIns search(searchText, options.CaseSensitive, options.WholeWords);
+        int length = 0;
+        for (int at = search.Next(text, 1, standIns, length); at > 0; at = search.Next(text, at + length, standIns, length))
+            matches.push_back({at - 1, length});
+        return true;
+    }
     const LiteralScanner scanner(searchText, options.CaseSensitive);
     const int slen = static_cast<int>(searchText.size());
     for (size_t from = 0;;) {
@@ -548,7 +657,7 @@ bool FindEveryMatch(std::string_view text, std::string_view searchText, const TF
             from = at + 1;
             continue;
         }
-        if (!options.WholeWords || foundation::IsWholeWordAt(text, static_cast<int>(at) + 1, slen))
+        if (!options.WholeWords || standIns.IsWholeWordAt(text, at, searchText.size()))
             matches.push_back({static_cast<int>(at), slen});
         from = at + searchText.size();  // a refused candidate is stepped over whole, as find-next does
     }
@@ -604,53 +713,9 @@ TSearchResult TSearchEngine::PrepareScope(const TFindOptions& options) {
     return TSearchResult::Found;
 }
 
-// The expression as it reads the program text: a character outside the code page, which the
-// typed expression holds as its stand-in "&#N;", is that one character (its '#' starts no
-// comment of the extended syntax), and \w outside a class takes a stand-in as the letter it
-// is, as every other reader of the text does.
-std::string ExpressionForProgramText(std::string_view expression) {
-    std::string out;
-    out.reserve(expression.size());
-    bool inClass = false;
-    for (size_t i = 0; i < expression.size();) {
-        const char c = expression[i];
-        if (c == '\\' && i + 1 < expression.size()) {
-            if (!inClass && expression[i + 1] == 'w') out += "(?:\\w|&\\#[0-9]+;)";
-            else out.append(expression, i, 2);
-            i += 2;
-            continue;
-        }
-        if (inClass) {
-            if (c == ']') inClass = false;
-            out += c;
-            ++i;
-            continue;
-        }
-        if (c == '[') {
-            inClass = true;
-            out += c;
-            ++i;
-            // A ']' first in the class (after '^') is one of its characters.
-            if (i < expression.size() && expression[i] == '^') out += expression[i++];
-            if (i < expression.size() && expression[i] == ']') out += expression[i++];
-            continue;
-        }
-        if (const int n = c == '&' ? editor::CharacterReferenceAt(expression, i) : 0) {
-            out += "(?:&\\";
-            out.append(expression, i + 1, static_cast<size_t>(n) - 1);
-            out += ')';
-            i += static_cast<size_t>(n);
-            continue;
-        }
-        out += c;
-        ++i;
-    }
-    return out;
-}
-
 bool TSearchEngine::PrepareExpression(const TFindOptions& options, const std::string& searchText) {
     return !options.RegExp ||
-           engine_.Compile(ExpressionForProgramText(searchText), !options.CaseSensitive, options.Extended);
+           engine_.CompileProgramText(searchText, !options.CaseSensitive, options.Extended);
 }
 
 const std::string& TSearchEngine::RefreshText() {
@@ -738,13 +803,19 @@ bool TSearchEngine::SelectionMatches(const TFindOptions& options, const std::str
     if (searchText.empty() || sel.End == sel.Start) return false;
     const std::string_view selected = std::string_view(RefreshText()).substr(static_cast<size_t>(sel.Start),
                                                                      static_cast<size_t>(sel.End - sel.Start));
+    const TStandIns standIns = StandIns().Shifted(static_cast<size_t>(sel.Start));
     if (options.RegExp) {
-        if (!engine_.Compiled() || !engine_.Exec(selected, 1)) return false;
+        if (!engine_.Compiled() || !engine_.Exec(selected, 1, false, &standIns)) return false;
         matchStart = engine_.MatchPos() - 1;
         matchLength = engine_.MatchLen();
         return true;
     }
     matchLength = static_cast<int>(selected.size());
+    if (HoldsStandIn(searchText)) {
+        int length = 0;
+        return TPlainWithStandIns(searchText, options.CaseSensitive, false).Next(selected, 1, standIns, length) == 1 &&
+               length == matchLength;
+    }
     if (selected.size() != searchText.size()) return false;
     return SameAt(selected.data(), searchText, options.CaseSensitive);
 }
@@ -855,7 +926,6 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
     }
     const std::string_view middle = std::string_view(w).substr(midStart, midEnd - midStart);
     const std::string templ = options.RegExp ? PrepareReplacementTemplate(options.Replacement) : options.Replacement;
-    const int slen = static_cast<int>(searchText.size());
     const TStandIns standIns = StandIns().Shifted(midStart);
 
     // The span the replacement rewrites as pieces of its own text (what lies between the
@@ -910,18 +980,19 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
         std::vector<TMatchSpan> matches;
         FindEveryMatch(middle, searchText, options, engine_, matches, standIns);
         pieces.reserve(matches.size() * 2);
-        for (const TMatchSpan& m : matches) addMatch(static_cast<size_t>(m.Start), static_cast<size_t>(slen), templ);
+        for (const TMatchSpan& m : matches) addMatch(static_cast<size_t>(m.Start), static_cast<size_t>(m.Length), templ);
     } else {
-        std::vector<int> found;
+        std::vector<TMatchSpan> found;
         for (int limit = static_cast<int>(middle.size()); limit > 0;) {
+            int length = 0;
             const int at =
-                WholeBackward(middle, searchText, limit, options.CaseSensitive, options.WholeWords, standIns);
+                WholeBackward(middle, searchText, limit, options.CaseSensitive, options.WholeWords, standIns, length);
             if (at == 0) break;
-            found.push_back(at);
+            found.push_back({at - 1, length});
             limit = at - 1;  // the next occurrence ends before this one
         }
         for (auto it = found.rbegin(); it != found.rend(); ++it)
-            addMatch(static_cast<size_t>(*it - 1), static_cast<size_t>(slen), templ);
+            addMatch(static_cast<size_t>(it->Start), static_cast<size_t>(it->Length), templ);
     }
     if (count == 0) return 0;
     // Only the changed span goes through the editor: one replacement, one undo record.

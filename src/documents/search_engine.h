@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "documents/character_stand_ins.h"
+#include "documents/program_text_expression.h"
 #include "editor/model/memo_source.h"
 
 namespace documents {
@@ -24,11 +25,6 @@ std::string MakeWorkingText(std::string_view stored);
 
 // The regular-expression engine: compiled with s (dot matches breaks), m (^ and $ at
 // breaks) and, when asked, x (blanks and comments ignored); i follows the letter case.
-// A regular expression as it reads the program's text: a character outside the code page,
-// which the typed expression holds as its stand-in "&#N;", is that one character (its '#'
-// starts no comment of the extended syntax), and \w outside a class also takes a stand-in.
-std::string ExpressionForProgramText(std::string_view expression);
-
 class TRegExprEngine {
 public:
     TRegExprEngine();
@@ -38,10 +34,23 @@ public:
 
     // False with Error and ErrorOffset (0-based in the expression) set.
     bool Compile(std::string_view expression, bool ignoreCase, bool extended);
+    // The expression as it reads the program's text: a character outside the code page,
+    // which the typed expression holds as its stand-in "&#N;", is that one character wherever
+    // it stands (in a class, a range, with the other letter case), and \w, \W, \b, \B and the
+    // dot take a stand-in as the one character it is (see program_text_expression.h).
+    // With `wholeWords` no letter or digit may stand on either side of a match.
+    bool CompileProgramText(std::string_view expression, bool ignoreCase, bool extended, bool wholeWords = false);
     // The first match that starts at 1-based `from` or later; notEmptyAtStart refuses an
     // empty match right at `from`. Position 0 when nothing matches. The input must outlive
-    // the substitutions of this match.
-    bool Exec(std::string_view input, int from, bool notEmptyAtStart = false);
+    // the substitutions of this match. `standIns` tells the stand-ins of the input from the
+    // references it holds as text (null: every reference to a character outside the page is
+    // a stand-in); an expression compiled for the program's text takes only stand-ins as
+    // characters.
+    bool Exec(std::string_view input, int from, bool notEmptyAtStart = false, const TStandIns* standIns = nullptr);
+    // Whether the reference that ends at `end` of the input is a stand-in the callout named
+    // `tag` of the compiled expression takes (for the callout after a run of bytes: whether
+    // `end` lies inside no stand-in).
+    bool TakesStandIn(std::string_view input, size_t end, std::string_view tag) const;
     int MatchPos() const { return matchPos_; }
     int MatchLen() const { return matchLen_; }
     // The replacement text for the last match: "$n" and "${n}" a group, "\\" the next
@@ -68,6 +77,11 @@ private:
     void Release();
     void* code_ = nullptr;
     void* data_ = nullptr;
+    void* matchContext_ = nullptr;
+    void* jitStack_ = nullptr;
+    static constexpr size_t kJitStackLimit = 512u << 20;
+    std::vector<TStandInClass> classes_;
+    const TStandIns* standIns_ = nullptr;
     std::string_view input_;
     int matchPos_ = 0;
     int matchLen_ = 0;

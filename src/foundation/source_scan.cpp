@@ -17,6 +17,8 @@ inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
 inline char SourceScanAsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+} // namespace
+
 // Letters and digits of the program's code page, as the system classes its characters.
 bool IsCodePageAlphaNum(char c) {
     thread_local int cachedPage = 0;
@@ -32,6 +34,8 @@ bool IsCodePageAlphaNum(char c) {
     }
     return alphaNum[U(c)];
 }
+
+namespace {
 
 AnsiString TrimBlanks(std::string_view text) {
     size_t first = 0, last = text.size();

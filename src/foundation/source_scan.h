@@ -11,6 +11,8 @@
 
 namespace foundation {
 
+// Letters and digits of the program's code page ("_" is none).
+bool IsCodePageAlphaNum(char c);
 // False when the character before or after the span is a letter or digit of the code
 // page (national letters count, "_" does not).
 bool IsWholeWordAt(std::string_view text, int pos, int length);

@@ -244,17 +244,19 @@ AnsiString NormalizeLineBreaks(std::string_view text) {
 
 bool TExtSearchMatcher::Next(std::string_view text, size_t from, size_t& pos, size_t& len, int before) {
     while (from <= text.size()) {
-        if (mode == Regexp) {
-            if (!re.Exec(text, static_cast<int>(from) + 1)) return false;
+        if (mode == Regexp || plainExpression) {
+            if (!re.Exec(text, static_cast<int>(from) + 1, false, standIns)) return false;
             pos = static_cast<size_t>(re.MatchPos() - 1);
             len = static_cast<size_t>(re.MatchLen());
         } else {
             if (!Step(text, from, pos, len)) return false;
             if (wholeWords) {
-                const char prev =
-                    pos == from && before >= 0 ? static_cast<char>(before) : (pos > 0 ? text[pos - 1] : ' ');
-                const bool prevOk = (pos == 0 && !(pos == from && before >= 0)) || !IsAlnum(prev);
-                const bool nextOk = pos + len >= text.size() || !IsAlnum(text[pos + len]);
+                static const documents::TStandIns everyReference;
+                const documents::TStandIns& rule = standIns ? *standIns : everyReference;
+                const bool replacedBefore = pos == from && before >= 0;
+                const bool prevOk = replacedBefore ? !IsAlnum(static_cast<char>(before))
+                                                   : !rule.WordCharacterBefore(text, pos);
+                const bool nextOk = !rule.WordCharacterAt(text, pos + len);
                 if (!prevOk || !nextOk) {
                     from = pos + 1;
                     continue;

@@ -275,6 +275,8 @@ struct TExtSearchMatcher {
     documents::TRegExprEngine re;
     ExtSearchLiteralScanner literal;
     bool valid = true;
+    // A plain search text holding stand-ins, matched through `re`.
+    bool plainExpression = false;
     // The stand-ins of the text searched now; null: the text has none.
     const documents::TStandIns* standIns = nullptr;
 
@@ -285,7 +287,7 @@ struct TExtSearchMatcher {
     // A plain search text without line breaks matches the same places whatever kind of
     // breaks the text has, so the text need not be normalised first.
     bool BreaksDoNotMatter() const {
-        return mode == Plain && search.find_first_of("\r\n") == AnsiString::npos;
+        return mode == Plain && !plainExpression && search.find_first_of("\r\n") == AnsiString::npos;
     }
 
     // Whether the matches in a file's text are the matches in its bytes, for every encoding

@@ -237,10 +237,17 @@ std::unique_ptr<TExtSearcher::TMatcher> TExtSearcher::MakeMatcher() const {
     m->matchCase = Properties.Value("SearchMatchCase") == "Yes";
     m->wholeWords = m->mode != TMatcher::Regexp && Properties.Value("WholeWordsOnly") == "Yes";
     m->search = Properties.DecodedValue("Search");
-    if (m->mode == TMatcher::Regexp)
-        m->valid = !m->search.empty() && m->re.Compile(documents::ExpressionForProgramText(m->search), !m->matchCase, true);
-    else if (m->mode == TMatcher::Plain)
+    if (m->mode == TMatcher::Regexp) {
+        m->valid = !m->search.empty() && m->re.CompileProgramText(m->search, !m->matchCase, true);
+    } else if (m->mode == TMatcher::Plain && documents::HoldsStandIn(m->search)) {
+        // Found as the expression of the text, which knows the letter case and the words of
+        // the characters outside the code page.
+        m->plainExpression = true;
+        m->valid = m->re.CompileProgramText(documents::PlainTextExpression(m->search), !m->matchCase, false,
+                                            m->wholeWords);
+    } else if (m->mode == TMatcher::Plain) {
         m->literal = ExtSearchLiteralScanner(m->search, m->matchCase);
+    }
     m->bytesSearchable = m->BytesSearchable();
     return m;
 }

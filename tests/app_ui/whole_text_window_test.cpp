@@ -174,14 +174,15 @@ TEST_F(WholeTextWindow, CommandsKeepWhatTheyLeaveAlone) {
         {"Usuń polskie znaki", noPolish, "@żółw R\r\nC źle\ngęś\r", "@zolw R\r\nC zle\nges\r"},
         {"Korekta typograficzna, bieżący dokument", [](WholeTextWindow& t) { t.Typography(); },
          "@a - b RC\r\nx\ny -- z", "@a&nbsp;- b RC\r\nx&nbsp;y -- z"},
+        // "&\#20013;" is the reference as text, "中" the character: each group takes either.
         {"Wyszukiwanie rozszerzone, groups swapped over the reference",
-         [](WholeTextWindow& t) { t.ExtendedReplace("(&\\#20013;)(&\\#20013;)", "$2$1"); }, "@<p>CR</p>\r\nx\ny",
+         [](WholeTextWindow& t) { t.ExtendedReplace("(&\\#20013;|中)(&\\#20013;|中)", "$2$1"); }, "@<p>CR</p>\r\nx\ny",
          "@<p>RC</p>\r\nx\ny"},
         {"Wyszukiwanie rozszerzone, groups out of their tags",
          [](WholeTextWindow& t) { t.ExtendedReplace("<b>([^<]*)</b>", "$1"); }, "@<b>C</b>R\r\n<b>R</b>C\nz",
          "@CR\r\nRC\nz"},
         {"Zamień wszystko, groups swapped over the reference",
-         [](WholeTextWindow& t) { t.ReplaceAll("(&\\#20013;)(&\\#20013;)", "$2$1"); }, "@<p>CR</p>\r\nx\ny",
+         [](WholeTextWindow& t) { t.ReplaceAll("(&\\#20013;|中)(&\\#20013;|中)", "$2$1"); }, "@<p>CR</p>\r\nx\ny",
          "@<p>RC</p>\r\nx\ny"},
     };
     for (const Encoding& e : kEncodings)

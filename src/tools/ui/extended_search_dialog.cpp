@@ -825,7 +825,8 @@ bool TExtSzukDlg::ValidateInput() {
         }
         if (CHK_RegExp->isChecked()) {
             documents::TRegExprEngine engine;
-            if (!engine.Compile(text, !CHK_MatchCase->isChecked(), true)) {
+            // Checked as the search reads it: a character outside the code page is one character.
+            if (!engine.CompileProgramText(text, !CHK_MatchCase->isChecked(), true)) {
                 GRP_ExtSzuk->setCurrentWidget(DCBAR_Search);
                 MemoSearch->setFocus();
                 QTextCursor cursor = MemoSearch->textCursor();

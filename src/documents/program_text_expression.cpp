@@ -1,0 +1,378 @@
+// Regular expressions as they read the program's text: the rewriting of a typed expression
+// and the classes of characters outside the code page it checks stand-ins against.
+#include "documents/program_text_expression.h"
+
+#include <QChar>
+
+#include "documents/character_stand_ins.h"
+#include "editor/model/memo_source.h"
+#include "platform/ansi_text.h"
+#include "platform/code_pages.h"
+
+namespace documents {
+
+namespace {
+
+bool HasKind(char32_t c, TStandInClass::TKind kind, bool caseless) {
+    switch (kind) {
+    case TStandInClass::Word: return StandInIsWordCharacter(c);
+    case TStandInClass::Space: return QChar::isSpace(c);
+    case TStandInClass::Digit: return false;  // \d and [:digit:] are ASCII digits, all in the page
+    case TStandInClass::Alpha: return QChar::isLetter(c);
+    case TStandInClass::Alnum: return QChar::isLetterOrNumber(c);
+    case TStandInClass::Upper: return QChar::isUpper(c) || (caseless && QChar::isLower(c));
+    case TStandInClass::Lower: return QChar::isLower(c) || (caseless && QChar::isUpper(c));
+    case TStandInClass::Punct: return QChar::isPunct(c) || QChar::isSymbol(c);
+    case TStandInClass::Graph: return QChar::isPrint(c) && !QChar::isSpace(c);
+    case TStandInClass::Print: return QChar::isPrint(c);
+    case TStandInClass::Blank: return QChar::category(c) == QChar::Separator_Space;
+    case TStandInClass::Other: return false;
+    }
+    return false;
+}
+
+TStandInClass::TKind PosixKind(std::string_view name) {
+    static const std::pair<std::string_view, TStandInClass::TKind> names[] = {
+        {"word", TStandInClass::Word},   {"space", TStandInClass::Space}, {"digit", TStandInClass::Digit},
+        {"alpha", TStandInClass::Alpha}, {"alnum", TStandInClass::Alnum}, {"upper", TStandInClass::Upper},
+        {"lower", TStandInClass::Lower}, {"punct", TStandInClass::Punct}, {"graph", TStandInClass::Graph},
+        {"print", TStandInClass::Print}, {"blank", TStandInClass::Blank}};
+    for (const auto& [n, kind] : names)
+        if (n == name) return kind;
+    return TStandInClass::Other;
+}
+
+// A stand-in in the text: "&#" with a decimal or hexadecimal number and ";". Whether it is
+// one (and not a reference the text holds as written) the callout after it says.
+constexpr std::string_view kStandIn = "&\\#(?:[0-9]{1,7}|[xX][0-9a-fA-F]{1,6});";
+
+std::string Callout(size_t n) { return "(?C{" + std::to_string(n) + "})"; }
+
+// A stand-in the callout n accepts, in the fixed-length alternatives a look-behind needs;
+// each alternative starts with '|'.
+std::string StandInBehind(size_t n) {
+    std::string out;
+    for (int d = 1; d <= 7; ++d) out += "|&\\#[0-9]{" + std::to_string(d) + "};" + Callout(n);
+    for (int h = 1; h <= 6; ++h) out += "|&\\#[xX][0-9a-fA-F]{" + std::to_string(h) + "};" + Callout(n);
+    return out;
+}
+
+constexpr size_t kAnyStandIn = 1, kWordStandIn = 2, kOtherStandIn = 3, kWholeStandIns = 4, kFirstClass = 10;
+
+std::string StandIn(size_t callout) { return std::string(kStandIn) + Callout(callout); }
+// A single byte of the text that is no stand-in's '&'.
+std::string NotAStandIn() { return "(?!" + StandIn(kAnyStandIn) + ")"; }
+std::string HexByte(unsigned char b) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("\\x") + digits[b >> 4] + digits[b & 15];
+}
+
+class TTranslator {
+public:
+    TTranslator(std::string_view e, bool caseless, bool extended) : e_(e), caseless_(caseless), extended_(extended) {}
+
+    TProgramExpression Run(bool wholeWords) {
+        const std::string wordByte = "[^\\W_]";
+        if (wholeWords) Emit("(?<!" + wordByte + StandInBehind(kWordStandIn) + ")(?:", 0);
+        while (i_ < e_.size()) Step();
+        if (wholeWords) Emit(")(?!" + wordByte + "|" + StandIn(kWordStandIn) + ")", e_.size());
+        return std::move(out_);
+    }
+
+private:
+    void Emit(std::string_view s, size_t origin) {
+        out_.Pattern += s;
+        out_.Origin.insert(out_.Origin.end(), s.size(), origin);
+    }
+    void Copy(size_t n) {
+        n = std::min(n, e_.size() - i_);
+        for (size_t k = 0; k < n; ++k) {
+            out_.Pattern += e_[i_ + k];
+            out_.Origin.push_back(i_ + k);
+        }
+        i_ += n;
+    }
+    size_t AddClass(TStandInClass c) {
+        c.Caseless = caseless_;
+        out_.Classes.push_back(std::move(c));
+        return kFirstClass + out_.Classes.size() - 1;
+    }
+    // The bytes of the page holding the other letter case of a character outside it.
+    std::string CaseVariantBytes(char32_t c) const {
+        std::string out;
+        if (!caseless_) return out;
+        const platform::CodePage& page = platform::AnsiCodePageTable();
+        for (const char32_t v : {QChar::toLower(c), QChar::toUpper(c), QChar::toCaseFolded(c)})
+            if (const int b = page.EncodeChar(v); b >= 0 && out.find(HexByte(static_cast<unsigned char>(b))) == std::string::npos)
+                out += HexByte(static_cast<unsigned char>(b));
+        return out;
+    }
+    int ReferenceAt(size_t at) const { return e_[at] == '&' ? editor::CharacterReferenceAt(e_, at) : 0; }
+    char32_t ReferenceValue(size_t at) const {
+        char32_t value = 0;
+        platform::ParseCharReference(e_, at, value);
+        return value;
+    }
+
+    void Step() {
+        const size_t at = i_;
+        const char c = e_[i_];
+        if (c == '\\' && i_ + 1 < e_.size()) {
+            Escape();
+            return;
+        }
+        if (c == '[') {
+            Class();
+            return;
+        }
+        if (c == '.') {
+            ++i_;
+            if (i_ < e_.size() && (e_[i_] == '*' || e_[i_] == '+')) {
+                // Any run of characters is any run of bytes that ends at no place inside a
+                // stand-in: the bytes repeat at the speed of one byte, with no place on the
+                // stack for each (a group would need one).
+                Emit(".", at);
+                Copy(i_ + 1 < e_.size() && (e_[i_ + 1] == '?' || e_[i_ + 1] == '+') ? 2 : 1);
+                Emit(Callout(kWholeStandIns), at);
+                return;
+            }
+            Emit("(?:" + StandIn(kAnyStandIn) + "|" + NotAStandIn() + ".)", at);
+            return;
+        }
+        if (c == '(' && e_.substr(i_, 3) == "(?#") {
+            const size_t close = e_.find(')', i_);
+            Copy(close == std::string_view::npos ? e_.size() - i_ : close + 1 - i_);
+            return;
+        }
+        if (c == '#' && extended_) {
+            const size_t end = e_.find_first_of("\r\n", i_);
+            Copy(end == std::string_view::npos ? e_.size() - i_ : end - i_);
+            return;
+        }
+        if (c == '&' && !ReferenceAt(i_)) {
+            Emit("(?:" + NotAStandIn() + "&)", at);  // never the first character of a stand-in
+            ++i_;
+            return;
+        }
+        if (const int n = ReferenceAt(i_)) {
+            TStandInClass one;
+            const char32_t value = ReferenceValue(i_);
+            one.Ranges.push_back({value, value});
+            const std::string bytes = CaseVariantBytes(value);
+            Emit("(?:" + StandIn(AddClass(std::move(one))) + (bytes.empty() ? "" : "|[" + bytes + "]") + ")", at);
+            i_ += static_cast<size_t>(n);
+            return;
+        }
+        Copy(1);
+    }
+
+    void Escape() {
+        const size_t at = i_;
+        const char k = e_[i_ + 1];
+        switch (k) {
+        case 'w': Emit("(?:\\w|" + StandIn(kWordStandIn) + ")", at); break;
+        case 'W': Emit("(?:" + NotAStandIn() + "\\W|" + StandIn(kOtherStandIn) + ")", at); break;
+        case 'D':
+        case 'S':
+            Emit("(?:" + NotAStandIn() + "\\" + k + "|" + StandIn(kAnyStandIn) + ")", at);
+            break;
+        case 'b':
+        case 'B': {
+            const std::string before = "\\w" + StandInBehind(kWordStandIn);
+            const std::string after = "\\w|" + StandIn(kWordStandIn);
+            const std::string ahead = k == 'b' ? "(?!" : "(?=";
+            const std::string notAhead = k == 'b' ? "(?=" : "(?!";
+            Emit("(?:(?<=" + before + ")" + ahead + after + ")|(?<!" + before + ")" + notAhead + after + "))", at);
+            break;
+        }
+        case 'Q': {
+            const size_t end = e_.find("\\E", i_ + 2);
+            Copy(end == std::string_view::npos ? e_.size() - i_ : end + 2 - i_);
+            return;
+        }
+        case '&': Emit("(?:" + NotAStandIn() + "&)", at); break;
+        default: Copy(2); return;
+        }
+        i_ += 2;
+    }
+
+    // One element of a class: a byte (its code point in `value`), a stand-in, or an escape.
+    enum class TElement { Byte, StandIn, Kind, Escape };
+    TElement Element(size_t& at, char32_t& value, std::string& text, TStandInClass& cls) {
+        const platform::CodePage& page = platform::AnsiCodePageTable();
+        text.clear();
+        if (e_[at] == '\\' && at + 1 < e_.size()) {
+            const char k = e_[at + 1];
+            text = e_.substr(at, 2);
+            at += 2;
+            switch (k) {
+            case 'w': case 'W': cls.Kinds.push_back({TStandInClass::Word, k == 'W'}); return TElement::Kind;
+            case 's': case 'S': cls.Kinds.push_back({TStandInClass::Space, k == 'S'}); return TElement::Kind;
+            case 'd': case 'D': cls.Kinds.push_back({TStandInClass::Digit, k == 'D'}); return TElement::Kind;
+            case 'h': case 'H': case 'v': case 'V': return TElement::Kind;
+            default: break;
+            }
+            // \x{..} and friends: to the closing brace.
+            if (at < e_.size() && e_[at] == '{' && (k == 'x' || k == 'o' || k == 'N' || k == 'p' || k == 'P')) {
+                const size_t close = e_.find('}', at);
+                const size_t end = close == std::string_view::npos ? e_.size() : close + 1;
+                text += e_.substr(at, end - at);
+                at = end;
+            }
+            if (k >= 0x20 && k < 0x7F && !((k >= 'a' && k <= 'z') || (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9'))) {
+                value = static_cast<unsigned char>(k);  // an escaped symbol is itself
+                return TElement::Byte;
+            }
+            return TElement::Escape;
+        }
+        if (const int n = ReferenceAt(at)) {
+            value = ReferenceValue(at);
+            text = e_.substr(at, static_cast<size_t>(n));
+            at += static_cast<size_t>(n);
+            return TElement::StandIn;
+        }
+        value = page.DecodeByte(static_cast<unsigned char>(e_[at]));
+        text = e_.substr(at, 1);
+        ++at;
+        return TElement::Byte;
+    }
+
+    void Class() {
+        const size_t start = i_;
+        size_t at = i_ + 1;
+        TStandInClass cls;
+        cls.Negated = at < e_.size() && e_[at] == '^';
+        if (cls.Negated) ++at;
+        std::string bytes;  // the class over the bytes, without its brackets and '^'
+        bool standIns = false;
+        bool first = true;
+        const platform::CodePage& page = platform::AnsiCodePageTable();
+        while (at < e_.size() && (e_[at] != ']' || first)) {
+            first = false;
+            if (e_[at] == '[' && at + 1 < e_.size() && e_[at + 1] == ':') {
+                const size_t close = e_.find(":]", at + 2);
+                if (close != std::string_view::npos) {
+                    std::string_view name = e_.substr(at + 2, close - at - 2);
+                    const bool negated = !name.empty() && name.front() == '^';
+                    if (negated) name.remove_prefix(1);
+                    cls.Kinds.push_back({PosixKind(name), negated});
+                    bytes += e_.substr(at, close + 2 - at);
+                    at = close + 2;
+                    continue;
+                }
+            }
+            char32_t low = 0;
+            std::string text;
+            const TElement a = Element(at, low, text, cls);
+            if (a == TElement::StandIn) standIns = true;
+            const bool range = (a == TElement::Byte || a == TElement::StandIn) && at + 1 < e_.size() &&
+                               e_[at] == '-' && e_[at + 1] != ']';
+            if (!range) {
+                if (a == TElement::StandIn) {
+                    cls.Ranges.push_back({low, low});
+                    bytes += CaseVariantBytes(low);
+                } else {
+                    bytes += text;
+                }
+                continue;
+            }
+            size_t next = at + 1;
+            char32_t high = 0;
+            std::string highText;
+            TStandInClass ignored;
+            const TElement b = Element(next, high, highText, ignored);
+            if (b != TElement::Byte && b != TElement::StandIn) {
+                // "[a-\d]": PCRE2 judges it.
+                bytes += text;
+                continue;
+            }
+            at = next;
+            if (a == TElement::Byte && b == TElement::Byte) {
+                bytes += text + "-" + highText;
+                continue;
+            }
+            standIns = true;
+            if (low > high) {
+                bytes += "\\x02-\\x01";  // out of order: PCRE2 reports it
+                continue;
+            }
+            cls.Ranges.push_back({low, high});
+            for (int byte = 0; byte < 256; ++byte) {
+                const char32_t u = page.DecodeByte(static_cast<unsigned char>(byte));
+                if (u >= low && u <= high) bytes += HexByte(static_cast<unsigned char>(byte));
+            }
+        }
+        const size_t end = std::min(at + 1, e_.size());  // past the ']'
+        // A class that may take an '&' takes no stand-in's first character either.
+        if (!standIns && !cls.Negated && cls.Kinds.empty() && e_.substr(start, end - start).find('&') == std::string_view::npos) {
+            Copy(end - i_);
+            return;
+        }
+        std::string byteClass;
+        if (!bytes.empty()) {
+            // A '^' or ']' the stand-ins left first reads as itself.
+            if (bytes.front() == '^' || bytes.front() == ']') bytes.insert(0, "\\");
+            byteClass = std::string(cls.Negated ? "[^" : "[") + bytes + "]";
+        } else if (cls.Negated) {
+            byteClass = "[\\s\\S]";
+        }
+        const size_t callout = AddClass(std::move(cls));
+        Emit("(?:" + (byteClass.empty() ? std::string() : NotAStandIn() + byteClass + "|") + StandIn(callout) + ")",
+             start);
+        i_ = end;
+    }
+
+    std::string_view e_;
+    bool caseless_;
+    bool extended_;
+    size_t i_ = 0;
+    TProgramExpression out_;
+};
+
+} // namespace
+
+bool TStandInClass::Contains(char32_t character) const {
+    bool hit = false;
+    const char32_t variants[] = {character, Caseless ? QChar::toLower(character) : character,
+                                 Caseless ? QChar::toUpper(character) : character,
+                                 Caseless ? QChar::toCaseFolded(character) : character};
+    for (const auto& [low, high] : Ranges)
+        for (const char32_t v : variants)
+            if (v >= low && v <= high) hit = true;
+    for (const auto& [kind, negated] : Kinds)
+        if (HasKind(character, kind, Caseless) != negated) hit = true;
+    return hit != Negated;
+}
+
+TProgramExpression TranslateProgramExpression(std::string_view expression, bool ignoreCase, bool extended,
+                                              bool wholeWords) {
+    return TTranslator(expression, ignoreCase, extended).Run(wholeWords);
+}
+
+bool HoldsStandIn(std::string_view text) {
+    for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1))
+        if (editor::CharacterReferenceAt(text, at) > 0) return true;
+    return false;
+}
+
+std::string PlainTextExpression(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (const int n = c == '&' ? editor::CharacterReferenceAt(text, i) : 0) {
+            out.append(text, i, static_cast<size_t>(n));  // the stand-in, read as its character
+            i += static_cast<size_t>(n) - 1;
+        } else if (std::string_view("\\^$.|?*+()[]{}#").find(c) != std::string_view::npos) {
+            out += '\\';
+            out += c;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            out += HexByte(static_cast<unsigned char>(c));  // no syntax mode reads it away
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace documents
