@@ -361,7 +361,16 @@ std::string PlainTextExpression(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (const int n = c == '&' ? editor::CharacterReferenceAt(text, i) : 0) {
-            out.append(text, i, static_cast<size_t>(n));  // the stand-in, read as its character
+            // Typed, the reference and its character read alike: either the character (a
+            // stand-in) or the reference written out as text.
+            out += "(?:";
+            out.append(text, i, static_cast<size_t>(n));
+            out += "|&";
+            for (size_t k = i + 1; k < i + static_cast<size_t>(n); ++k) {
+                if (text[k] == '#') out += '\\';
+                out += text[k];
+            }
+            out += ')';
             i += static_cast<size_t>(n) - 1;
         } else if (std::string_view("\\^$.|?*+()[]{}#").find(c) != std::string_view::npos) {
             out += '\\';

@@ -190,7 +190,7 @@ TEST_F(KindOnlyChanges, UndoAndRedoGiveBackTheBytesOfEachPoint) {
         std::vector<Run> steps;        // the last one is the command
         std::string saved;             // spelled
     };
-    const std::string swapFind = "(&\\#20013;)(&\\#20013;)";
+    const std::string swapFind = "(&\\#20013;|\xE4\xB8\xAD)(&\\#20013;|\xE4\xB8\xAD)";
     const std::vector<Case> cases = {
         {"Zamień wszystko, regular expression", "<p>CR</p>\r\nx", {replace(swapFind, "$2$1", true)}, "<p>RC</p>\r\nx"},
         {"Zamień wszystko, plain text", "<p>R</p>\nx", {replace(kTextRef, kHanChar, false)}, "<p>C</p>\nx"},

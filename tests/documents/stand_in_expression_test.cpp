@@ -62,7 +62,13 @@ const std::vector<ExpressionCase>& ExpressionCases() {
         {"group of a class", "mąka ręka", "([ąę])", "<$1>", true, true, false, "m<ą>ka r<ę>ka"},
         {"the author's reference is text", "中 文", "&|[中]", "+", true, true, false, "+ 文", 0,
          "</p>\n<script>var s = \"+#20013;\";</script>\n", true},
-        {"the author's reference is no character", "中", "中", "Z", false, true, false, "Z", 0, kTail, true},
+        // A typed search text cannot tell the character from the reference written out (both
+        // reach the search as the same bytes): a plain search finds each, so that typed
+        // references such as "&#20013;" find the author's own. An expression tells them apart.
+        {"plain: the character and the author's reference alike", "中", "中", "Z", false, true, false, "Z", 0,
+         "</p>\n<script>var s = \"Z\";</script>\n", true},
+        {"expression: the author's reference is no character", "中", "(中)", "Z", true, true, false, "Z", 0, kTail,
+         true},
         {"class of the author's reference", "中", "[中]", "Z", true, true, false, "Z", 0, kTail, true},
     };
     return cases;
