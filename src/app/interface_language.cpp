@@ -14,9 +14,6 @@
 #include <QTranslator>
 
 #include "foundation/settings_store.h"
-#include "foundation/str_search.h"
-#include "platform/ansi_text.h"
-#include "platform/code_pages.h"
 #include "foundation/ui_language.h"
 
 namespace app {
@@ -128,24 +125,6 @@ bool SetActiveLanguage(int index) {
     QCoreApplication::installTranslator(translator.get());
     Translator() = std::move(translator);
     return true;
-}
-
-void InstallCodePageCaseAlphabet(int codePage) {
-    if (codePage == 0) codePage = platform::AnsiCodePage();
-    std::string lower = "abcdefghijklmnopqrstuvwxyz", upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (int b = 0x80; b < 0x100; ++b) {
-        const std::string one(1, static_cast<char>(b));
-        const QString character = platform::AnsiToQString(one, codePage);
-        if (character.size() != 1 || !character[0].isLower()) continue;
-        const QString other = character.toUpper();
-        if (other.size() != 1 || other == character) continue;
-        // A character outside the page comes back as a reference: not a letter of it.
-        const std::string back = platform::Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(other.utf16()), 1), codePage);
-        if (back.size() != 1) continue;
-        lower += one;
-        upper += back;
-    }
-    foundation::SetCaseAlphabet(lower, upper);
 }
 
 int ActiveLanguage() { return g_activeLanguage; }

@@ -29,10 +29,6 @@ int ReadInterfaceLanguage();
 // translation), Polish removes it. Returns false when the translation could not be loaded
 // (the texts stay Polish).
 bool SetActiveLanguage(int index);
-// The string library's letter case (case-blind search, case commands, letters and words)
-// for the letters of the code page `codePage` (0: the program's own): each of its bytes
-// whose character has the other case in the same page.
-void InstallCodePageCaseAlphabet(int codePage = 0);
 int ActiveLanguage();
 // The language's code is foundation::UiLanguageCode() from then on.
 

@@ -14,7 +14,6 @@
 #include "foundation/ui_language.h"
 #include "common/isolated_env.h"
 #include "foundation/settings_store.h"
-#include "foundation/str_search.h"
 
 namespace {
 
@@ -127,37 +126,6 @@ TEST_F(InterfaceLanguageSwitch, StoredValueDecidesTheRunsLanguage) {
     EXPECT_EQ(app::ReadInterfaceLanguage(), 2);
     foundation::WriteSettingString("Main", "ActiveLang", "nonsense");
     EXPECT_EQ(app::ReadInterfaceLanguage(), 2);
-}
-
-// Case-blind search and the case commands fold the letters of the program's code page:
-// each lower-case letter with its capital, in its own page's bytes.
-TEST(CodePageCaseAlphabet, EachLetterOfThePageHasItsOtherCase) {
-    struct Pair {
-        int page;
-        unsigned char lower, upper;
-        const char* name;
-    };
-    const Pair pairs[] = {
-        {1250, 0xB9, 0xA5, "ą Ą"}, {1250, 0xBF, 0xAF, "ż Ż"}, {1250, 0xB3, 0xA3, "ł Ł"}, {1250, 0xF3, 0xD3, "ó Ó"},
-        {1250, 0x9C, 0x8C, "ś Ś"}, {1252, 0xF1, 0xD1, "ñ Ñ"}, {1252, 0xE9, 0xC9, "é É"}, {1252, 0xFF, 0x9F, "ÿ Ÿ"},
-        {1251, 0xFF, 0xDF, "я Я"}, {1251, 0xE0, 0xC0, "а А"}, {1253, 0xE1, 0xC1, "α Α"},
-    };
-    for (const Pair& p : pairs) {
-        SCOPED_TRACE(p.name);
-        app::InstallCodePageCaseAlphabet(p.page);
-        EXPECT_EQ(foundation::UpCaseChar(static_cast<char>(p.lower)), static_cast<char>(p.upper));
-        EXPECT_EQ(foundation::LowCaseChar(static_cast<char>(p.upper)), static_cast<char>(p.lower));
-        EXPECT_TRUE(foundation::SameCharIgnoreCase(static_cast<char>(p.lower), static_cast<char>(p.upper)));
-        EXPECT_TRUE(foundation::IsAlphaNumChar(static_cast<char>(p.lower)));
-    }
-    // Bytes that are no letters of the page keep their case and are no letters.
-    app::InstallCodePageCaseAlphabet(1250);
-    EXPECT_FALSE(foundation::IsAlphaNumChar(static_cast<char>(0xA7)));  // §
-    EXPECT_EQ(foundation::UpCaseChar('a'), 'A');
-    // Every Polish letter of the documented alphabet pairs as it says.
-    const std::string_view lower = foundation::kPolishLowerAlphabet, upper = foundation::kPolishUpperAlphabet;
-    for (size_t i = 0; i < lower.size(); ++i) EXPECT_EQ(foundation::UpCaseChar(lower[i]), upper[i]) << i;
-    foundation::ResetCaseAlphabet();
 }
 
 } // namespace

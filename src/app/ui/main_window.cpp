@@ -90,8 +90,6 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainFormx");
     // The preview pane, the visual view and the templates' preview show browser views.
     platform::MakeReadyForWebViews(this);
-    // Letter case follows the letters of the code page the program's texts are in.
-    app::InstallCodePageCaseAlphabet();
     UseActionIconTheme();
     setWindowIcon(MainWindowIconOfFewSizes());
     MultiEditor = new editor::TMultiEditor(this);
