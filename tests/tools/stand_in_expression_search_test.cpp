@@ -144,4 +144,29 @@ TEST_F(StandInExpressionSearch, FindCountsAndReplaceWritesEachCharacterAsOne) {
     }
 }
 
+// A typed search text hands over the character and the same reference typed out as the same
+// bytes: plain text finds either (typed entity text finds the author's own); an expression
+// tells them apart.
+TEST_F(StandInExpressionSearch, TypedReferenceFindsTheCharacterAndTheTextAlikeUnlessAnExpressionSaysWhich) {
+    struct Case {
+        const char* search;
+        const char* mode;
+        size_t perFile;
+    };
+    const Case cases[] = {{"&#20013;", "Normal", 3}, {"\xE4\xB8\xAD", "Normal", 3}, {"&\\#20013;", "Regexp", 2},
+                          {"&#20013;", "Regexp", 1}};
+    for (const int ansiPage : {1250, 1252}) {
+        const vorlan::test::ScopedAnsiPage scoped(ansiPage);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.search) + " " + c.mode + " under " + std::to_string(ansiPage));
+            // The paragraph: the character, then the reference written as text; the script's too.
+            for (const TPageForm& form : kForms) WriteFileBytes(root / form.file, form.bytes(Page("\xE4\xB8\xAD &#20013;")));
+            TExpressionCase job{"typed", "", c.search, "", c.mode, true, false, "", 0};
+            TExtSearcher find = Job(job, opFind, "Folder");
+            find.Execute(false);
+            EXPECT_EQ(find.Results.size(), 2 * c.perFile);
+        }
+    }
+}
+
 } // namespace
