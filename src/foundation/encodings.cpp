@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include <emmintrin.h>
+
 #include "foundation/global_options.h"
 #include "platform/ansi_text.h"
 #include "platform/code_pages.h"
@@ -495,8 +497,39 @@ AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool f
     return DecodeFromEncoding(bytes, code, force, CurrentConversionSettings());
 }
 
+namespace {
+
+// The size of the reference "&#N;" of a value.
+inline size_t ReferenceSize(char32_t value)
+{
+    size_t digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits + 3;
+}
+
+// The ASCII bytes from p[i] on, sixteen at a time while whole blocks fit: where the first
+// byte above 0x7F is, or n. Every ASCII byte is one character of the text, so a column
+// walk counts such a run by its length, decoding nothing.
+inline size_t SkipAscii(const unsigned char* p, size_t i, size_t n)
+{
+    for (; i + 16 <= n; i += 16) {
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+        if (high != 0)
+            return i + static_cast<size_t>(__builtin_ctz(high));
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+} // namespace
+
 struct PieceDecoder::Tables {
     SingleByteMap map;
+    // The text size of each byte (1, or its reference's), and whether every ASCII byte is one.
+    std::array<uint8_t, 256> size{};
+    bool asciiIsOne = true;
 };
 
 PieceDecoder::PieceDecoder(TEncodingCode code, bool force, const ConversionSettings& settings)
@@ -517,7 +550,15 @@ PieceDecoder::PieceDecoder(TEncodingCode code, bool force, const ConversionSetti
         if (const CodePage* page = TablePage(NormalizedEncodingCode(code), *ansi_)) {
             kind_ = Kind::SingleByte;
             from_ = page;
-            tables_ = std::make_shared<Tables>(Tables{MakeSingleByteMap(*from_, *ansi_)});
+            auto tables = std::make_shared<Tables>();
+            tables->map = MakeSingleByteMap(*from_, *ansi_);
+            for (int b = 0; b < 256; ++b) {
+                const auto byte = static_cast<unsigned char>(b);
+                tables->size[b] = static_cast<uint8_t>(tables->map[b] >= 0 ? 1 : ReferenceSize(PageChar(*from_, byte)));
+                if (b < 0x80 && tables->size[b] != 1)
+                    tables->asciiIsOne = false;
+            }
+            tables_ = std::move(tables);
         }
     }
 }
@@ -545,15 +586,6 @@ void PieceDecoder::AppendTo(std::string& out, std::string_view piece) const
 
 namespace {
 
-// The size of the reference "&#N;" of a value.
-inline size_t ReferenceSize(char32_t value)
-{
-    size_t digits = 1;
-    for (; value >= 10; value /= 10)
-        ++digits;
-    return digits + 3;
-}
-
 // The text sizes of the characters of two UTF-8 bytes (U+0080 to U+07FF: the letters of
 // most pages that are not ASCII) in one ANSI page, asked for once per thread and page.
 const std::array<uint8_t, 0x800>& TwoByteTextSizes(const CodePage& ansi)
@@ -571,6 +603,33 @@ const std::array<uint8_t, 0x800>& TwoByteTextSizes(const CodePage& ansi)
     return sizes.size;
 }
 
+// The text size of the UTF-8 character at p[i] (i < n), moving i past it.
+inline __attribute__((always_inline)) size_t Utf8CharTextSize(const unsigned char* p, size_t& i, size_t n,
+                                                              const CodePage& ansi,
+                                                              const std::array<uint8_t, 0x800>*& twoByte)
+{
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+        ++i;
+        return 1;
+    }
+    if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+        if (!twoByte)
+            twoByte = &TwoByteTextSizes(ansi);
+        const size_t size = (*twoByte)[((b & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu)];
+        i += 2;
+        return size;
+    }
+    char32_t cp = 0;
+    const size_t length = platform::DecodeUtf8Sequence(p + i, n - i, cp);
+    if (length == 0) {
+        ++i;
+        return ReferenceSize(0xDC00 + b);
+    }
+    i += length;
+    return ansi.EncodeChar(cp) >= 0 ? 1 : ReferenceSize(cp);
+}
+
 // DecodeUtf8Into's output counted.
 size_t Utf8TextSize(std::string_view bytes, const CodePage& ansi)
 {
@@ -579,30 +638,58 @@ size_t Utf8TextSize(std::string_view bytes, const CodePage& ansi)
     size_t size = 0;
     size_t i = 0;
     const std::array<uint8_t, 0x800>* twoByte = nullptr;
+    if (n < 16) {
+        while (i < n)
+            size += Utf8CharTextSize(p, i, n, ansi, twoByte);
+        return size;
+    }
+    // Sixteen bytes at a time (the last ones from the piece's last sixteen): a stretch that
+    // holds only ASCII and whole characters of two bytes (a lead C2..DF, then a continuation
+    // byte: always well formed) is counted from its masks, each ASCII byte one character,
+    // each pair one too or its reference; a pair cut by the stretch's end is left to the
+    // next. A sequence never takes an ASCII byte, so the characters of a stretch are those
+    // of the whole. Any other stretch is walked a character at a time.
+    const __m128i belowLead = _mm_set1_epi8(static_cast<char>(0xC1));  // signed: 80..BF are less
+    const __m128i aboveLead = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i contEnd = _mm_set1_epi8(static_cast<char>(0xC0));
     while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            const size_t run = AsciiRun(p + i, n - i);
-            size += run;
-            i += run;
+        // The stretch [i, i + width): bit k of each mask is byte i + k.
+        const size_t width = std::min<size_t>(16, n - i);
+        const size_t load = i + width == n ? n - 16 : i;
+        const unsigned shift = static_cast<unsigned>(i - load);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + load));
+        unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v)) >> shift;
+        if (high == 0) {
+            size += width;
+            i += width;
             continue;
         }
-        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+        const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, contEnd))) >> shift;
+        unsigned lead = static_cast<unsigned>(
+                            _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, belowLead), _mm_cmplt_epi8(v, aboveLead)))) >>
+                        shift;
+        size_t taken = width;
+        if (const unsigned last = 1u << (width - 1); (lead & last) && i + width < n) {
+            // A lead as the last byte: its pair is the next stretch's.
+            lead &= ~last;
+            high &= ~last;
+            --taken;
+        }
+        if ((lead | cont) == high && (lead << 1) == cont) {
             if (!twoByte)
                 twoByte = &TwoByteTextSizes(ansi);
-            size += (*twoByte)[((b & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu)];
-            i += 2;
+            // The bytes not in a pair, then each pair's character.
+            size_t pairs = 0;
+            for (unsigned m = lead; m != 0; m &= m - 1, ++pairs) {
+                const size_t j = i + static_cast<size_t>(__builtin_ctz(m));
+                size += (*twoByte)[((p[j] & 0x1Fu) << 6) | (p[j + 1] & 0x3Fu)];
+            }
+            size += taken - 2 * pairs;
+            i += taken;
             continue;
         }
-        char32_t cp = 0;
-        const size_t length = platform::DecodeUtf8Sequence(p + i, n - i, cp);
-        if (length == 0) {
-            size += ReferenceSize(0xDC00 + b);
-            ++i;
-            continue;
-        }
-        size += ansi.EncodeChar(cp) >= 0 ? 1 : ReferenceSize(cp);
-        i += length;
+        for (const size_t end = i + width; i < end;)
+            size += Utf8CharTextSize(p, i, n, ansi, twoByte);
     }
     return size;
 }
@@ -617,10 +704,18 @@ size_t PieceDecoder::TextSize(std::string_view piece) const
     case Kind::Utf8:
         return Utf8TextSize(piece, *ansi_);
     case Kind::SingleByte: {
+        const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+        const size_t n = piece.size();
+        const std::array<uint8_t, 256>& sizes = tables_->size;
         size_t size = 0;
-        for (char c : piece) {
-            const auto b = static_cast<unsigned char>(c);
-            size += tables_->map[b] >= 0 ? 1 : ReferenceSize(PageChar(*from_, b));
+        for (size_t i = 0; i < n;) {
+            if (p[i] < 0x80 && tables_->asciiIsOne) {
+                const size_t end = SkipAscii(p, i, n);
+                size += end - i;
+                i = end;
+                continue;
+            }
+            size += sizes[p[i++]];
         }
         return size;
     }

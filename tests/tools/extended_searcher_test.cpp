@@ -7,8 +7,10 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -1010,6 +1012,104 @@ TEST_F(LargePageEdges, Utf16PageWithoutAMarkIsReadWhole) {
 
 // The reader a find keeps for the next one holds no mapping of the last large file it read
 // (a deleted page would keep its disk space until the next find).
+// Columns count the characters of the text before a hit on its line, taken from the bytes
+// without decoding the line: an ASCII byte is one character, any other is decoded. Lines of
+// every length of ASCII before Polish letters, Cyrillic (a reference in the text), a tab, a
+// character of three bytes and a reference the file holds as text, so that the hits and the
+// letters fall at every place of the sixteen-byte steps the counting takes; once from the
+// first block on, once across the edge of the reader's first block. The expected column is
+// told by iconv: a character of the page is one column when the program's Windows-1250
+// holds it, else its reference's length; a reference the page holds as text (for a
+// character the page cannot hold) is its own length.
+struct ColumnPageCase {
+    const char* name;
+    const char* iconvName;  // the page's bytes
+    std::string head;
+};
+
+void PrintTo(const ColumnPageCase& c, std::ostream* os) { *os << c.name; }
+
+class HitColumns : public vorlan::test::IsolatedTest, public ::testing::WithParamInterface<ColumnPageCase> {};
+
+TEST_P(HitColumns, CountTheTextsCharactersBeforeEachHit) {
+    const ColumnPageCase& c = GetParam();
+    const auto unit = [](char32_t ch) {
+        return std::string{static_cast<char>(ch & 0xFF), static_cast<char>((ch >> 8) & 0xFF),
+                           static_cast<char>((ch >> 16) & 0xFF), '\0'};
+    };
+    const auto reference = [](char32_t ch) { return "&#" + std::to_string(static_cast<uint32_t>(ch)) + ";"; };
+    // A character's bytes in the page: its own, else the reference held as text.
+    std::map<char32_t, std::string> known;
+    const auto pageBytes = [&](char32_t ch) {
+        if (const auto at = known.find(ch); at != known.end()) return at->second;
+        if (const auto bytes = Iconv(c.iconvName, "UTF-32LE", unit(ch))) return known[ch] = *bytes;
+        std::string out;
+        for (const char a : reference(ch)) out += *Iconv(c.iconvName, "UTF-32LE", unit(static_cast<unsigned char>(a)));
+        return known[ch] = out;
+    };
+    // A reference the page holds as text is its own characters.
+    std::map<char32_t, size_t> widths;
+    const auto columns = [&](char32_t ch) -> size_t {
+        if (ch < 0x80) return 1;
+        if (const auto at = widths.find(ch); at != widths.end()) return at->second;
+        const bool inPage = Iconv(c.iconvName, "UTF-32LE", unit(ch)).has_value();
+        return widths[ch] = inPage && Iconv("CP1250", "UTF-32LE", unit(ch)) ? 1 : reference(ch).size();
+    };
+    const std::u32string pieces[] = {U"\u017C\u00F3\u0142w ", U"\u041F\u0440\u0438\u0432\u0435\u0442", U"\t",
+                                     U"\u4E2D", U"\u0105\u0119", U"&#20013;", U"xyz"};
+    for (const bool acrossTheEdge : {false, true}) {
+        SCOPED_TRACE(acrossTheEdge ? "across the first block's edge" : "in the first block");
+        std::string bytes = c.head;
+        int line = 1 + static_cast<int>(std::count(c.head.begin(), c.head.end(), '\n'));
+        // ASCII lines without a hit, up to a little before the first block's end.
+        const std::string filler = pageBytes(U'f');
+        while (acrossTheEdge && bytes.size() + 400 * filler.size() < foundation::kFileReadBlockBytes) {
+            for (int k = 0; k < 79; ++k) bytes += filler;
+            bytes += pageBytes(U'\r') + pageBytes(U'\n');
+            ++line;
+        }
+        std::vector<std::string> expected;
+        for (size_t k = 0; k < 48; ++k) {
+            std::u32string text(k, U'a');
+            for (size_t p = 0; p < 1 + k % 7; ++p) {
+                text += pieces[(k + p) % std::size(pieces)];
+                if ((k + p) % 3 == 0) text += std::u32string(k % 19, U'b');
+                text += U'@';
+            }
+            if (k % 5 == 0) text = U'@' + text;
+            size_t column = 0;
+            for (const char32_t ch : text) {
+                if (ch == U'@') expected.push_back(std::to_string(line) + ":" + std::to_string(column + 1) + ":@");
+                column += columns(ch);
+                bytes += pageBytes(ch);
+            }
+            bytes += pageBytes(U'\r') + pageBytes(U'\n');
+            ++line;
+        }
+        const fs::path page = env.Root() / "columns" / "page.htm";
+        WriteFileBytes(page, bytes);
+        TExtSearcher run;
+        run.Properties.Operation = opFind;
+        run.Properties.Add("Source", "Files");
+        run.Properties.Add("Files", page.string());
+        run.Properties.Add("IgnoreCharsetDeclarations", "No");
+        run.Properties.Add("Search", "@");
+        run.Properties.Add("SearchMode", "Normal");
+        run.Properties.Add("SearchMatchCase", "Yes");
+        run.Properties.Add("WholeWordsOnly", "No");
+        run.Execute(false);
+        EXPECT_EQ(Hits(run), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, HitColumns,
+    ::testing::Values(ColumnPageCase{"Utf8", "UTF-8", "<meta charset=\"utf-8\">\r\n"},
+                      ColumnPageCase{"Windows1250", "CP1250", kCp1250Head},
+                      ColumnPageCase{"Iso88595", "ISO-8859-5", "<meta charset=\"iso-8859-5\">\r\n"},
+                      ColumnPageCase{"Utf16LittleEndian", "UTF-16LE", "\xFF\xFE"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class KeptReader : public vorlan::test::IsolatedTest {};
 
 TEST_F(KeptReader, HoldsNoMappingOfTheLastLargePage) {
