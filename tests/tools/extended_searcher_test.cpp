@@ -921,6 +921,17 @@ INSTANTIATE_TEST_SUITE_P(
         // ISO-8859-2 reads "\xC5\xBC" as two letters: the columns change with the declaration.
         LargePageCase{"DeclarationAfterTheFirstBlock",
                       {{kB + 100, "\n" + kIso2Meta + "\n"}, {4 * kB, "\n\xC5\xBCreturn"}}, 4, "return", true, false, 1},
+        // Hits in the first block, read while the rest is looked at for a declaration: one
+        // found later reads them anew, an XML declaration or a content-type META.
+        LargePageCase{"DeclarationAfterTheBlockOfTheFirstHits",
+                      {{200, "\n\xC5\xBCreturn"}, {2 * kB + 5, "\n" + kIso2Meta + "\n"}, {4 * kB, "\n\xC5\xBCreturn"}},
+                      5, "return", true, false, 2},
+        LargePageCase{"XmlDeclarationAfterTheBlockOfTheFirstHits",
+                      {{200, "\n\xC5\xBCreturn"}, {3 * kB - 7, "\n<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>\n"}},
+                      4, "return", true, false, 1},
+        LargePageCase{"NoOtherDeclarationAfterTheBlockOfTheFirstHits",
+                      {{200, "\n\xC5\xBCreturn"}, {2 * kB + 5, "\n<meta name=\"x\">\n"}, {4 * kB, "\n\xC5\xBCreturn"}},
+                      5, "return", true, false, 2},
         LargePageCase{"ZeroByteBeforeTheSearchText", {{100, std::string(1, '\0')}, {3 * kB + 10, "return"}}, 4, "return",
                       true, false, 1},
         LargePageCase{"OnlyNearTheEnd", {{6 * kB + 700, "\nreturn"}}, 6, "return", true, false, 1},
