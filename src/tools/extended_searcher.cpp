@@ -368,21 +368,12 @@ int TExtSearcher::FindWith(TMatcher& matcher, const AnsiString& fileName, int do
 }
 
 int TExtSearcher::FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
-                                     const PieceDecoder& decoder, size_t first, int firstLine, size_t firstLineStart,
-                                     TDeclarationPlaces* places) {
+                                     const PieceDecoder& decoder, size_t first, int firstLine, size_t firstLineStart) {
     hitFile_ = {};
     const std::string_view body = decoder.Body(bytes);
     // The body is the bytes without a leading mark, which holds no ASCII nor a break.
     const size_t mark = bytes.size() - body.size();
     first -= std::min(first, mark);
-    // The places up to a stretch beyond `at` of the body (a place looks at the byte after it,
-    // so they end before the last byte): that stretch is read by the hits' search next,
-    // while it is still in the cache. A text with too many places stops taking them.
-    constexpr size_t kPlacesAhead = size_t{64} << 10;
-    const auto placesUpTo = [&](size_t at) {
-        const size_t to = std::min(mark + at, bytes.size() - 1);
-        if (places && places->upTo < to && !places->Add(bytes, 0, to)) places = nullptr;
-    };
     int count = 0;
     int line = firstLine;
     size_t lineStart = firstLineStart - std::min(firstLineStart, mark);  // of the line `counted` is in
@@ -399,7 +390,6 @@ int TExtSearcher::FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::s
         size_t column = 0;
         hitOf_ = body.size();
         for (size_t at = first; at != std::string_view::npos; at = m.literal.Find(body, at + 1)) {
-            if (places && mark + at + kPlacesAhead / 2 > places->upTo) placesUpTo(at + kPlacesAhead);
             if (const size_t breaks = ExtSearchBreaksBetween(body, counted, at, columnAt); breaks > 0) {
                 line += static_cast<int>(breaks);
                 column = 0;
@@ -417,7 +407,6 @@ int TExtSearcher::FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::s
             if (++count % 64 == 0 && PollStop()) break;
         }
         hitOf_ = 0;
-        placesUpTo(bytes.size());
         return count;
     }
     size_t at = first;
@@ -440,7 +429,6 @@ int TExtSearcher::FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::s
         counted = lineEnd;
         at = m.literal.Find(body, lineEnd);
     }
-    placesUpTo(bytes.size());
     return count;
 }
 
@@ -1078,25 +1066,6 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
     const bool zero = look.zero;  // when there is no match: whether a byte is zero
     const bool inBytes = firstInBytes != std::string_view::npos;
     if (byText && !inBytes && (raw || !zero)) return;
-    if (op == opFind && byText && inBytes && look.places && look.places->upTo + 1 < bytes.size()) {
-        // The declaration is looked for after the first block in the same pass as the hits,
-        // which are searched meanwhile as the first block's declaration reads them. A later
-        // declaration, or a forced encoding, that reads them otherwise has them searched
-        // again; a first block that declares nothing leaves the order to choose first.
-        const TEncodingCode guess = DetectDeclaredEncoding(bytes.substr(0, look.places->upTo + 1), look.places);
-        const PieceDecoder decoder(guess, false, CurrentConversionSettings());
-        if (guess != kEncUndetermined && AsciiStaysAscii(guess) && decoder.ByPieces()) {
-            const size_t rowsBefore = Results.size();
-            const int n = FindInLinesOfBytes(m, path, bytes, decoder, firstInBytes, look.line, look.lineStart,
-                                             look.places);
-            if (GetFileEncodingOfBytes(path, bytes, look.places) == guess) {
-                if (n > 0) ++touched;
-                hits += n;
-                return;
-            }
-            Results.erase(Results.begin() + static_cast<std::ptrdiff_t>(rowsBefore), Results.end());
-        }
-    }
     const TEncodingCode code =
         raw ? kEncUndetermined : GetFileEncodingOfBytes(path, bytes, op == opFind ? look.places : nullptr);
     if (byText && !inBytes && AsciiStaysAscii(code)) return;

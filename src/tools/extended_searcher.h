@@ -25,7 +25,6 @@ namespace foundation {
 class BatchedFileWriter;
 class TFileBytesReader;
 class PieceDecoder;
-struct TDeclarationPlaces;
 }
 
 namespace tools {
@@ -255,11 +254,9 @@ private:
     // The hits of a file searched as bytes: only what the columns need of the lines that hold
     // the search text is decoded; `first` is the first place of the search text in the bytes,
     // on line `firstLine`, which starts at `firstLineStart` of the bytes.
-    // With `places`, the charset declaration places of the bytes are taken too, a stretch
-    // ahead of the hits while the bytes are read for them, up to the end of the bytes.
     int FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
                            const foundation::PieceDecoder& decoder, size_t first, int firstLine = 1,
-                           size_t firstLineStart = 0, foundation::TDeclarationPlaces* places = nullptr);
+                           size_t firstLineStart = 0);
     AnsiString ComposeSummary(int hits, int touched, bool longForm) const;
     // Execute's end when its file list did not come: a stop (with its summary) or nothing.
     void EndStoppedBeforeSearching();
