@@ -53,6 +53,8 @@ public:
     PieceDecoder(TEncodingCode code, bool force, const ConversionSettings& settings);
     // False for UTF-16, which is decoded whole.
     bool ByPieces() const { return kind_ != Kind::Wide; }
+    // UTF-8: a character can take several bytes.
+    bool IsUtf8() const { return kind_ == Kind::Utf8; }
     // The bytes without the byte-order mark that the decoding drops.
     std::string_view Body(std::string_view bytes) const;
     // Appends the text of a piece of the body.

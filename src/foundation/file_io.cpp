@@ -763,6 +763,14 @@ std::string_view TFileBytesReader::Read(const AnsiString& path) {
     return Take(path, fd, static_cast<std::size_t>(length), 0);
 }
 
+std::string_view TFileBytesReader::Map(const AnsiString& path) {
+    Unmap();
+    std::int64_t length = 0;
+    const int fd = OpenRegularForReading(path, honourLocks_, length);
+    const auto size = static_cast<std::size_t>(length);
+    return Take(path, fd, size, size);
+}
+
 std::string_view TFileBytesReader::Take(const AnsiString& path, int fd, std::size_t size, std::size_t usedFrom) {
     if (!honourLocks_ && size >= kMappedFileBytes) {
         InstallBusErrorHandler();
@@ -819,6 +827,7 @@ std::optional<std::string_view> TFileBytesReader::ScanThenRead(const AnsiString&
     std::int64_t length = 0;
     const int fd = OpenRegularForReading(path, false, length);
     const auto size = static_cast<std::size_t>(length);
+    scannedSize_ = size;
     if (size <= kFileReadBlockBytes) {
         const std::string_view bytes = Take(path, fd, size, 0);
         if (scan(bytes, 0, true)) return bytes;

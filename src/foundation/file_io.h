@@ -79,6 +79,11 @@ public:
     // memory for the whole file. When `scan` answers true the reading stops and the whole
     // content is answered as Read answers it; nullopt when it never did. Raises as Read.
     std::optional<std::string_view> ScanThenRead(const AnsiString& path, std::size_t overlap, const ScanPiece& scan);
+    // The size of the file ScanThenRead looks at (known while it scans).
+    std::size_t ScannedFileSize() const { return scannedSize_; }
+    // The whole content as Read answers it, but a large file's pages are made only where
+    // they are read: for a file scanned already, of which only a few places are looked at.
+    std::string_view Map(const AnsiString& path);
     // Lets go of the file mapped last (its view ends): a reader kept between runs holds no file.
     void Unmap() noexcept;
 
@@ -96,6 +101,7 @@ private:
     std::size_t capacity_ = 0;
     void* mapped_ = nullptr;
     std::size_t mappedBytes_ = 0;
+    std::size_t scannedSize_ = 0;
 };
 
 // Makes `text` the whole content of the file at `path`, creating or replacing it. The

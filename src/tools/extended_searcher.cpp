@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ostream>
 #include <new>
+#include <optional>
 #include <filesystem>
 #include <set>
 
@@ -430,6 +431,81 @@ int TExtSearcher::FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::s
         at = m.literal.Find(body, lineEnd);
     }
     return count;
+}
+
+struct TExtSearcher::TPieceHits {
+    TMatcher* m = nullptr;
+    std::optional<PieceDecoder> decoder;
+    TEncodingCode guess = kEncUndetermined;
+    size_t overlap = 0;    // the bytes each piece starts with of the one before
+    size_t fileSize = 0;
+    int line = 1;          // of the byte at `counted`
+    size_t counted = 0;    // the breaks before this place of the file are in `line`
+    size_t columnAt = 0;   // the text of the line up to this place has `column` characters
+    size_t column = 0;
+    size_t from = 0;       // where the search text may start next
+    int count = 0;
+    size_t rowsBefore = 0;
+    bool engaged = false;  // the file is searched so
+    bool failed = false;   // a piece gave no place to carry the column from: searched again
+    bool stopped = false;
+};
+
+void TExtSearcher::FindInPiece(TPieceHits& s, std::string_view piece, size_t offset, bool last) {
+    if (s.stopped) return;
+    const TMatcher& m = *s.m;
+    const size_t length = m.search.size();
+    const size_t end = offset + piece.size();
+    hitOf_ = s.fileSize;
+    for (size_t at = m.literal.Find(piece, s.from - offset); at != std::string_view::npos;
+         at = m.literal.Find(piece, at + 1)) {
+        const size_t place = offset + at;
+        size_t start = 0;
+        if (const size_t breaks = ExtSearchBreaksBetween(piece, s.counted - offset, at, start); breaks > 0) {
+            s.line += static_cast<int>(breaks);
+            s.column = 0;
+            s.columnAt = offset + start;
+        }
+        s.counted = place;
+        s.column += s.decoder->TextSize(piece.substr(s.columnAt - offset, place - s.columnAt));
+        s.columnAt = place;
+        const std::string_view text = piece.substr(at, length);
+        if (!m.matchCase && hitText_.str() != text) hitText_ = AnsiString(text);
+        hitAt_ = place;
+        if (Results.size() == Results.capacity()) MakeRoomForHit();
+        Results.emplace_back(hitFile_, hitDisplayName_, -1, hitTitle_, hitText_, s.line, static_cast<int>(s.column) + 1,
+                             static_cast<int>(length));
+        s.from = place + 1;
+        if (++s.count % 64 == 0 && PollStop()) {
+            s.stopped = true;
+            break;
+        }
+    }
+    hitOf_ = 0;
+    if (last || s.stopped) return;
+    // A search text that would cross the end is the next piece's.
+    s.from = std::max(s.from, end - std::min(end, length - 1));
+    const size_t next = end - std::min(s.overlap, piece.size());
+    if (s.counted >= next) return;
+    // The line's breaks and characters up to a place the next piece holds, where a character
+    // starts: any byte in a page of one byte a character; in UTF-8 any byte but a
+    // continuation byte (a sequence takes only continuation bytes after its first). Never
+    // beyond where the next hit may start: one across the end starts before it.
+    size_t cut = std::min(end - 1, s.from);
+    if (s.decoder->IsUtf8())
+        while (cut > next && (static_cast<unsigned char>(piece[cut - offset]) & 0xC0) == 0x80) --cut;
+    if ((static_cast<unsigned char>(piece[cut - offset]) & 0xC0) == 0x80 && s.decoder->IsUtf8()) {
+        s.failed = s.stopped = true;
+        return;
+    }
+    size_t start = 0;
+    if (const size_t breaks = ExtSearchBreaksBetween(piece, s.counted - offset, cut - offset, start); breaks > 0) {
+        s.line += static_cast<int>(breaks);
+        s.column = 0;
+        s.columnAt = offset + start;
+    }
+    s.column += s.decoder->TextSize(piece.substr(s.columnAt - offset, cut - s.columnAt));
+    s.columnAt = s.counted = cut;
 }
 
 namespace {
@@ -911,8 +987,15 @@ struct TFirstLook {
     bool zero = false;
     int line = 1;                         // the line of the bytes from `counted` on
     size_t counted = 0, lineStart = 0;
+    // Asked when the first hit is in the first of several pieces: whether the file is then
+    // searched piece by piece (by `inPieces`, from this piece on) rather than read whole.
+    std::function<bool(std::string_view piece)> startPieces;
+    std::function<void(std::string_view piece, size_t offset, bool last)> inPieces;
+    bool piecewise = false;
 
-    size_t Overlap() const { return std::max<size_t>(length, 2); }
+    // Enough for the search text, and for a place in each piece's first bytes where a
+    // character starts, when the search goes on piece by piece.
+    size_t Overlap() const { return std::max<size_t>(length, 64); }
 
     // As far as it can, the piece's bytes read once for the search text, the breaks, a zero
     // byte and the places together (each alone would read them again), moving `from`,
@@ -957,6 +1040,11 @@ struct TFirstLook {
 
     bool operator()(std::string_view piece, size_t offset, bool last) {
         const size_t end = offset + piece.size();
+        if (piecewise) {
+            if (places && places->upTo < end - 1 && !places->Add(piece, offset, end - 1)) places = nullptr;
+            inPieces(piece, offset, last);
+            return false;
+        }
         bool zeroSeen = false;
         Together(piece, offset, zeroSeen);
         bool zeroHere = false;
@@ -979,6 +1067,11 @@ struct TFirstLook {
             counted = breaksTo;
         }
         if (places && places->upTo < known && !places->Add(piece, offset, known)) places = nullptr;
+        if (whole && first != std::string_view::npos && offset == 0 && !last && startPieces && startPieces(piece)) {
+            piecewise = true;
+            inPieces(piece, offset, last);
+            return false;
+        }
         if (whole) return true;
         from = end - std::min(end, length - 1);
         return false;
@@ -1037,10 +1130,55 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
     const bool byText = (op == opFind || op == opReplace) && m.valid && m.bytesSearchable;
     TDeclarationPlaces places;
     TFirstLook look{m.literal, m.search.size(), raw ? nullptr : &places, !raw};
+    TPieceHits pieces;
+    if (op == opFind && byText && !raw && !m.wholeWords && !wholeFileOnly_) {
+        // The first block's declaration decides, unless one later in the file (or the
+        // opening order) reads it otherwise: that is checked at the end.
+        look.startPieces = [&](std::string_view piece) {
+            if (!look.places) return false;
+            pieces.guess = DetectDeclaredEncoding(piece.substr(0, look.places->upTo + 1), look.places);
+            if (pieces.guess == kEncUndetermined || !AsciiStaysAscii(pieces.guess)) return false;
+            pieces.decoder.emplace(pieces.guess, false, CurrentConversionSettings());
+            if (!pieces.decoder->ByPieces()) return false;
+            pieces.m = &m;
+            pieces.overlap = look.Overlap();
+            pieces.fileSize = reader->ScannedFileSize();
+            pieces.line = look.line;
+            pieces.counted = pieces.from = look.first;
+            // The body of the text starts after a byte-order mark the decoding drops.
+            pieces.columnAt = std::max(look.lineStart, piece.size() - pieces.decoder->Body(piece).size());
+            pieces.rowsBefore = Results.size();
+            pieces.engaged = true;
+            UseHitFile(path);
+            if (m.matchCase && hitText_ != m.search) hitText_ = m.search;
+            return true;
+        };
+        look.inPieces = [&](std::string_view piece, size_t offset, bool last) { FindInPiece(pieces, piece, offset, last); };
+    }
     std::string_view bytes;
     try {
         if (op == opFind && byText) {
             const std::optional<std::string_view> whole = reader->ScanThenRead(path, look.Overlap(), std::ref(look));
+            if (pieces.engaged) {
+                // Only the places of the declarations are read now.
+                const std::string_view mapped = pieces.failed ? std::string_view() : reader->Map(path);
+                runLargestRead_ = std::max(runLargestRead_, mapped.size());
+                if (!pieces.failed && GetFileEncodingOfBytes(path, mapped, &places) == pieces.guess) {
+                    if (pieces.count > 0) ++touched;
+                    hits += pieces.count;
+                    return;
+                }
+                Results.erase(Results.begin() + static_cast<std::ptrdiff_t>(pieces.rowsBefore), Results.end());
+                wholeFileOnly_ = true;
+                try {
+                    ProcessFile(path, hits, touched);
+                } catch (...) {
+                    wholeFileOnly_ = false;
+                    throw;
+                }
+                wholeFileOnly_ = false;
+                return;
+            }
             // Most files of a site hold no match, and need not be decoded: bytes without the
             // search text decode to a text without it in every encoding built on ASCII, and
             // in UTF-16 when no byte is zero (no character of the text is then ASCII).

@@ -257,6 +257,13 @@ private:
     int FindInLinesOfBytes(TMatcher& m, const AnsiString& path, std::string_view bytes,
                            const foundation::PieceDecoder& decoder, size_t first, int firstLine = 1,
                            size_t firstLineStart = 0);
+    // A large file whose first hit comes in its first block is searched a block at a time
+    // as it is read (its pages never mapped), with the encoding its first block declares;
+    // the state carried from one block to the next.
+    struct TPieceHits;
+    void FindInPiece(TPieceHits& s, std::string_view piece, size_t offset, bool last);
+    // Set while a file searched so is searched again the whole way.
+    bool wholeFileOnly_ = false;
     AnsiString ComposeSummary(int hits, int touched, bool longForm) const;
     // Execute's end when its file list did not come: a stop (with its summary) or nothing.
     void EndStoppedBeforeSearching();

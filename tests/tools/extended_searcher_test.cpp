@@ -1001,6 +1001,52 @@ TEST_F(LargePageEdges, DeclarationsBreaksAndHitsAroundEachHandOver) {
 // bytes, noted by the first look, are what has it read whole. Here they lie only where each
 // block is read for everything at once: around the blocks' edges the page has letters
 // without a zero byte ("\u0141").
+// A page whose first hit is in its first block is searched a block at a time as it is read:
+// random lines of several blocks (letters of one, two, three and four bytes, bad bytes,
+// stand-ins, every kind of break, a byte-order mark) give the rows of the whole decoded
+// text, in UTF-8 and in ISO-8859-2; so do a run of continuation bytes longer than the bytes
+// a block starts with, across each edge, and lines of letters across each edge whose hits
+// come far before it and after it.
+TEST_F(LargePageEdges, PageSearchedBlockByBlockGivesTheRowsOfTheWholeText) {
+    constexpr size_t B = foundation::kFileReadBlockBytes;
+    const std::vector<std::string> utf8Pieces = {"a", "b", ";", "&", " ", "\t", "\r", "\n", "\r\n", "\xC5\xBC",
+                                                 "\xD0\x9F", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xFF", "\xC5",
+                                                 "\x80\x80", "ab;"};
+    const std::vector<std::string> isoPieces = {"a", "b", ";", " ", "\t", "\r", "\n", "\r\n", "\xB1", "\xA1", "\xFF", "ab;"};
+    unsigned seed = 4242;
+    auto next = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 16) % n);
+    };
+    const std::string heads[] = {kUtf8Head, "\xEF\xBB\xBF" + kUtf8Head, kExtSearchIso2Head};
+    for (int round = 0; round < 5; ++round) {
+        const std::string& head = heads[round % 3];
+        const bool iso = round % 3 == 2;
+        const std::vector<std::string>& pieces = iso ? isoPieces : utf8Pieces;
+        std::string bytes = head + "ab;";
+        while (bytes.size() < 3 * B + 999) bytes += pieces[next(pieces.size())];
+        if (round == 3)
+            for (size_t edge = B; edge < bytes.size(); edge += B - 64) bytes.replace(edge - 150, 300, std::string(300, '\x80'));
+        if (round == 4) {
+            std::string letters = "\r\nab;";
+            while (letters.size() < 2000) letters += "\xC5\xBC\xC3\xB3\xC5\x82w \xD0\x9F\xD1\x80 \xE4\xB8\xAD\xF0\x9F\x98\x80 ";
+            letters += ";\r\n";
+            for (size_t edge = B; edge < bytes.size(); edge += B - 64) {
+                bytes.replace(edge - 1000, letters.size(), letters);
+                bytes.replace(edge - 2, 3, "ab;");
+            }
+        }
+        for (const char* search : {";", "ab", "ab;", "AB"}) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", search \"" << search << "\"");
+            std::vector<std::string> expected;
+            // Upper case: the letter case ignored.
+            const std::vector<std::string> got = Find(bytes, search, search[0] != 'A', &expected);
+            EXPECT_GT(got.size(), 1000u);
+            EXPECT_EQ(got, expected);
+        }
+    }
+}
+
 TEST_F(LargePageEdges, Utf16PageWithoutAMarkIsReadWhole) {
     constexpr size_t B = foundation::kFileReadBlockBytes;
     const auto utf16 = [](std::string_view ascii) {
