@@ -451,7 +451,8 @@ struct TExtSearcher::TPieceHits {
     bool stopped = false;
 };
 
-void TExtSearcher::FindInPiece(TPieceHits& s, std::string_view piece, size_t offset, bool last) {
+// Flattened: a row made in line costs half what a call to make it does, and a page has a million.
+__attribute__((flatten)) void TExtSearcher::FindInPiece(TPieceHits& s, std::string_view piece, size_t offset, bool last) {
     if (s.stopped) return;
     const TMatcher& m = *s.m;
     const size_t length = m.search.size();
