@@ -1195,7 +1195,10 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
             bytes = reader->Read(path);
         }
     } catch (const FileReadError&) {
-        return;  // an unreadable file has no hits
+        // An unreadable file has no hits, nor those of the blocks read before the failure.
+        if (pieces.engaged)
+            Results.erase(Results.begin() + static_cast<std::ptrdiff_t>(pieces.rowsBefore), Results.end());
+        return;
     }
     runLargestRead_ = std::max(runLargestRead_, bytes.size());
     // The first place of the search text in the bytes: where the search of their lines
