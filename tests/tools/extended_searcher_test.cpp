@@ -1047,6 +1047,29 @@ TEST_F(LargePageEdges, PageSearchedBlockByBlockGivesTheRowsOfTheWholeText) {
     }
 }
 
+// A page that declares nothing is read as the opening order reads it: with UTF-8 for opening,
+// as UTF-8 while all its bytes are UTF-8, else in the program's code page, also when the first
+// byte that is not UTF-8 comes blocks after the first hits (each Polish letter is then two
+// characters, and the columns tell which).
+TEST_F(LargePageEdges, UndeclaredPageIsReadAsTheOpeningOrderReadsItWhole) {
+    constexpr size_t B = foundation::kFileReadBlockBytes;
+    const foundation::TEncodingCode savedOpen = foundation::DefaultEncodingOpen;
+    foundation::DefaultEncodingOpen = foundation::kEncUtf8;
+    std::string lines;
+    while (lines.size() < 4 * B) lines += "<p>\xC5\xBC\xC3\xB3\xC5\x82w return \xC4\x85 return</p>\n";
+    for (const bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "all UTF-8" : "a byte that is not UTF-8 in the fourth block");
+        std::string bytes = lines;
+        if (!utf8) bytes.replace(3 * B + 100, 1, "\xFF");
+        std::vector<std::string> expected;
+        const std::vector<std::string> got = Find(bytes, "return", true, &expected);
+        EXPECT_GT(got.size(), 1000u);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(got[1], utf8 ? "1:18:return" : "1:22:return");
+    }
+    foundation::DefaultEncodingOpen = savedOpen;
+}
+
 TEST_F(LargePageEdges, Utf16PageWithoutAMarkIsReadWhole) {
     constexpr size_t B = foundation::kFileReadBlockBytes;
     const auto utf16 = [](std::string_view ascii) {
