@@ -1133,13 +1133,12 @@ void TExtSearcher::ProcessFile(const AnsiString& path, int& hits, int& touched) 
     TFirstLook look{m.literal, m.search.size(), raw ? nullptr : &places, !raw};
     TPieceHits pieces;
     if (op == opFind && byText && !raw && !m.wholeWords && !wholeFileOnly_) {
-        // The encoding the opening order gives the first block decides, unless the whole file
-        // reads otherwise (a declaration later in it, bytes that are not UTF-8 after it):
-        // that is checked at the end.
+        // The first block's declaration decides, unless one later in the file (or the
+        // opening order) reads it otherwise: that is checked at the end.
         look.startPieces = [&](std::string_view piece) {
             if (!look.places) return false;
-            pieces.guess = GetFileEncodingOfBytes(path, piece.substr(0, look.places->upTo + 1), look.places);
-            if (!AsciiStaysAscii(pieces.guess)) return false;
+            pieces.guess = DetectDeclaredEncoding(piece.substr(0, look.places->upTo + 1), look.places);
+            if (pieces.guess == kEncUndetermined || !AsciiStaysAscii(pieces.guess)) return false;
             pieces.decoder.emplace(pieces.guess, false, CurrentConversionSettings());
             if (!pieces.decoder->ByPieces()) return false;
             pieces.m = &m;
