@@ -499,6 +499,11 @@ bool TDeclarationPlaces::Add(std::string_view piece, std::size_t offset, std::si
         i = FindDeclarationPlace(piece, i, to - offset);
         if (i == std::string_view::npos)
             break;
+        // A place whose first five bytes the piece holds is kept only when they start a
+        // declaration (the only places the reading of one stops at): the text at the others,
+        // each "<?php" of a page, need not be looked at again.
+        if (i + 5 <= piece.size() && !HoldsIgnoringCase(piece, i, "<?XML") && !HoldsIgnoringCase(piece, i, "<META"))
+            continue;
         if (at.size() == kMostPlaces) {
             upTo = offset + i;
             return false;

@@ -32,8 +32,9 @@ TEncodingCode CharsetToEncoding(std::string_view charset);
 struct TDeclarationPlaces;
 TEncodingCode DetectDeclaredEncoding(std::string_view text, const TDeclarationPlaces* known = nullptr);
 
-// The places where an XML declaration or a META tag may start ("<" before "?", "M" or "m"),
-// every one below `upTo`, ascending.
+// The places where an XML declaration or a META tag may start ("<?xml" or "<meta", letter case
+// ignored; or "<" before "?", "M" or "m" where the rest was not at hand), every one below
+// `upTo`, ascending.
 struct TDeclarationPlaces {
     // 8 bytes a place: a page of nothing else would otherwise hold four times its size.
     static constexpr std::size_t kMostPlaces = std::size_t{1} << 20;
