@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "documents/file_info.h"
@@ -106,7 +107,7 @@ int BufferLongestLine(const editor::TCustomMemoSource& model, int stopAt)
 
 // Decodes the bytes into the document's buffer (tabs kept, trailing blanks by the
 // setting), notes the literal references and the file's own form.
-bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,
+bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, std::string_view bytes, bool reloading,
                             TEncodingCode forced)
 {
     // UTF-32 has no code of its own: it is read through UTF-16 and written back as UTF-32.
@@ -122,7 +123,7 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     }
     if (forced != kEncUndetermined)
         chosen = {forced, true};
-    const std::string& source = unicode.width == 4 ? utf16 : bytes;
+    const std::string_view source = unicode.width == 4 ? std::string_view(utf16) : bytes;
     // Byte text without NULs (nearly every file) is decoded line by line straight into
     // the buffer; its line breaks are its bytes' own. The whole decoded text is made
     // only where it is needed: wide text and the literal references.
@@ -188,7 +189,7 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     doc.OpenedUtf32 = unicode.width == 4;
     const bool wide = chosen.code == foundation::kEncUtf16LE || chosen.code == foundation::kEncUtf16BE;
     const bool converted = chosen.force || !CurrentConversionSettings().dontConvertOpen;
-    doc.OpenedTrailingByte = wide && converted && source.size() % 2 != 0 ? source.substr(source.size() - 1) : "";
+    doc.OpenedTrailingByte = wide && converted && source.size() % 2 != 0 ? AnsiString(source.substr(source.size() - 1)) : "";
     doc.OpenedUtf32BigEndian = unicode.bigEndian;
     doc.OpenedWithMark = (chosen.code == kEncUtf8 && source.rfind("\xEF\xBB\xBF", 0) == 0) ||
                          (chosen.code == foundation::kEncUtf16LE && source.rfind("\xFF\xFE", 0) == 0) ||
@@ -297,15 +298,16 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
     auto doc = std::make_unique<TFileObject>();
     doc->FileName = name;
     doc->RemoteSecurityMode = securityMode;
-    std::string bytes;
+    std::optional<foundation::TFileContent> content;
     try {
-        bytes = LoadFileToString(sourceFile);
+        content.emplace(sourceFile);
     } catch (const Error& e) {
         // A read that fails is an error, never an empty document.
         ShowMessage(TMessageKind::Error, Txt("Błąd!"), e.what());
         return false;
     }
     try {
+        const std::string_view bytes = content->View();
         if (CheckLongLines && sourceFile.find(".unmin") == AnsiString::npos &&
             LongestLineLength(bytes, kMinifiedLine) > kLongLine) {
             int answer = mrYes;
@@ -346,6 +348,7 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
             remoteState.ApplyToFileObject(*doc);
             doc->LastEditedBy = remoteState.LastEditedBy;
         }
+        content.reset();
     } catch (const std::exception& e) {
         ShowMessage(TMessageKind::Error, Txt("Błąd!"), e.what());
         return false;
