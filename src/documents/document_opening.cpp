@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "documents/file_info.h"
 #include "documents/file_objects.h"
@@ -152,16 +153,42 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, std::strin
     doc.ClearLiteralReferences();
     bool references = false;  // "&#" somewhere in the decoded text
     // The first code-insight lists of a large page start from states walked in the
-    // background, which starts reading now, beside the making of the lines.
-    const bool walked = byLines && unicode.width != 4;
-    if (walked)
-        WalkOpenedPageInBackground(model, name, decoder, RemoveTrailingSpacesOnLoad, body.size());
+    // background, over the lines joined as they are decoded (the page decoded once).
+    const bool walked = byLines && unicode.width != 4 && WalksOpenedPage(body.size());
+    std::shared_ptr<std::string> joined;
+    std::vector<size_t> lineStarts;
+    if (walked) {
+        joined = std::make_shared<std::string>();
+        joined->reserve(body.size() + body.size() / 8);
+        foundation::AdviseHugePagesWithin(joined->data(), joined->capacity());
+        // Room for lines of 32 bytes on average at once: each doubling would copy the
+        // starts into fresh memory, and room not used is never touched.
+        lineStarts.reserve(body.size() / 32 + 16);
+    }
     if (byLines) {
         model.Lines().SetTextFromBytes(body, [&](std::string_view line, std::string& out) {
             const size_t from = out.size();
             decoder.AppendTo(out, line);
             references = references || std::string_view(out).find("&#", from) != std::string_view::npos;
+            if (joined) {
+                // As the line is kept: trailing blanks gone unless kept.
+                size_t end = out.size();
+                if (RemoveTrailingSpacesOnLoad)
+                    while (end > from && out[end - 1] == ' ')
+                        --end;
+                if (!lineStarts.empty())
+                    *joined += "\r\n";
+                lineStarts.push_back(joined->size());
+                joined->append(out, from, end - from);
+            }
         });
+        // A final break leaves an empty last line.
+        if (joined && !body.empty() && (body.back() == '\r' || body.back() == '\n')) {
+            *joined += "\r\n";
+            lineStarts.push_back(joined->size());
+        }
+        if (walked)
+            WalkOpenedPageInBackground(model, std::move(joined), std::move(lineStarts));
         // UTF-8 is checked for literal references line by line; other pages decode whole.
         if (references && !utf8Lines)
             text = DecodeFromEncoding(source, chosen.code, chosen.force);

@@ -716,84 +716,25 @@ void TKeptWalks::SourceFreed(editor::TCustomMemoSource& source) {
     ForgetFreedState(KeptWalksByModel(), source, this);
 }
 
-// The opening walk: the file read and decoded as the model's lines were, then walked; each
-// part handed over as soon as it is made.
-void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path, const foundation::PieceDecoder& decoder,
-                 bool trimBlanks, size_t size) {
-    std::string read;
-    std::vector<size_t> lineStarts;
+// The opening walk: the page as the model's lines were decoded, walked; each part handed
+// over as soon as it is made.
+void WalkOpening(const std::shared_ptr<OpeningWalk>& job, std::shared_ptr<std::string> read,
+                 std::vector<size_t> lineStarts) {
     std::vector<uint16_t> masks;
     bool decoded = false;
     try {
-        read.reserve(size + size / 8);
-        foundation::AdviseHugePagesWithin(read.data(), read.capacity());
-        // Room for lines of 32 bytes on average at once: each doubling would copy the
-        // starts into fresh memory, and room not used is never touched.
-        lineStarts.reserve(size / 32 + 16);
-        masks.reserve(size / 32 + 16);
-        // Read a block at a time: a large page read whole would be one more copy of it in
-        // fresh memory. `partial` holds the start of a line whose break is in a later block.
-        std::string partial;
-        bool first = true;      // no line made yet
-        bool atStart = true;    // the first block, which may start with a mark
-        bool afterCr = false;   // the last block ended with CR: an LF starting this one is its pair
-        bool any = false;       // the body holds a byte
-        const auto line = [&](std::string_view piece) {
-            if (!first) read += "\r\n";
-            first = false;
-            const size_t from = read.size();
-            lineStarts.push_back(from);
-            decoder.AppendTo(read, piece);
-            if (trimBlanks)
-                while (read.size() > from && read.back() == ' ') read.pop_back();
-            masks.push_back(BlockMarkersOfLine(std::string_view(read).substr(from)));
-        };
-        foundation::ReadFileInBlocks(path, [&](std::string_view block) {
-            if (atStart) {
-                atStart = false;
-                block = decoder.Body(block);
-            }
-            if (afterCr && !block.empty() && block.front() == '\n') block.remove_prefix(1);
-            afterCr = false;
-            if (block.empty()) return;
-            any = true;
-            // Lines break at CR LF, CR or LF; a final break leaves an empty last line.
-            size_t start = 0;
-            while (true) {
-                // find_first_of would look each byte up in the two breaks one call at a time.
-                const char* const stop = block.data() + block.size();
-                const char* const at = foundation::NextLineBreak(block.data() + start, stop);
-                if (at == stop) {
-                    partial.append(block.substr(start));
-                    break;
-                }
-                const size_t brk = static_cast<size_t>(at - block.data());
-                if (partial.empty()) {
-                    line(block.substr(start, brk - start));
-                } else {
-                    partial.append(block.substr(start, brk - start));
-                    line(partial);
-                    partial.clear();
-                }
-                start = brk + 1;
-                if (block[brk] == '\r') {
-                    if (start == block.size()) {
-                        afterCr = true;
-                        break;
-                    }
-                    if (block[start] == '\n') ++start;
-                }
-                if (start == block.size()) break;
-            }
-        });
-        if (any) line(partial);
+        masks.reserve(lineStarts.size());
+        for (size_t i = 0; i < lineStarts.size(); ++i) {
+            const size_t end = i + 1 < lineStarts.size() ? lineStarts[i + 1] - 2 : read->size();
+            masks.push_back(BlockMarkersOfLine(std::string_view(*read).substr(lineStarts[i], end - lineStarts[i])));
+        }
         decoded = true;
     } catch (const std::exception&) {
-        read.clear();
+        read = std::make_shared<std::string>();
         lineStarts.clear();
         masks.clear();
     }
-    const auto text = std::make_shared<std::string>(std::move(read));
+    const std::shared_ptr<std::string> text = std::move(read);
     const auto starts = std::make_shared<const std::vector<size_t>>(std::move(lineStarts));
     {
         std::lock_guard lock(job->mutex);
@@ -863,16 +804,19 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
 
 } // namespace
 
-void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiString& path,
-                                const foundation::PieceDecoder& decoder, bool trimBlanks, size_t size) {
-    if (size < kOpeningWalkMinimum) return;
+bool WalksOpenedPage(size_t size) { return size >= kOpeningWalkMinimum; }
+
+void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, std::shared_ptr<std::string> text,
+                                std::vector<size_t> lineStarts) {
     auto job = std::make_shared<OpeningWalk>();
     {
         std::lock_guard<std::mutex> lock(Cache().mutex);
         KeptWalksOf(model).StartOpening(job);
     }
-    // The thread owns what it reads; a page closed meanwhile only leaves its result unused.
-    std::thread([job, path, decoder, trimBlanks, size] { WalkOpening(job, path, decoder, trimBlanks, size); }).detach();
+    // The thread owns what it walks; a page closed meanwhile only leaves its result unused.
+    std::thread([job, text = std::move(text), starts = std::move(lineStarts)]() mutable {
+        WalkOpening(job, std::move(text), std::move(starts));
+    }).detach();
 }
 
 namespace {
