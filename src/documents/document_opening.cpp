@@ -14,6 +14,7 @@
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
 #include "documents/message_hooks.h"
+#include "documents/opened_page_markers.h"
 #include "documents/remote_documents.h"
 #include "documents/tag_at_cursor.h"
 #include "foundation/encodings.h"
@@ -157,6 +158,7 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, std::strin
     const bool walked = byLines && unicode.width != 4 && WalksOpenedPage(body.size());
     std::shared_ptr<std::string> joined;
     std::vector<size_t> lineStarts;
+    std::vector<uint16_t> markers;  // of each line, for the cursor context
     if (walked) {
         joined = std::make_shared<std::string>();
         joined->reserve(body.size() + body.size() / 8);
@@ -164,6 +166,7 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, std::strin
         // Room for lines of 32 bytes on average at once: each doubling would copy the
         // starts into fresh memory, and room not used is never touched.
         lineStarts.reserve(body.size() / 32 + 16);
+        markers.reserve(body.size() / 32 + 16);
     }
     if (byLines) {
         model.Lines().SetTextFromBytes(body, [&](std::string_view line, std::string& out) {
@@ -180,15 +183,17 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, std::strin
                     *joined += "\r\n";
                 lineStarts.push_back(joined->size());
                 joined->append(out, from, end - from);
+                markers.push_back(BlockMarkersOfLine(std::string_view(*joined).substr(lineStarts.back())));
             }
         });
         // A final break leaves an empty last line.
         if (joined && !body.empty() && (body.back() == '\r' || body.back() == '\n')) {
             *joined += "\r\n";
             lineStarts.push_back(joined->size());
+            markers.push_back(BlockMarkersOfLine({}));
         }
         if (walked)
-            WalkOpenedPageInBackground(model, std::move(joined), std::move(lineStarts));
+            WalkOpenedPageInBackground(model, std::move(joined), std::move(lineStarts), std::move(markers));
         // UTF-8 is checked for literal references line by line; other pages decode whole.
         if (references && !utf8Lines)
             text = DecodeFromEncoding(source, chosen.code, chosen.force);

@@ -348,7 +348,7 @@ size_t ModelJoinedSize(const editor::TDCStringListEx& store) {
 size_t walkedInModels = 0;
 
 // The walk of a page made in the background while it is opened: the text it read (the
-// file decoded as the model's lines, joined) and the points found in it. Its parts come
+// page decoded as the model's lines, joined) and the points found in it. Its parts come
 // in as they are made: the text and the line markers, then the points one by one (a list
 // asked meanwhile takes those found so far), then the style blocks.
 struct OpeningWalk {
@@ -716,40 +716,16 @@ void TKeptWalks::SourceFreed(editor::TCustomMemoSource& source) {
     ForgetFreedState(KeptWalksByModel(), source, this);
 }
 
-// The opening walk: the page as the model's lines were decoded, walked; each part handed
-// over as soon as it is made.
-void WalkOpening(const std::shared_ptr<OpeningWalk>& job, std::shared_ptr<std::string> read,
-                 std::vector<size_t> lineStarts) {
-    std::vector<uint16_t> masks;
-    bool decoded = false;
-    try {
-        masks.reserve(lineStarts.size());
-        for (size_t i = 0; i < lineStarts.size(); ++i) {
-            const size_t end = i + 1 < lineStarts.size() ? lineStarts[i + 1] - 2 : read->size();
-            masks.push_back(BlockMarkersOfLine(std::string_view(*read).substr(lineStarts[i], end - lineStarts[i])));
-        }
-        decoded = true;
-    } catch (const std::exception&) {
-        read = std::make_shared<std::string>();
-        lineStarts.clear();
-        masks.clear();
-    }
-    const std::shared_ptr<std::string> text = std::move(read);
-    const auto starts = std::make_shared<const std::vector<size_t>>(std::move(lineStarts));
-    {
-        std::lock_guard lock(job->mutex);
-        job->text = text;
-        job->lineStarts = starts;
-        job->masks = std::move(masks);
-        job->decoded = true;
-    }
-    job->progressed.notify_all();
+// The opening walk over the page as the model's lines were decoded (handed over with its
+// line starts and markers before it starts); each part handed over as soon as it is made.
+void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const std::shared_ptr<std::string>& text,
+                 const std::shared_ptr<const std::vector<size_t>>& starts) {
     // The last line each point read, counted in the text.
     const auto lineOf = [&](size_t at) {
         return static_cast<int>(std::upper_bound(starts->begin(), starts->end(), at) - starts->begin()) - 1;
     };
     std::shared_ptr<const TPageSheetScan> sheets;
-    if (decoded) {
+    {
         try {
             std::vector<OpenEntry> open, names;
             std::vector<WalkPoint> series;
@@ -807,16 +783,20 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, std::shared_ptr<std::s
 bool WalksOpenedPage(size_t size) { return size >= kOpeningWalkMinimum; }
 
 void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, std::shared_ptr<std::string> text,
-                                std::vector<size_t> lineStarts) {
+                                std::vector<size_t> lineStarts, std::vector<uint16_t> masks) {
     auto job = std::make_shared<OpeningWalk>();
+    // The text is in at once: the lists and the save take it without waiting for the walk.
+    auto starts = std::make_shared<const std::vector<size_t>>(std::move(lineStarts));
+    job->text = text;
+    job->lineStarts = starts;
+    job->masks = std::move(masks);
+    job->decoded = true;
     {
         std::lock_guard<std::mutex> lock(Cache().mutex);
         KeptWalksOf(model).StartOpening(job);
     }
     // The thread owns what it walks; a page closed meanwhile only leaves its result unused.
-    std::thread([job, text = std::move(text), starts = std::move(lineStarts)]() mutable {
-        WalkOpening(job, std::move(text), std::move(starts));
-    }).detach();
+    std::thread([job, text = std::move(text), starts = std::move(starts)] { WalkOpening(job, text, starts); }).detach();
 }
 
 namespace {
