@@ -725,49 +725,47 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const std::shared_ptr<
         return static_cast<int>(std::upper_bound(starts->begin(), starts->end(), at) - starts->begin()) - 1;
     };
     std::shared_ptr<const TPageSheetScan> sheets;
+    try {
+        std::vector<OpenEntry> open, names;
+        std::vector<WalkPoint> series;
+        const std::function<void()> hand = [&] {
+            std::function<void()> hook;
+            {
+                std::lock_guard lock(OpeningWalkStepHook().mutex);
+                hook = OpeningWalkStepHook().step;
+            }
+            if (hook) hook();
+            std::vector<KeptWalkPoint> points;
+            for (WalkPoint& point : series)
+                if (point.reach <= text->size()) {
+                    const size_t last = std::max(point.lt, point.reach == 0 ? 0 : point.reach - 1);
+                    points.push_back({lineOf(last), std::move(point)});
+                }
+            const size_t walked = series.back().lt;
+            series.clear();
+            {
+                std::lock_guard lock(job->mutex);
+                for (KeptWalkPoint& point : points) job->points.push_back(std::move(point));
+                job->walked = walked;
+            }
+            job->progressed.notify_all();
+        };
+        WalkOpenElements(*text, text->size(), &open, &names, kTagAtCursorNpos, kTagAtCursorNpos, nullptr, &series,
+                         kKeptWalkStep, &hand);
+    } catch (const std::exception&) {
+        // The points handed over hold; the rest is walked where it is asked for.
+    }
     {
-        try {
-            std::vector<OpenEntry> open, names;
-            std::vector<WalkPoint> series;
-            const std::function<void()> hand = [&] {
-                std::function<void()> hook;
-                {
-                    std::lock_guard lock(OpeningWalkStepHook().mutex);
-                    hook = OpeningWalkStepHook().step;
-                }
-                if (hook) hook();
-                std::vector<KeptWalkPoint> points;
-                for (WalkPoint& point : series)
-                    if (point.reach <= text->size()) {
-                        const size_t last = std::max(point.lt, point.reach == 0 ? 0 : point.reach - 1);
-                        points.push_back({lineOf(last), std::move(point)});
-                    }
-                const size_t walked = series.back().lt;
-                series.clear();
-                {
-                    std::lock_guard lock(job->mutex);
-                    for (KeptWalkPoint& point : points) job->points.push_back(std::move(point));
-                    job->walked = walked;
-                }
-                job->progressed.notify_all();
-            };
-            WalkOpenElements(*text, text->size(), &open, &names, kTagAtCursorNpos, kTagAtCursorNpos, nullptr, &series,
-                             kKeptWalkStep, &hand);
-        } catch (const std::exception&) {
-            // The points handed over hold; the rest is walked where it is asked for.
-        }
-        {
-            std::lock_guard lock(job->mutex);
-            job->walked = kTagAtCursorNpos;
-        }
-        job->progressed.notify_all();
-        try {
-            auto scan = std::make_shared<TPageSheetScan>();
-            ScanPageSheets(*text, 0, 0, lineOf, *scan);
-            sheets = std::move(scan);
-        } catch (const std::exception&) {
-            sheets.reset();
-        }
+        std::lock_guard lock(job->mutex);
+        job->walked = kTagAtCursorNpos;
+    }
+    job->progressed.notify_all();
+    try {
+        auto scan = std::make_shared<TPageSheetScan>();
+        ScanPageSheets(*text, 0, 0, lineOf, *scan);
+        sheets = std::move(scan);
+    } catch (const std::exception&) {
+        sheets.reset();
     }
     {
         std::lock_guard lock(job->mutex);

@@ -860,14 +860,12 @@ TFileContent::TFileContent(const AnsiString& path) {
     const int fd = OpenRegularForReading(path, true, length);
     const auto size = static_cast<std::size_t>(length);
     bool ok = true;
-    std::size_t done = 0;
     try {
         if (size >= kLargeBlockBytes) {
             // On huge pages from its first byte, and read into without being zeroed first.
             block_ = static_cast<char*>(AllocateLargeBlock(size));
             blockBytes_ = size;
-            done = ReadUpTo(fd, block_, size, ok);
-            view_ = {block_, done};
+            view_ = {block_, ReadUpTo(fd, block_, size, ok)};
         } else {
             read_.resize(size);
             read_.resize(ReadUpTo(fd, read_.data(), size, ok));
@@ -880,7 +878,10 @@ TFileContent::TFileContent(const AnsiString& path) {
     }
     UnlockFileRange(fd, 0, length);
     ::close(fd);
-    if (!ok) throw FileReadError("Error reading from " + path);
+    if (!ok) {
+        FreeLargeBlock(block_, blockBytes_);
+        throw FileReadError("Error reading from " + path);
+    }
 }
 
 TFileContent::~TFileContent() { FreeLargeBlock(block_, blockBytes_); }
