@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/file_io.h"
 #include "foundation/files.h"
 #include "platform/ansi_text.h"
 
@@ -83,6 +84,15 @@ uint64_t HashOf(std::string_view bytes)
 
 namespace {
 
+// The hash of a file's content, read a block at a time: no copy of a large file is made.
+// Raises as a whole read does.
+uint64_t HashOfFile(const foundation::AnsiString& path)
+{
+    TContentHash hash;
+    foundation::ReadFileInBlocks(path, [&](std::string_view block) { hash.Add(block); });
+    return hash.Value();
+}
+
 void FillFromStat(TDiskStamp& stamp, const struct stat& st)
 {
     stamp.Known = true;
@@ -101,7 +111,7 @@ TDiskStamp ReadDiskStamp(const foundation::AnsiString& path)
     if (!StatOf(path, st))
         return stamp;
     try {
-        stamp.Hash = HashOf(foundation::LoadFileToString(path));
+        stamp.Hash = HashOfFile(path);
     } catch (const std::exception&) {
         return stamp;
     }
@@ -144,7 +154,7 @@ bool DiskChangedSince(TDiskStamp& known, const foundation::AnsiString& path)
         return false;
     // Same modification time but the file was touched: only the content can tell.
     try {
-        if (HashOf(foundation::LoadFileToString(path)) != known.Hash)
+        if (HashOfFile(path) != known.Hash)
             return true;
     } catch (const std::exception&) {
         return false;

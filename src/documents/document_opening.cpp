@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "documents/file_info.h"
 #include "documents/file_objects.h"
 #include "documents/file_utilities.h"
 #include "documents/message_hooks.h"
+#include "documents/opened_page_markers.h"
 #include "documents/remote_documents.h"
 #include "documents/tag_at_cursor.h"
 #include "foundation/encodings.h"
@@ -106,7 +109,7 @@ int BufferLongestLine(const editor::TCustomMemoSource& model, int stopAt)
 
 // Decodes the bytes into the document's buffer (tabs kept, trailing blanks by the
 // setting), notes the literal references and the file's own form.
-bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,
+bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, std::string_view bytes, bool reloading,
                             TEncodingCode forced)
 {
     // UTF-32 has no code of its own: it is read through UTF-16 and written back as UTF-32.
@@ -122,7 +125,7 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     }
     if (forced != kEncUndetermined)
         chosen = {forced, true};
-    const std::string& source = unicode.width == 4 ? utf16 : bytes;
+    const std::string_view source = unicode.width == 4 ? std::string_view(utf16) : bytes;
     // Byte text without NULs (nearly every file) is decoded line by line straight into
     // the buffer; its line breaks are its bytes' own. The whole decoded text is made
     // only where it is needed: wide text and the literal references.
@@ -151,16 +154,46 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     doc.ClearLiteralReferences();
     bool references = false;  // "&#" somewhere in the decoded text
     // The first code-insight lists of a large page start from states walked in the
-    // background, which starts reading now, beside the making of the lines.
-    const bool walked = byLines && unicode.width != 4;
-    if (walked)
-        WalkOpenedPageInBackground(model, name, decoder, RemoveTrailingSpacesOnLoad, body.size());
+    // background, over the lines joined as they are decoded (the page decoded once).
+    const bool walked = byLines && unicode.width != 4 && WalksOpenedPage(body.size());
+    std::shared_ptr<std::string> joined;
+    std::vector<size_t> lineStarts;
+    std::vector<uint16_t> markers;  // of each line, for the cursor context
+    if (walked) {
+        joined = std::make_shared<std::string>();
+        joined->reserve(body.size() + body.size() / 8);
+        foundation::AdviseHugePagesWithin(joined->data(), joined->capacity());
+        // Room for lines of 32 bytes on average at once: each doubling would copy the
+        // starts into fresh memory, and room not used is never touched.
+        lineStarts.reserve(body.size() / 32 + 16);
+        markers.reserve(body.size() / 32 + 16);
+    }
     if (byLines) {
         model.Lines().SetTextFromBytes(body, [&](std::string_view line, std::string& out) {
             const size_t from = out.size();
             decoder.AppendTo(out, line);
             references = references || std::string_view(out).find("&#", from) != std::string_view::npos;
+            if (joined) {
+                // As the line is kept: trailing blanks gone unless kept.
+                size_t end = out.size();
+                if (RemoveTrailingSpacesOnLoad)
+                    while (end > from && out[end - 1] == ' ')
+                        --end;
+                if (!lineStarts.empty())
+                    *joined += "\r\n";
+                lineStarts.push_back(joined->size());
+                joined->append(out, from, end - from);
+                markers.push_back(BlockMarkersOfLine(std::string_view(*joined).substr(lineStarts.back())));
+            }
         });
+        // A final break leaves an empty last line.
+        if (joined && !body.empty() && (body.back() == '\r' || body.back() == '\n')) {
+            *joined += "\r\n";
+            lineStarts.push_back(joined->size());
+            markers.push_back(BlockMarkersOfLine({}));
+        }
+        if (walked)
+            WalkOpenedPageInBackground(model, std::move(joined), std::move(lineStarts), std::move(markers));
         // UTF-8 is checked for literal references line by line; other pages decode whole.
         if (references && !utf8Lines)
             text = DecodeFromEncoding(source, chosen.code, chosen.force);
@@ -188,7 +221,7 @@ bool TFileObjects::LoadText(TFileObject& doc, const AnsiString& name, const std:
     doc.OpenedUtf32 = unicode.width == 4;
     const bool wide = chosen.code == foundation::kEncUtf16LE || chosen.code == foundation::kEncUtf16BE;
     const bool converted = chosen.force || !CurrentConversionSettings().dontConvertOpen;
-    doc.OpenedTrailingByte = wide && converted && source.size() % 2 != 0 ? source.substr(source.size() - 1) : "";
+    doc.OpenedTrailingByte = wide && converted && source.size() % 2 != 0 ? AnsiString(source.substr(source.size() - 1)) : "";
     doc.OpenedUtf32BigEndian = unicode.bigEndian;
     doc.OpenedWithMark = (chosen.code == kEncUtf8 && source.rfind("\xEF\xBB\xBF", 0) == 0) ||
                          (chosen.code == foundation::kEncUtf16LE && source.rfind("\xFF\xFE", 0) == 0) ||
@@ -297,15 +330,16 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
     auto doc = std::make_unique<TFileObject>();
     doc->FileName = name;
     doc->RemoteSecurityMode = securityMode;
-    std::string bytes;
+    std::optional<foundation::TFileContent> content;
     try {
-        bytes = LoadFileToString(sourceFile);
+        content.emplace(sourceFile);
     } catch (const Error& e) {
         // A read that fails is an error, never an empty document.
         ShowMessage(TMessageKind::Error, Txt("Błąd!"), e.what());
         return false;
     }
     try {
+        const std::string_view bytes = content->View();
         if (CheckLongLines && sourceFile.find(".unmin") == AnsiString::npos &&
             LongestLineLength(bytes, kMinifiedLine) > kLongLine) {
             int answer = mrYes;
@@ -346,6 +380,7 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
             remoteState.ApplyToFileObject(*doc);
             doc->LastEditedBy = remoteState.LastEditedBy;
         }
+        content.reset();
     } catch (const std::exception& e) {
         ShowMessage(TMessageKind::Error, Txt("Błąd!"), e.what());
         return false;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 
 #include "documents/declared_charset.h"
 #include "documents/file_info.h"
@@ -11,6 +13,7 @@
 #include "documents/general_routines.h"
 #include "documents/message_hooks.h"
 #include "documents/remote_documents.h"
+#include "documents/tag_at_cursor.h"
 #include "editor/model/line_store.h"
 #include "foundation/encodings.h"
 #include "foundation/file_io.h"
@@ -108,6 +111,11 @@ AnsiString ReplaceLineEnds(AnsiString text, std::string_view with)
     return out;
 }
 
+std::string_view LineEndText(int endOfLine)
+{
+    return endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n";
+}
+
 bool ContainsIgnoringCase(std::string_view text, std::string_view upperWord)
 {
     for (size_t at = 0; (at = text.find(upperWord[0] == '<' ? '<' : upperWord[0], at)) != std::string_view::npos; ++at) {
@@ -174,33 +182,42 @@ TEncodingCode TFileObjects::GetSaveEncodingFor(int index, const AnsiString& name
     return DefaultEncodingSave;
 }
 
+TSaveForm TFileObjects::SaveFormOf(int index, const AnsiString& name) const
+{
+    const TFileObject& doc = *GetDocument(index);
+    TSaveForm form;
+    form.trimBlanks = RemoveTrailingSpacesOnSave;
+    // Line ends are chosen on the text, before encoding: in UTF-16 they are two bytes.
+    form.endOfLine = doc.EndOfLine;
+    if (form.endOfLine == 0) {
+        const FileObjectsHooks hooks = ListHooks();
+        const int project = hooks.projectEndOfLine ? hooks.projectEndOfLine(name) : 0;
+        if (project >= 1 && project <= 3) {
+            form.endOfLine = project;
+        } else if (doc.OpenedLineEnds != 0) {
+            form.endOfLine = doc.OpenedLineEnds;  // a file keeps its own line ends
+            form.ownBreaks = doc.MemoSource->LineStore().HasOwnLineBreaks();
+        } else {
+            form.endOfLine = EndOfLineEncoding == 1 ? 2 : EndOfLineEncoding == 2 ? 3 : 1;
+        }
+    }
+    form.units = doc.OpenedLineBreakUnits;
+    return form;
+}
+
 // The text with the line ends it is saved with (and its trailing blanks gone when so set).
 AnsiString TFileObjects::SaveFormOfText(int index, const AnsiString& name, AnsiString text) const
 {
     const TFileObject& doc = *GetDocument(index);
-    if (RemoveTrailingSpacesOnSave)
+    const TSaveForm form = SaveFormOf(index, name);
+    if (form.trimBlanks)
         text = TrimLineEnds(std::move(text));
-    // Line ends are chosen on the text, before encoding: in UTF-16 they are two bytes.
-    int endOfLine = doc.EndOfLine;
-    bool ownBreaks = false;
-    if (endOfLine == 0) {
-        const FileObjectsHooks hooks = ListHooks();
-        const int project = hooks.projectEndOfLine ? hooks.projectEndOfLine(name) : 0;
-        if (project >= 1 && project <= 3) {
-            endOfLine = project;
-        } else if (doc.OpenedLineEnds != 0) {
-            endOfLine = doc.OpenedLineEnds;  // a file keeps its own line ends
-            ownBreaks = doc.MemoSource->LineStore().HasOwnLineBreaks();
-        } else {
-            endOfLine = EndOfLineEncoding == 1 ? 2 : EndOfLineEncoding == 2 ? 3 : 1;
-        }
-    }
-    if (ownBreaks)
-        text = editor::WithLineBreakKinds(text, doc.MemoSource->LineStore(), endOfLine);  // each line its own
+    if (form.ownBreaks)
+        text = editor::WithLineBreakKinds(text, doc.MemoSource->LineStore(), form.endOfLine);  // each line its own
     else
-        text = ReplaceLineEnds(std::move(text), endOfLine == 2 ? "\r" : endOfLine == 3 ? "\n" : "\r\n");
-    if (doc.OpenedLineBreakUnits.width > 1)
-        text = foundation::WidenLineBreaks(text, doc.OpenedLineBreakUnits);
+        text = ReplaceLineEnds(std::move(text), LineEndText(form.endOfLine));
+    if (form.units.width > 1)
+        text = foundation::WidenLineBreaks(text, form.units);
     return text;
 }
 
@@ -236,30 +253,86 @@ bool EncodesInPieces(TEncodingCode code)
     return code != kEncUtf16LE && code != kEncUtf16BE;
 }
 
-// Encodes the saved form of a text in pieces of about 64 KB, each cut after a line
-// break (no reference spans one), into one reused buffer, each written as it is done:
-// no copy of the whole encoded text is ever made. The hash is taken of what is written.
-bool WriteEncodedInPieces(const AnsiString& target, std::string_view text, TEncodingCode code,
-                          ConversionSettings settings, TLiteralMarks& marks, TContentHash& hash)
+// Where the piece from `at` of about `piece` bytes ends: after a line break, a CR LF kept
+// whole (its line end is changed in the piece), so no reference spans two pieces either.
+size_t PieceEnd(std::string_view text, size_t at, size_t piece)
 {
-    // Small pieces: the buffer's pages are touched once and stay in the cache.
+    size_t end = std::min(text.size(), at + piece);
+    if (end == text.size())
+        return end;
+    const char* const stop = text.data() + text.size();
+    const char* const lineBreak = foundation::NextLineBreak(text.data() + end, stop);
+    if (lineBreak == stop)
+        return text.size();
+    end = static_cast<size_t>(lineBreak - text.data()) + 1;
+    if (text[end - 1] == '\r' && end < text.size() && text[end] == '\n')
+        ++end;
+    return end;
+}
+
+// The lines of `piece` (joined by CR LF, the first `line` of `lines`), each break written
+// as its line's own kind; `emptyAfter`: the text after the piece starts with an empty line.
+// Answers the line after the piece.
+int AppendWithOwnBreaks(std::string& out, std::string_view piece, bool emptyAfter, const editor::TDCStringListEx& lines,
+                        int line, int usual)
+{
+    constexpr std::string_view kCrLf = "\r\n";
+    size_t from = 0;
+    for (size_t at = piece.find(kCrLf); at != std::string_view::npos; at = piece.find(kCrLf, from)) {
+        out.append(piece, from, at - from);
+        from = at + 2;
+        const bool nextEmpty = from < piece.size() ? piece.substr(from, 2) == kCrLf : emptyAfter;
+        out += editor::LineBreakToWrite(lines, line, usual, nextEmpty);
+        ++line;
+    }
+    out.append(piece.substr(from));
+    return line;
+}
+
+// Encodes a text in pieces of about 64 KB into reused buffers, each written as it is done:
+// no copy of the whole text, saved form or encoded, is ever made. With `form`, each piece is
+// put into its saved form first (`lines`: the lines the text joins, for their own breaks);
+// without, the text is in it already. The hash is taken of what is written.
+bool WriteEncodedInPieces(const AnsiString& target, std::string_view text, const TSaveForm* form,
+                          const editor::TDCStringListEx* lines, TEncodingCode code, ConversionSettings settings,
+                          TLiteralMarks& marks, TContentHash& hash)
+{
+    // Small pieces: the buffers' pages are touched once and stay in the cache.
     constexpr size_t kPiece = size_t{64} << 10;
     return SaveStreamToFile(target, [&](const TextPieceSink& write) {
-        std::string bytes;
+        std::string bytes, formed;
         // Room at once for a piece of three bytes a character: growing it piece by piece
         // would touch a fresh buffer each time.
         bytes.reserve(3 * kPiece + kPiece / 4);
+        formed.reserve(2 * kPiece);
         size_t at = 0;
+        int line = 0;  // the first line of the piece
         do {
-            size_t end = std::min(text.size(), at + kPiece);
-            if (end < text.size()) {
-                const char* const from = text.data() + end;
-                const char* const stop = text.data() + text.size();
-                const char* const lineBreak = foundation::NextLineBreak(from, stop);
-                end = lineBreak < stop ? static_cast<size_t>(lineBreak - text.data()) + 1 : text.size();
+            const size_t end = PieceEnd(text, at, kPiece);
+            std::string_view piece = text.substr(at, end - at);
+            if (form) {
+                AnsiString trimmed;
+                if (form->trimBlanks) {
+                    trimmed = TrimLineEnds(AnsiString(piece));
+                    piece = trimmed;
+                }
+                if (form->ownBreaks && lines) {
+                    // Whether the line after the piece is empty, as its saved form has it.
+                    size_t next = end;
+                    if (form->trimBlanks)
+                        while (next < text.size() && DocumentSavingIsBlank(text[next]))
+                            ++next;
+                    formed.clear();
+                    line = AppendWithOwnBreaks(formed, piece, text.substr(next, 2) == "\r\n", *lines, line,
+                                               form->endOfLine);
+                } else {
+                    formed.assign(piece);
+                    formed = ReplaceLineEnds(std::move(formed), LineEndText(form->endOfLine));
+                }
+                piece = formed;
             }
             bytes.clear();
-            AppendEncoded(bytes, text.substr(at, end - at), code, settings);
+            AppendEncoded(bytes, piece, code, settings);
             settings.noUtf8Mark = true;  // the mark goes before the first piece only
             marks.Restore(bytes, false);
             hash.Add(bytes);
@@ -315,13 +388,32 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
     }
     try {
         const FileObjectsHooks hooks = ListHooks();
-        AnsiString text = currentText ? std::move(*currentText) : GetText(index);
+        // The buffer's lines joined, read where they are kept (the opening's own text while
+        // the page is unchanged): copied only where the save changes them.
+        std::shared_ptr<const std::string> joined;
+        AnsiString text;
+        if (currentText)
+            text = std::move(*currentText);
+        else
+            joined = JoinedTextOf(*doc->MemoSource);
+        const auto view = [&]() -> std::string_view { return joined ? std::string_view(*joined) : std::string_view(text); };
+        const auto changeable = [&]() -> AnsiString& {
+            if (joined) {
+                text.assign(*joined);
+                joined.reset();
+            }
+            return text;
+        };
+        // The text is the buffer's lines joined (their own line breaks apply to it).
+        bool buffersText = true;
         bool metaChanged = false;
         if (hooks.updateMetaData) {
-            AnsiString updated = text;
-            if (hooks.updateMetaData(updated) && updated != text) {
+            AnsiString updated(view());
+            if (hooks.updateMetaData(updated) && updated != view()) {
+                joined.reset();
                 text = std::move(updated);
                 metaChanged = true;
+                buffersText = !isCopy;
                 if (!isCopy) {
                     const auto selection = doc->GetSelection();
                     SetText(index, text, true);
@@ -334,10 +426,12 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
         // stamps did not, and its text is not the buffer's.
         TLiteralMarks marks;
         if (!(metaChanged && isCopy) && doc->LiteralReferenceCount() > 0)
-            marks = doc->MarkLiteralReferences(text);
-        if (isCopy && BASE_Tag_PrevDel)
-            RemoveBaseTags(text);
-        const TEncodingCode code = GetSaveEncodingFor(index, name, text);
+            marks = doc->MarkLiteralReferences(changeable());
+        if (isCopy && BASE_Tag_PrevDel) {
+            RemoveBaseTags(changeable());
+            buffersText = false;
+        }
+        const TEncodingCode code = GetSaveEncodingFor(index, name, view());
 
         AnsiString target = name;
         if (remote)
@@ -354,12 +448,18 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
             }
         } removeWorkingCopy{target, remote};
         TContentHash hash;
-        if (EncodesInPieces(code)) {
-            const AnsiString saved = SaveFormOfText(index, name, std::move(text));
-            if (!WriteEncodedInPieces(target, saved, code, SaveConversionSettings(index, code), marks, hash))
+        const TSaveForm form = SaveFormOf(index, name);
+        const ConversionSettings settings = SaveConversionSettings(index, code);
+        if (EncodesInPieces(code) && form.units.width == 1 && (buffersText || !form.ownBreaks)) {
+            // Put into its saved form piece by piece.
+            if (!WriteEncodedInPieces(target, view(), &form, &doc->MemoSource->LineStore(), code, settings, marks, hash))
+                return false;
+        } else if (EncodesInPieces(code)) {
+            const AnsiString saved = SaveFormOfText(index, name, std::move(changeable()));
+            if (!WriteEncodedInPieces(target, saved, nullptr, nullptr, code, settings, marks, hash))
                 return false;
         } else {
-            const AnsiString bytes = EncodeForSave(index, name, std::move(text), marks, code);
+            const AnsiString bytes = EncodeForSave(index, name, std::move(changeable()), marks, code);
             if (!SaveStringToFile(target, bytes, false))
                 return false;
             hash.Add(bytes);
@@ -411,15 +511,10 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
             return false;
     }
     // The charset question: an 8-bit page without a declaration cannot be read right.
-    // The text read for the charset question is written, unless it changed meanwhile.
-    AnsiString fetched;
-    uint64_t fetchedStamp = 0;
-    bool haveFetched = false;
+    // The buffer's joined text is kept while it stays unchanged: the save reads the same.
     if (WarnOnNoMetaEncoding && !(WarnOnNoMetaEncoding_OnlyFirstTime && doc->DoNotWarnNoEncodingDecl)) {
-        fetched = GetText(index);
-        fetchedStamp = doc->MemoSource->LineStore().TextStamp();
-        haveFetched = true;
-        const AnsiString& text = fetched;
+        const std::shared_ptr<const std::string> joined = JoinedTextOf(*doc->MemoSource);
+        const std::string_view text = *joined;
         const TEncodingCode code = GetSaveEncodingFor(index, name, text);
         if (code >= kEncIso8859_1 && DetectDeclaredEncoding(text) == kEncUndetermined &&
             (ContainsIgnoringCase(text, "<HTML>") || ContainsIgnoringCase(text, "<?XML"))) {
@@ -435,7 +530,7 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
             if (answer == mrCancel)
                 return false;
             if (answer == mrYes) {
-                AnsiString declared = text;
+                AnsiString declared(text);
                 SetDeclaredEncoding(declared, GetCharsetName(code));
                 SetText(index, declared, true);
             } else if (WarnOnNoMetaEncoding_OnlyFirstTime) {
@@ -464,8 +559,7 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
         }
     }
     TDiskStamp written;
-    const bool fetchedIsCurrent = haveFetched && doc->MemoSource->LineStore().TextStamp() == fetchedStamp;
-    if (!WriteDocument(index, name, false, true, &written, fetchedIsCurrent ? &fetched : nullptr))
+    if (!WriteDocument(index, name, false, true, &written))
         return false;
     if (other >= 0) {
         RemoveDocument(other);

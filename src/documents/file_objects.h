@@ -59,6 +59,14 @@ struct FileObjectsHooks {
 void SetFileObjectsHooks(FileObjectsHooks hooks);
 FileObjectsHooks ListHooks();
 
+// How a document's text is turned into its saved form: blanks, line ends, wide line-break units.
+struct TSaveForm {
+    bool trimBlanks = false;
+    int endOfLine = 1;       // 1 CR LF, 2 CR, 3 LF
+    bool ownBreaks = false;  // each line its own break kind
+    foundation::WideLineBreaks units;
+};
+
 class TFileObjects {
 public:
     TFileObjects();
@@ -174,11 +182,12 @@ private:
     void SetTextWith(int index, const AnsiString& text, bool keepCaret, const std::vector<size_t>* literals);
     bool AddUntitledDocument(const std::function<void(TFileObject&)>& fill);
     struct Loaded;
-    bool LoadText(TFileObject& doc, const AnsiString& name, const std::string& bytes, bool reloading,
+    bool LoadText(TFileObject& doc, const AnsiString& name, std::string_view bytes, bool reloading,
                   foundation::TEncodingCode forced);
     AnsiString EncodeForSave(int index, const AnsiString& name, AnsiString text, TLiteralMarks& marks,
                              foundation::TEncodingCode code) const;
     AnsiString SaveFormOfText(int index, const AnsiString& name, AnsiString text) const;
+    TSaveForm SaveFormOf(int index, const AnsiString& name) const;
     foundation::ConversionSettings SaveConversionSettings(int index, foundation::TEncodingCode code) const;
     std::vector<std::unique_ptr<TFileObject>> documents_;
     int current_ = -1;

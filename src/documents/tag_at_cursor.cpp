@@ -348,7 +348,7 @@ size_t ModelJoinedSize(const editor::TDCStringListEx& store) {
 size_t walkedInModels = 0;
 
 // The walk of a page made in the background while it is opened: the text it read (the
-// file decoded as the model's lines, joined) and the points found in it. Its parts come
+// page decoded as the model's lines, joined) and the points found in it. Its parts come
 // in as they are made: the text and the line markers, then the points one by one (a list
 // asked meanwhile takes those found so far), then the style blocks.
 struct OpeningWalk {
@@ -716,141 +716,56 @@ void TKeptWalks::SourceFreed(editor::TCustomMemoSource& source) {
     ForgetFreedState(KeptWalksByModel(), source, this);
 }
 
-// The opening walk: the file read and decoded as the model's lines were, then walked; each
-// part handed over as soon as it is made.
-void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path, const foundation::PieceDecoder& decoder,
-                 bool trimBlanks, size_t size) {
-    std::string read;
-    std::vector<size_t> lineStarts;
-    std::vector<uint16_t> masks;
-    bool decoded = false;
-    try {
-        read.reserve(size + size / 8);
-        foundation::AdviseHugePagesWithin(read.data(), read.capacity());
-        // Room for lines of 32 bytes on average at once: each doubling would copy the
-        // starts into fresh memory, and room not used is never touched.
-        lineStarts.reserve(size / 32 + 16);
-        masks.reserve(size / 32 + 16);
-        // Read a block at a time: a large page read whole would be one more copy of it in
-        // fresh memory. `partial` holds the start of a line whose break is in a later block.
-        std::string partial;
-        bool first = true;      // no line made yet
-        bool atStart = true;    // the first block, which may start with a mark
-        bool afterCr = false;   // the last block ended with CR: an LF starting this one is its pair
-        bool any = false;       // the body holds a byte
-        const auto line = [&](std::string_view piece) {
-            if (!first) read += "\r\n";
-            first = false;
-            const size_t from = read.size();
-            lineStarts.push_back(from);
-            decoder.AppendTo(read, piece);
-            if (trimBlanks)
-                while (read.size() > from && read.back() == ' ') read.pop_back();
-            masks.push_back(BlockMarkersOfLine(std::string_view(read).substr(from)));
-        };
-        foundation::ReadFileInBlocks(path, [&](std::string_view block) {
-            if (atStart) {
-                atStart = false;
-                block = decoder.Body(block);
-            }
-            if (afterCr && !block.empty() && block.front() == '\n') block.remove_prefix(1);
-            afterCr = false;
-            if (block.empty()) return;
-            any = true;
-            // Lines break at CR LF, CR or LF; a final break leaves an empty last line.
-            size_t start = 0;
-            while (true) {
-                // find_first_of would look each byte up in the two breaks one call at a time.
-                const char* const stop = block.data() + block.size();
-                const char* const at = foundation::NextLineBreak(block.data() + start, stop);
-                if (at == stop) {
-                    partial.append(block.substr(start));
-                    break;
-                }
-                const size_t brk = static_cast<size_t>(at - block.data());
-                if (partial.empty()) {
-                    line(block.substr(start, brk - start));
-                } else {
-                    partial.append(block.substr(start, brk - start));
-                    line(partial);
-                    partial.clear();
-                }
-                start = brk + 1;
-                if (block[brk] == '\r') {
-                    if (start == block.size()) {
-                        afterCr = true;
-                        break;
-                    }
-                    if (block[start] == '\n') ++start;
-                }
-                if (start == block.size()) break;
-            }
-        });
-        if (any) line(partial);
-        decoded = true;
-    } catch (const std::exception&) {
-        read.clear();
-        lineStarts.clear();
-        masks.clear();
-    }
-    const auto text = std::make_shared<std::string>(std::move(read));
-    const auto starts = std::make_shared<const std::vector<size_t>>(std::move(lineStarts));
-    {
-        std::lock_guard lock(job->mutex);
-        job->text = text;
-        job->lineStarts = starts;
-        job->masks = std::move(masks);
-        job->decoded = true;
-    }
-    job->progressed.notify_all();
+// The opening walk over the page as the model's lines were decoded (handed over with its
+// line starts and markers before it starts); each part handed over as soon as it is made.
+void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const std::shared_ptr<std::string>& text,
+                 const std::shared_ptr<const std::vector<size_t>>& starts) {
     // The last line each point read, counted in the text.
     const auto lineOf = [&](size_t at) {
         return static_cast<int>(std::upper_bound(starts->begin(), starts->end(), at) - starts->begin()) - 1;
     };
     std::shared_ptr<const TPageSheetScan> sheets;
-    if (decoded) {
-        try {
-            std::vector<OpenEntry> open, names;
-            std::vector<WalkPoint> series;
-            const std::function<void()> hand = [&] {
-                std::function<void()> hook;
-                {
-                    std::lock_guard lock(OpeningWalkStepHook().mutex);
-                    hook = OpeningWalkStepHook().step;
+    try {
+        std::vector<OpenEntry> open, names;
+        std::vector<WalkPoint> series;
+        const std::function<void()> hand = [&] {
+            std::function<void()> hook;
+            {
+                std::lock_guard lock(OpeningWalkStepHook().mutex);
+                hook = OpeningWalkStepHook().step;
+            }
+            if (hook) hook();
+            std::vector<KeptWalkPoint> points;
+            for (WalkPoint& point : series)
+                if (point.reach <= text->size()) {
+                    const size_t last = std::max(point.lt, point.reach == 0 ? 0 : point.reach - 1);
+                    points.push_back({lineOf(last), std::move(point)});
                 }
-                if (hook) hook();
-                std::vector<KeptWalkPoint> points;
-                for (WalkPoint& point : series)
-                    if (point.reach <= text->size()) {
-                        const size_t last = std::max(point.lt, point.reach == 0 ? 0 : point.reach - 1);
-                        points.push_back({lineOf(last), std::move(point)});
-                    }
-                const size_t walked = series.back().lt;
-                series.clear();
-                {
-                    std::lock_guard lock(job->mutex);
-                    for (KeptWalkPoint& point : points) job->points.push_back(std::move(point));
-                    job->walked = walked;
-                }
-                job->progressed.notify_all();
-            };
-            WalkOpenElements(*text, text->size(), &open, &names, kTagAtCursorNpos, kTagAtCursorNpos, nullptr, &series,
-                             kKeptWalkStep, &hand);
-        } catch (const std::exception&) {
-            // The points handed over hold; the rest is walked where it is asked for.
-        }
-        {
-            std::lock_guard lock(job->mutex);
-            job->walked = kTagAtCursorNpos;
-        }
-        job->progressed.notify_all();
-        try {
-            auto scan = std::make_shared<TPageSheetScan>();
-            ScanPageSheets(*text, 0, 0, lineOf, *scan);
-            sheets = std::move(scan);
-        } catch (const std::exception&) {
-            sheets.reset();
-        }
+            const size_t walked = series.back().lt;
+            series.clear();
+            {
+                std::lock_guard lock(job->mutex);
+                for (KeptWalkPoint& point : points) job->points.push_back(std::move(point));
+                job->walked = walked;
+            }
+            job->progressed.notify_all();
+        };
+        WalkOpenElements(*text, text->size(), &open, &names, kTagAtCursorNpos, kTagAtCursorNpos, nullptr, &series,
+                         kKeptWalkStep, &hand);
+    } catch (const std::exception&) {
+        // The points handed over hold; the rest is walked where it is asked for.
+    }
+    {
+        std::lock_guard lock(job->mutex);
+        job->walked = kTagAtCursorNpos;
+    }
+    job->progressed.notify_all();
+    try {
+        auto scan = std::make_shared<TPageSheetScan>();
+        ScanPageSheets(*text, 0, 0, lineOf, *scan);
+        sheets = std::move(scan);
+    } catch (const std::exception&) {
+        sheets.reset();
     }
     {
         std::lock_guard lock(job->mutex);
@@ -863,16 +778,23 @@ void WalkOpening(const std::shared_ptr<OpeningWalk>& job, const AnsiString& path
 
 } // namespace
 
-void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiString& path,
-                                const foundation::PieceDecoder& decoder, bool trimBlanks, size_t size) {
-    if (size < kOpeningWalkMinimum) return;
+bool WalksOpenedPage(size_t size) { return size >= kOpeningWalkMinimum; }
+
+void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, std::shared_ptr<std::string> text,
+                                std::vector<size_t> lineStarts, std::vector<uint16_t> masks) {
     auto job = std::make_shared<OpeningWalk>();
+    // The text is in at once: the lists and the save take it without waiting for the walk.
+    auto starts = std::make_shared<const std::vector<size_t>>(std::move(lineStarts));
+    job->text = text;
+    job->lineStarts = starts;
+    job->masks = std::move(masks);
+    job->decoded = true;
     {
         std::lock_guard<std::mutex> lock(Cache().mutex);
         KeptWalksOf(model).StartOpening(job);
     }
-    // The thread owns what it reads; a page closed meanwhile only leaves its result unused.
-    std::thread([job, path, decoder, trimBlanks, size] { WalkOpening(job, path, decoder, trimBlanks, size); }).detach();
+    // The thread owns what it walks; a page closed meanwhile only leaves its result unused.
+    std::thread([job, text = std::move(text), starts = std::move(starts)] { WalkOpening(job, text, starts); }).detach();
 }
 
 namespace {

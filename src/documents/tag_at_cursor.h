@@ -6,6 +6,7 @@
 // counted once, as the editor's offsets count) and a 0-based caret offset.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,9 +23,6 @@ struct TTagDataTag;
 
 namespace editor {
 class TCustomMemoSource;
-}
-namespace foundation {
-class PieceDecoder;
 }
 
 namespace documents {
@@ -45,14 +43,17 @@ TMarkupStructure MarkupStructureAt(std::string_view text, int caret);
 // through the edit before one is used), and the walk starts at the last point before the
 // caret.
 TMarkupStructure MarkupStructureAt(std::string_view text, int caret, editor::TCustomMemoSource* model);
-// When a large page (`size` bytes) is being opened into `model` from the file `path`
-// (decoded line by line by `decoder`, trailing blanks trimmed or not), a background thread
-// walks it and keeps its states for the structures asked; they are taken only as far as
-// the text then still equals what the thread read, and only after OpenedPageFilled. A
+// Whether a page of `size` bytes being opened is walked in the background.
+bool WalksOpenedPage(size_t size);
+// When such a page has been opened into `model` and decoded into `text` (its lines joined by
+// CR LF as the model holds them; `lineStarts`: where each line starts, `masks`: the block
+// markers of each, as BlockMarkersOfLine gives them), a background thread
+// walks it and keeps its states for the structures asked; they are taken only as far as the
+// text then still equals what the thread read, and only after OpenedPageFilled. A
 // structure asked while the walk runs takes the states found so far, or waits a moment
 // for the walk to pass the caret.
-void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, const AnsiString& path,
-                                const foundation::PieceDecoder& decoder, bool trimBlanks, size_t size);
+void WalkOpenedPageInBackground(editor::TCustomMemoSource& model, std::shared_ptr<std::string> text,
+                                std::vector<size_t> lineStarts, std::vector<uint16_t> masks);
 // The model now holds the page whose walk was started.
 void OpenedPageFilled(editor::TCustomMemoSource& model);
 // Called on the window's thread, once after a large page was opened and its walk has read

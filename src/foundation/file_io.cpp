@@ -864,6 +864,37 @@ std::optional<std::string_view> TFileBytesReader::ScanThenRead(const AnsiString&
     return std::nullopt;
 }
 
+TFileContent::TFileContent(const AnsiString& path) {
+    std::int64_t length = 0;
+    const int fd = OpenRegularForReading(path, true, length);
+    const auto size = static_cast<std::size_t>(length);
+    bool ok = true;
+    try {
+        if (size >= kLargeBlockBytes) {
+            // On huge pages from its first byte, and read into without being zeroed first.
+            block_ = static_cast<char*>(AllocateLargeBlock(size));
+            blockBytes_ = size;
+            view_ = {block_, ReadUpTo(fd, block_, size, ok)};
+        } else {
+            read_.resize(size);
+            read_.resize(ReadUpTo(fd, read_.data(), size, ok));
+            view_ = read_;
+        }
+    } catch (...) {
+        UnlockFileRange(fd, 0, length);
+        ::close(fd);
+        throw;
+    }
+    UnlockFileRange(fd, 0, length);
+    ::close(fd);
+    if (!ok) {
+        FreeLargeBlock(block_, blockBytes_);
+        throw FileReadError("Error reading from " + path);
+    }
+}
+
+TFileContent::~TFileContent() { FreeLargeBlock(block_, blockBytes_); }
+
 void WriteWholeFile(std::string_view text, const AnsiString& path) {
     try {
         AtomicFile file(Native(path), {});

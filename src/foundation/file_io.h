@@ -44,6 +44,24 @@ public:
 // unreadable file or one that is not a plain file, FileLockedError when the wait ran out.
 AnsiString ReadWholeFile(const AnsiString& path);
 
+// The whole content of a file for one reading, read as ReadWholeFile reads it (a lock of
+// another program waited for), a large file into a block on huge pages that is not zeroed
+// before the read. Raises as ReadWholeFile.
+class TFileContent {
+public:
+    explicit TFileContent(const AnsiString& path);
+    ~TFileContent();
+    TFileContent(const TFileContent&) = delete;
+    TFileContent& operator=(const TFileContent&) = delete;
+    std::string_view View() const { return view_; }
+
+private:
+    AnsiString read_;
+    char* block_ = nullptr;
+    std::size_t blockBytes_ = 0;
+    std::string_view view_;
+};
+
 // The size of the blocks ReadFileInBlocks hands over.
 inline constexpr std::size_t kFileReadBlockBytes = std::size_t{256} << 10;
 

@@ -246,10 +246,10 @@ TEST_F(FirstLists, TheOpenedPagesTextIsOfferedOnlyWhileUnchanged) {
     }
 }
 
-// The walk reads the page a block at a time: its text is still the page's wherever a line
-// break falls (a CR LF pair split between two blocks, a lone CR ending one, an LF starting
-// one, a line longer than a block, the page ending at a block's end), with and without a
-// byte-order mark.
+// The walk's text is still the page's wherever a line break falls (a CR LF pair, a lone CR,
+// an LF, a line longer than a read block, the page ending at a block's end), with and
+// without a byte-order mark, with trailing blanks removed on opening (without a mark) or
+// kept (with one).
 TEST_F(FirstLists, TheOpenedPagesTextIsThePageWhereverItsBreaksFallBetweenBlocks) {
     const size_t block = foundation::kFileReadBlockBytes;
     const fs::path file = env.UserDataDir() / "blocks.html";
@@ -262,6 +262,7 @@ TEST_F(FirstLists, TheOpenedPagesTextIsThePageWhereverItsBreaksFallBetweenBlocks
     const char* const words[] = {"<p>", "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", "</p>", "<div class=\"a\">", "tekst", "</div>", " "};
     const char* const breaks[] = {"\r\n", "\n", "\r"};
     for (const bool mark : {false, true}) {
+        foundation::RemoveTrailingSpacesOnLoad = !mark;
         for (const std::string ending : {"", "\n", "\r", "\r\n"}) {
             SCOPED_TRACE(std::string(mark ? "with a mark, " : "") + "ending " + std::to_string(ending.size()));
             std::string page = mark ? "\xEF\xBB\xBF" : "";

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/code_page_bytes.h"
 #include "documents/disk_stamp.h"
 #include "documents/remote_documents.h"
 #include "documents_fixture.h"
@@ -728,6 +729,94 @@ TEST_F(OpeningSavingTest, LargePagesKeepTheirTextAndBytesAcrossPieces)
         other[other.size() / 2] ^= 1;
         RewriteKeepingTime((dir / "big.html").string(), other);
         EXPECT_TRUE(DiskChangedSince(doc->DiskStamp, Path("big.html")));
+    }
+}
+
+// Saving writes a page in pieces, each put into its saved form as it goes: a page of mixed
+// line breaks, references held as text, letters outside the ANSI page and a last line without
+// a break comes back as iconv writes it, whole CR LF pairs and characters on every piece's
+// edge, with each line's own break, trailing blanks removed or the document's line ends.
+TEST_F(OpeningSavingTest, PagesSavedInPiecesKeepEveryBreakAndCharacter)
+{
+    struct Line {
+        std::string text;  // UTF-8
+        std::string brk;
+    };
+    // Lines of many lengths, so that the pieces' edges fall on every kind of break.
+    const auto page = [](size_t size, bool beyondAnsi) {
+        std::vector<Line> lines{{"<html><head><meta charset=\"utf-8\"></head><body>", "\n"}};
+        static const char* const breaks[] = {"\r\n", "\r", "\n", "\r\n", "\n"};
+        size_t bytes = 0;
+        for (int i = 0; bytes < size; ++i) {
+            std::string text = "<p>Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 &#20013; " + std::string(static_cast<size_t>(i * 37 % 113), 'x');
+            if (beyondAnsi && i % 3 == 0) text += " \xE4\xB8\xAD\xF0\x9F\x98\x80";
+            if (i % 4 == 1) text += "  ";  // blanks at the end
+            lines.push_back({text, breaks[i % 5]});
+            // A line of blanks after a CR: an empty line once they are gone.
+            if (i % 6 == 2) lines.push_back({" \t", "\n"});
+            bytes += text.size() + 2;
+        }
+        lines.push_back({"</body></html>", ""});
+        return lines;
+    };
+    const auto join = [](const std::vector<Line>& lines, bool trim, const char* only) {
+        std::string out;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string text = lines[i].text;
+            if (trim) text.erase(text.find_last_not_of(" \t") + 1);
+            std::string brk = only && !lines[i].brk.empty() ? only : lines[i].brk;
+            // A CR before an empty line that ends with an LF is written as CR LF: a CR and
+            // an LF would read back as one break.
+            if (!only && brk == "\r" && trim && i + 2 < lines.size() && lines[i + 1].brk == "\n" &&
+                lines[i + 1].text.find_first_not_of(" \t") == std::string::npos)
+                brk = "\r\n";
+            out += text + brk;
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        const char* iconv;  // the file's encoding
+        const char* charset;  // as the page declares it
+        std::string mark;
+        bool beyondAnsi;
+        bool trim;           // trailing blanks removed on saving
+        uint8_t endOfLine;   // the document's line ends (0: each line its own)
+        const char* only;    // what every break becomes then
+    };
+    const Case cases[] = {
+        {"UTF-8, each line its own break", "UTF-8", "utf-8", "", true, false, 0, nullptr},
+        {"UTF-8, blanks removed", "UTF-8", "utf-8", "", true, true, 0, nullptr},
+        {"UTF-8 with a mark, LF for the document", "UTF-8", "utf-8", "\xEF\xBB\xBF", true, false, 3, "\n"},
+        {"UTF-8, CR for the document, blanks removed", "UTF-8", "utf-8", "", true, true, 2, "\r"},
+        {"Windows-1250, each line its own break", "CP1250", "windows-1250", "", false, false, 0, nullptr},
+        {"Windows-1250, blanks removed", "CP1250", "windows-1250", "", false, true, 0, nullptr},
+        {"UTF-16 LE with a mark", "UTF-16LE", "utf-16", "\xFF\xFE", true, false, 0, nullptr},
+        {"UTF-16 BE with a mark, blanks removed", "UTF-16BE", "utf-16", "\xFE\xFF", true, true, 0, nullptr},
+    };
+    foundation::RemoveTrailingSpacesOnLoad = false;
+    for (const size_t size : {size_t{150} << 10, size_t{700} << 10}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(size >> 10) + " KB");
+            foundation::RemoveTrailingSpacesOnSave = c.trim;
+            std::vector<Line> lines = page(size, c.beyondAnsi);
+            lines.front().text = std::string("<html><head><meta charset=\"") + c.charset + "\"></head><body>";
+            const auto encoded = [&](const std::string& utf8) {
+                const std::optional<std::string> bytes = vorlan::test::IconvConvert(c.iconv, "UTF-8", utf8);
+                return c.mark + bytes.value_or("(not convertible)");
+            };
+            const std::string bytes = encoded(join(lines, false, nullptr));
+            Write("pieces.html", bytes);
+            TFileObjects list;
+            ASSERT_TRUE(list.OpenDocument(Path("pieces.html"), true));
+            list.GetDocument(0)->EndOfLine = c.endOfLine;
+            ASSERT_TRUE(list.SaveDocument(0));
+            const std::string saved = Read("pieces.html"), wanted = encoded(join(lines, c.trim, c.only));
+            const size_t differ = std::mismatch(saved.begin(), saved.end(), wanted.begin(), wanted.end()).first - saved.begin();
+            EXPECT_TRUE(saved == wanted) << "first difference at " << differ << ": "
+                                         << ::testing::PrintToString(saved.substr(differ > 40 ? differ - 40 : 0, 80)) << " for "
+                                         << ::testing::PrintToString(wanted.substr(differ > 40 ? differ - 40 : 0, 80));
+        }
     }
 }
 

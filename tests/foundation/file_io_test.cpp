@@ -82,14 +82,22 @@ TEST_F(FileIoTest, WriteThenReadGivesTheSameBytes) {
     for (int i = 0; i < 256; ++i) allBytes += static_cast<char>(i);
     std::string big(3 * 65536 + 17, 'x');
     for (std::size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>(i);
-    const std::pair<const char*, std::string> cases[] = {
-        {"empty", ""}, {"every byte", allBytes}, {"larger than one buffer", big}, {"crlf", "a\r\nb\r\n"}};
+    // Read into a block of huge pages of its own, past the last whole one too.
+    std::string large((5u << 20) + 4097, 'y');
+    for (std::size_t i = 0; i < large.size(); i += 4093) large[i] = static_cast<char>(i);
+    const std::pair<const char*, std::string> cases[] = {{"empty", ""},
+                                                         {"every byte", allBytes},
+                                                         {"larger than one buffer", big},
+                                                         {"crlf", "a\r\nb\r\n"},
+                                                         {"a large block's size", large.substr(0, kLargeBlockBytes)},
+                                                         {"several huge pages and a part", large}};
     for (const auto& [label, text] : cases) {
         SCOPED_TRACE(label);
         const fs::path file = Dir() / "f.bin";
         WriteWholeFile(text, AnsiPath(file));
         EXPECT_EQ(ReadFileBytes(file), text);
         EXPECT_EQ(ReadWholeFile(AnsiPath(file)), text);
+        EXPECT_TRUE(TFileContent(AnsiPath(file)).View() == text);
     }
     // Only the file itself: no temporary file is left beside it.
     EXPECT_EQ(FolderNames(Dir()), std::vector<std::string>{"f.bin"});
@@ -250,6 +258,12 @@ TEST_F(FileIoTest, FailedReadsRaise) {
         } catch (const FileReadError& e) {
             EXPECT_EQ(std::string(e.what()), "Error reading from " + AnsiPath(p));
         }
+        try {
+            TFileContent content(AnsiPath(p));
+            ADD_FAILURE() << "no error from the content";
+        } catch (const FileReadError& e) {
+            EXPECT_EQ(std::string(e.what()), "Error reading from " + AnsiPath(p));
+        }
     }
 }
 
@@ -362,6 +376,7 @@ TEST_F(FileIoTest, ReadRaisesWhenTheLockNeverComes) {
     HeldLock lock(file, 0, 0);
     SetLockWaitTimeout(std::chrono::milliseconds(250));
     EXPECT_THROW(ReadWholeFile(AnsiPath(file)), FileLockedError);
+    EXPECT_THROW(TFileContent{AnsiPath(file)}, FileLockedError);
 }
 
 TEST_F(FileIoTest, LockRangesConflictOnlyWhereTheyOverlap) {

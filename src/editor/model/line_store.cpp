@@ -294,6 +294,20 @@ bool TDCStringListEx::HasOwnLineBreaks() const {
     return false;
 }
 
+std::string_view LineBreakToWrite(const TDCStringListEx& lines, int line, int usual, bool nextEmpty) {
+    static constexpr std::string_view kBreaks[] = {"\r\n", "\r\n", "\r", "\n"};
+    if (usual < lbCrLf || usual > lbLf) usual = lbCrLf;
+    const int n = lines.Count();
+    const auto kindOf = [&](int at) {
+        const int kind = at < n - 1 ? int{lines.GetItem(at)->BreakKind} : int{lbUsual};
+        return kind == lbUsual || kind > lbLf ? usual : kind;
+    };
+    int kind = kindOf(line);
+    // The next line empty and ended by an LF.
+    if (kind == lbCr && nextEmpty && line + 1 < n - 1 && kindOf(line + 1) == lbLf) kind = lbCrLf;
+    return kBreaks[kind];
+}
+
 std::string WithLineBreakKinds(std::string_view text, const TDCStringListEx& lines, int usual) {
     static constexpr std::string_view kBreaks[] = {"\r\n", "\r\n", "\r", "\n"};
     static constexpr std::string_view kCrLf = "\r\n";
@@ -303,10 +317,6 @@ std::string WithLineBreakKinds(std::string_view text, const TDCStringListEx& lin
     // False when the text has more or fewer breaks than the lines (then nothing ties
     // a break to a line).
     const auto write = [&](bool own) {
-        const auto kindOf = [&](int line) {
-            const int kind = own ? int{lines.GetItem(line)->BreakKind} : int{lbUsual};
-            return kind == lbUsual || kind > lbLf ? usual : kind;
-        };
         out.clear();
         out.reserve(text.size());
         size_t from = 0;
@@ -314,13 +324,9 @@ std::string WithLineBreakKinds(std::string_view text, const TDCStringListEx& lin
         for (size_t at = text.find(kCrLf); at != std::string_view::npos; at = text.find(kCrLf, from)) {
             if (line >= n - 1) return false;
             out.append(text, from, at - from);
-            int kind = kindOf(line);
             from = at + 2;
+            out += own ? LineBreakToWrite(lines, line, usual, text.substr(from, 2) == kCrLf) : kBreaks[usual];
             ++line;
-            // The next line empty and ended by an LF.
-            if (kind == lbCr && text.substr(from, 2) == kCrLf && line < n - 1 && kindOf(line) == lbLf)
-                kind = lbCrLf;
-            out += kBreaks[kind];
         }
         out.append(text.substr(from));
         return line == std::max(n - 1, 0);

@@ -208,5 +208,8 @@ private:
 // that an LF break would follow directly is written as CR LF, as a CR and an LF read back
 // as one break. A text with another number of breaks gets `usual` throughout.
 std::string WithLineBreakKinds(std::string_view text, const TDCStringListEx& lines, int usual);
+// The break written after `line` as WithLineBreakKinds writes it; `nextEmpty`: the line
+// after it is empty.
+std::string_view LineBreakToWrite(const TDCStringListEx& lines, int line, int usual, bool nextEmpty);
 
 } // namespace editor
