@@ -318,13 +318,14 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
         AnsiString text = currentText ? std::move(*currentText) : GetText(index);
         bool metaChanged = false;
         if (hooks.updateMetaData) {
-            AnsiString updated = text;
-            if (hooks.updateMetaData(updated) && updated != text) {
-                text = std::move(updated);
+            // The stamps change a few tags: the buffer takes those changes alone, never a
+            // comparison of the whole page.
+            std::vector<TTextChange> changes;
+            if (hooks.updateMetaData(text, changes) && !changes.empty()) {
                 metaChanged = true;
                 if (!isCopy) {
                     const auto selection = doc->GetSelection();
-                    SetText(index, text, true);
+                    ApplyTextChanges(index, changes);
                     doc->SetSelection(selection.first, selection.second);
                 }
             }
