@@ -25,6 +25,7 @@
 #include "app/ui/main_window.h"
 #include "app/user_data_setup.h"
 #include "bench_temp_folder.h"
+#include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/search_engine.h"
 #include "editor/model/memo_source.h"
@@ -276,6 +277,16 @@ void BM_StampedSave(benchmark::State& state) {
     const int megabytes = static_cast<int>(state.range(0));
     app::TMainFormx& window = Window();
     foundation::Update_Generator = true;
+    // The first stamp of a session reads the tag definitions (to learn the page's letter
+    // case): once, not per page, so it is paid here on a small page.
+    static const bool warm = [&] {
+        documents::FileObjects().OpenDocuments({StampedPageFile(0, true).string()});
+        documents::FileObjects().GetDocument(documents::FileObjects().GetActiveIndex())->MemoSource->SetModified(true);
+        documents::FileObjects().SaveDocument(documents::FileObjects().GetActiveIndex());
+        CloseAll();
+        return true;
+    }();
+    benchmark::DoNotOptimize(warm);
     double stamped = 0, plain = 0, open = 0, undo = 0;
     for (auto _ : state) {
         for (const bool tags : {true, false}) {
