@@ -46,6 +46,14 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// The main thread's alone: what a command costs before the workers it starts (the folding
+// of the page after an edit) take their share of the process's.
+double MainThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 const fs::path& Root() { return bench::IsolatedProgramHome(); }
 
 // Markup with CR LF breaks; "the" about once per 95 bytes, a tag every 20.
@@ -287,7 +295,7 @@ void BM_StampedSave(benchmark::State& state) {
         return true;
     }();
     benchmark::DoNotOptimize(warm);
-    double stamped = 0, plain = 0, open = 0, undo = 0;
+    double stamped = 0, plain = 0, open = 0, undo = 0, stampedMain = 0, plainMain = 0;
     for (auto _ : state) {
         for (const bool tags : {true, false}) {
             const double opened = Timed(window, [&] {
@@ -300,8 +308,10 @@ void BM_StampedSave(benchmark::State& state) {
                 return;
             }
             memo->Source().SetModified(true);
+            const double mainStart = MainThreadCpuSeconds();
             (tags ? stamped : plain) +=
                 Timed(window, [&] { documents::FileObjects().SaveDocument(documents::FileObjects().GetCount() - 1); });
+            (tags ? stampedMain : plainMain) += MainThreadCpuSeconds() - mainStart;
             // The stamp's Undo: the tags as they were.
             if (tags) undo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
             CloseAll();
@@ -314,6 +324,8 @@ void BM_StampedSave(benchmark::State& state) {
     state.counters["plain_save_s"] = plain / n;
     state.counters["stamp_undo_s"] = undo / n;
     state.counters["stamped_per_plain"] = stamped / plain;
+    state.counters["stamped_main_thread_s"] = stampedMain / n;
+    state.counters["plain_main_thread_s"] = plainMain / n;
     state.counters["stamped_per_open_save"] = stamped / (open + plain);
     state.counters["stamp_undo_per_open_save"] = undo / (open + plain);
 }
