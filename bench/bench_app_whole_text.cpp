@@ -3,7 +3,8 @@
 // tags to upper and to lower case (the menu commands) with their Undos, and the HTML
 // formatter's result put in as the formatting commands put it, with its Undo; each up to
 // the editor's next paint. The formatter's own share of that command is counted apart
-// (formatter_alone), so that the put-back's share can be told.
+// (formatter_alone), so that the put-back's share can be told. The extended search's replace
+// in the open documents and the save's page stamps are timed the same way below.
 // Beside them one open (to the first paint) and one save of the same page: each command
 // should stay linear in the page and under open + save. Figures are CPU seconds.
 #include <algorithm>
@@ -24,10 +25,12 @@
 #include "app/ui/main_window.h"
 #include "app/user_data_setup.h"
 #include "bench_temp_folder.h"
+#include "documents/file_object.h"
 #include "documents/file_objects.h"
 #include "documents/search_engine.h"
 #include "editor/model/memo_source.h"
 #include "editor/ui/editor_widget.h"
+#include "tools/extended_searcher.h"
 #include "tools/html_formatter.h"
 #include "tools/ui/quick_format.h"
 #include "foundation/global_options.h"
@@ -40,6 +43,14 @@ namespace fs = std::filesystem;
 double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The main thread's alone: what a command costs before the workers it starts (the folding
+// of the page after an edit) take their share of the process's.
+double MainThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
@@ -185,6 +196,52 @@ void BM_WholePageCommands(benchmark::State& state) {
 
 BENCHMARK(BM_WholePageCommands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The extended search's replace in the open documents (the page the only one open), as the
+// dialog runs it: "the" to "THE" with letter case, every hit a row of the result list; then
+// its Undo. Beside them one open and one save of the same page.
+void BM_ExtendedSearchReplace(benchmark::State& state) {
+    const int megabytes = static_cast<int>(state.range(0));
+    const fs::path file = PageFile(megabytes);
+    app::TMainFormx& window = Window();
+    double open = 0, save = 0, replace = 0, undo = 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        open += Timed(window, [&] { documents::FileObjects().OpenDocuments({file.string()}); });
+        if (!window.Editor()) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        tools::TExtSearcher& searcher = tools::ExtSearcher();
+        searcher.Properties = {};
+        searcher.Properties.Operation = tools::opReplace;
+        for (const auto& [key, value] : {std::pair{"Source", "AllDocuments"}, std::pair{"Search", "the"},
+                                         std::pair{"Replace", "THE"}, std::pair{"SearchMode", "Normal"},
+                                         std::pair{"SearchMatchCase", "Yes"}, std::pair{"WholeWordsOnly", "No"},
+                                         std::pair{"MakeBackup", "No"}})
+            searcher.Properties.Add(key, value);
+        replace += Timed(window, [&] { searcher.Execute(true); });
+        rows = searcher.Results.size();
+        undo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
+        searcher.Results.clear();
+        window.Editor()->Source().SetModified(true);
+        save += Timed(window, [&] { documents::FileObjects().SaveDocument(documents::FileObjects().GetCount() - 1); });
+        CloseAll();
+        QApplication::processEvents();
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double openSave = (open + save) / n;
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["open_s"] = open / n;
+    state.counters["save_s"] = save / n;
+    for (const auto& [name, total] : {std::pair{"ext_replace", replace}, std::pair{"ext_replace_undo", undo}}) {
+        state.counters[std::string(name) + "_s"] = total / n;
+        state.counters[std::string(name) + "_per_open_save"] = total / n / openSave;
+        state.counters[std::string(name) + "_s_per_mb"] = total / n / megabytes;
+    }
+}
+
+BENCHMARK(BM_ExtendedSearchReplace)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -228,27 +285,49 @@ void BM_StampedSave(benchmark::State& state) {
     const int megabytes = static_cast<int>(state.range(0));
     app::TMainFormx& window = Window();
     foundation::Update_Generator = true;
-    double stamped = 0, plain = 0;
+    // The first stamp of a session reads the tag definitions (to learn the page's letter
+    // case): once, not per page, so it is paid here on a small page.
+    static const bool warm = [&] {
+        documents::FileObjects().OpenDocuments({StampedPageFile(0, true).string()});
+        documents::FileObjects().GetDocument(documents::FileObjects().GetActiveIndex())->MemoSource->SetModified(true);
+        documents::FileObjects().SaveDocument(documents::FileObjects().GetActiveIndex());
+        CloseAll();
+        return true;
+    }();
+    benchmark::DoNotOptimize(warm);
+    double stamped = 0, plain = 0, open = 0, undo = 0, stampedMain = 0, plainMain = 0;
     for (auto _ : state) {
         for (const bool tags : {true, false}) {
-            documents::FileObjects().OpenDocuments({StampedPageFile(megabytes, tags).string()});
-            QApplication::processEvents();
+            const double opened = Timed(window, [&] {
+                documents::FileObjects().OpenDocuments({StampedPageFile(megabytes, tags).string()});
+            });
+            if (!tags) open += opened;
             editor::TDCMemo* memo = window.Editor();
             if (!memo) {
                 state.SkipWithError("the page did not open");
                 return;
             }
             memo->Source().SetModified(true);
+            const double mainStart = MainThreadCpuSeconds();
             (tags ? stamped : plain) +=
                 Timed(window, [&] { documents::FileObjects().SaveDocument(documents::FileObjects().GetCount() - 1); });
+            (tags ? stampedMain : plainMain) += MainThreadCpuSeconds() - mainStart;
+            // The stamp's Undo: the tags as they were.
+            if (tags) undo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
             CloseAll();
             QApplication::processEvents();
         }
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["open_s"] = open / n;
     state.counters["stamped_save_s"] = stamped / n;
     state.counters["plain_save_s"] = plain / n;
+    state.counters["stamp_undo_s"] = undo / n;
     state.counters["stamped_per_plain"] = stamped / plain;
+    state.counters["stamped_main_thread_s"] = stampedMain / n;
+    state.counters["plain_main_thread_s"] = plainMain / n;
+    state.counters["stamped_per_open_save"] = stamped / (open + plain);
+    state.counters["stamp_undo_per_open_save"] = undo / (open + plain);
 }
 
 BENCHMARK(BM_StampedSave)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);

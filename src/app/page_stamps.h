@@ -4,9 +4,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "foundation/ansi_string.h"
 #include "foundation/dates.h"
+
+namespace documents {
+struct TTextChange;
+}
 
 namespace app {
 
@@ -20,11 +25,12 @@ struct TStampForm {
 };
 
 // Puts the UTC time of `local` into the first creation-date META tag; false when the text
-// has none.
-bool UpdateCreationDateMeta(AnsiString& text, const TStampForm& form, foundation::DateTime local);
+// has none. `changes`, when given, receives the change made (see documents::TTextChange).
+bool UpdateCreationDateMeta(AnsiString& text, const TStampForm& form, foundation::DateTime local,
+                            std::vector<documents::TTextChange>* changes = nullptr);
 // Replaces the first generator-like META tag by the program's own and deletes the others;
-// true when the text changed.
-bool StampGeneratorMeta(AnsiString& text, const TStampForm& form);
+// true when the text changed. `changes`, when given, receives each change in order.
+bool StampGeneratorMeta(AnsiString& text, const TStampForm& form, std::vector<documents::TTextChange>* changes = nullptr);
 // Deletes every generator and authoring-tool META tag; true when there was one.
 bool StripGeneratorMeta(AnsiString& text);
 
@@ -33,6 +39,6 @@ TStampForm ActiveDocumentStampForm();
 foundation::DateTime LocalNow();
 // Both stamps as the document list's META update on save (by Update_Date and
 // Update_Generator).
-std::function<bool(AnsiString&)> PageStampHook();
+std::function<bool(AnsiString&, std::vector<documents::TTextChange>&)> PageStampHook();
 
 } // namespace app

@@ -408,15 +408,15 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
         bool buffersText = true;
         bool metaChanged = false;
         if (hooks.updateMetaData) {
-            AnsiString updated(view());
-            if (hooks.updateMetaData(updated) && updated != view()) {
-                joined.reset();
-                text = std::move(updated);
+            // The stamps change a few tags: the buffer takes those changes alone, never a
+            // comparison of the whole page.
+            std::vector<TTextChange> changes;
+            if (hooks.updateMetaData(changeable(), changes) && !changes.empty()) {
                 metaChanged = true;
                 buffersText = !isCopy;
                 if (!isCopy) {
                     const auto selection = doc->GetSelection();
-                    SetText(index, text, true);
+                    ApplyTextChanges(index, changes);
                     doc->SetSelection(selection.first, selection.second);
                 }
             }

@@ -340,6 +340,55 @@ void TFileObjects::SetTextWith(int index, const AnsiString& text, bool keepCaret
         model.SetCaretPos(0, 0);
 }
 
+void TFileObjects::ApplyTextChanges(int index, const std::vector<TTextChange>& changes)
+{
+    TFileObject* doc = GetDocument(index);
+    if (!doc || changes.empty())
+        return;
+    editor::TCustomMemoSource& model = *doc->MemoSource;
+    editor::TMemoTransaction outer(model, 5);
+    const editor::TPoint caret = model.GetCaretPoint();
+    struct SavedMark {
+        int key;
+        editor::TPoint at;
+    };
+    std::vector<SavedMark> marks;
+    for (int key = 1; key <= 255; ++key) {
+        editor::TPoint at{};
+        if (model.GetBookmark(key, at)) {
+            marks.push_back({key, at});
+            model.ClearBookmark(key);
+        }
+    }
+    {
+        editor::TMemoTransaction inner(model, 21);
+        const editor::TDCStringListEx& store = model.LineStore();
+        // An offset of the text (lines joined by CR LF) as a display point of the buffer,
+        // which holds that text as the changes before left it.
+        const auto pointOf = [&](size_t offset) {
+            const int count = store.Count();
+            int line = 0;
+            for (; line + 1 < count; ++line) {
+                const size_t size = store.RawRef(line).size();
+                if (offset <= size)
+                    break;
+                offset -= std::min(offset, size + 2);
+            }
+            if (count == 0)
+                return editor::TPoint{0, 0};
+            const std::string& stored = store.RawRef(line);
+            const int column = static_cast<int>(std::min(offset, stored.size()));
+            return editor::TPoint{model.StoredToDisplayColumn(stored, column), line};
+        };
+        for (const TTextChange& change : changes)
+            editor::ReplaceTextRange(model, pointOf(change.At), pointOf(change.At + change.Length), change.Text);
+    }
+    const int lastLine = std::max(model.GetLineCount() - 1, 0);
+    for (const SavedMark& m : marks)
+        model.SetBookmark(m.key, {m.at.X, std::min(m.at.Y, lastLine)});
+    model.SetCaretPos(caret.X, caret.Y);
+}
+
 void TFileObjects::SetTitle(int index, const AnsiString& title)
 {
     AnsiString text = GetText(index);

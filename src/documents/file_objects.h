@@ -18,6 +18,13 @@ namespace documents {
 
 using foundation::AnsiString;
 
+// One change of a text whose lines are joined by CR LF: the `Length` characters at `At`
+// become `Text`, `At` counted in the text as the changes before this one left it.
+struct TTextChange {
+    size_t At = 0, Length = 0;
+    AnsiString Text;
+};
+
 // What the list asks of the subsystems above it; installed at start-up. A missing hook
 // answers "nothing known" or does nothing.
 struct FileObjectsHooks {
@@ -40,8 +47,10 @@ struct FileObjectsHooks {
     // The active project's extension and base name for new files; empty without one.
     std::function<AnsiString()> projectDefaultFileExt;
     std::function<AnsiString()> projectDefaultNewFileName;
-    // The page tools' META updates on a text being saved; true when the text changed.
-    std::function<bool(AnsiString& text)> updateMetaData;
+    // The page tools' META updates on a text being saved: the text changed in place and
+    // each change listed in `changes`, so that the buffer takes them as small edits; true
+    // when the text changed.
+    std::function<bool(AnsiString& text, std::vector<TTextChange>& changes)> updateMetaData;
     // A reference to the file is inserted at the cursor of the current document.
     std::function<void(const AnsiString& fileName)> insertFileReference;
     // Writes a readable copy of a minified file; its path, or empty on failure.
@@ -102,6 +111,9 @@ public:
     void SetText(int index, const AnsiString& text, bool keepCaret);
     // The same, exactly the references at `literals` (offsets in `text`) held as text.
     void SetText(int index, const AnsiString& text, bool keepCaret, const std::vector<size_t>& literals);
+    // The changes made to the document's text (GetText) put into its buffer in order, as
+    // edits of their own characters in one undo step; the caret stays where it was.
+    void ApplyTextChanges(int index, const std::vector<TTextChange>& changes);
     void SetTabSpaces(const AnsiString& text);
     void TouchActiveDocument();
     void SetActiveSecondMemoFocused(int value);

@@ -3,8 +3,11 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "foundation/large_blocks.h"
 #include "foundation/source_scan.h"
 #include "foundation/wildcard.h"
 
@@ -225,9 +228,21 @@ size_t ExtSearchBreaksBetween(std::string_view t, size_t from, size_t to, size_t
     return n;
 }
 
+bool HasOnlyCrLfBreaks(std::string_view text) {
+    size_t pairs = 0;
+    for (const char* p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr; ++p) {
+        if (p == text.data() || p[-1] != '\r') return false;
+        ++pairs;
+    }
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) == pairs;
+}
+
 AnsiString NormalizeLineBreaks(std::string_view text) {
     AnsiString out;
     out.reserve(text.size() + text.size() / 32);
+    // A page's text in fresh memory: on huge pages, a fault per small page costs more than the copy.
+    foundation::AdviseHugePagesWithin(out.data(), out.capacity());
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end) {

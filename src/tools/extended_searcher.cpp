@@ -528,9 +528,13 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
                                 const TTextStandIns& standIns) {
     hitFile_ = {};
     auto m = MakeMatcher();
-    const AnsiString source = NormalizeLineBreaks(text);
+    // A document's text has its breaks as CR LF already: searched where it stands.
+    AnsiString normalised;
+    const bool asIs = HasOnlyCrLfBreaks(text);
+    if (!asIs) normalised = NormalizeLineBreaks(text);
+    const std::string_view source = asIs ? std::string_view(text) : std::string_view(normalised);
     if (!m->valid || m->search.empty()) {
-        text = source;
+        if (!asIs) text = std::move(normalised);
         return 0;
     }
     const documents::TStandIns rule = StandInRule(standIns, true);
@@ -540,6 +544,7 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
     const bool record = !Properties.DoNotShowResults;
     AnsiString out;
     out.reserve(source.size());
+    foundation::AdviseHugePagesWithin(out.data(), out.capacity());
     int count = 0;
     size_t copied = 0;  // the original text up to here is in `out`
     size_t from = 0, pos = 0, len = 0;
@@ -601,7 +606,7 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
             if (PollStop()) break;
         }
     }
-    out.append(source, copied, AnsiString::npos);
+    out.append(source.substr(copied));
     text = std::move(out);
     return count;
 }
@@ -938,7 +943,10 @@ TTextStandIns FileStandIns(std::string_view bytes, TEncodingCode code, const Ans
 bool PutReplacedText(documents::TFileObjects& docs, int index, const AnsiString& before, const AnsiString& after,
                      const std::vector<TReplacementEdit>& edits) {
     documents::TFileObject* doc = docs.GetDocument(index);
-    const AnsiString source = NormalizeLineBreaks(before);
+    AnsiString normalised;
+    const bool asIs = HasOnlyCrLfBreaks(before);
+    if (!asIs) normalised = NormalizeLineBreaks(before);
+    const std::string_view source = asIs ? std::string_view(before) : std::string_view(normalised);
     if (!doc || doc->LiteralReferenceCount() == 0) {
         if (after == source) return false;
         docs.SetText(index, after, true);
@@ -1263,7 +1271,10 @@ void TExtSearcher::ProcessDocuments(const AnsiString& source, int& hits, int& to
         if (op == opFind) n = FindInText(name, index, text, standIns);
         if (op == opSpell) n = SpellCheckText(name, index, text, standIns);
         if (op == opReplace) {
-            AnsiString copy = text;
+            AnsiString copy;
+            copy.reserve(text.size());
+            foundation::AdviseHugePagesWithin(copy.data(), copy.capacity());
+            copy = text;
             std::vector<TEdit> edits;
             n = ReplaceInText(name, index, copy, &edits, standIns);
             if (n > 0) PutReplacedText(docs, index, text, copy, edits);

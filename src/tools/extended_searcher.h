@@ -297,5 +297,7 @@ TExtSearcher& ExtSearcher();
 
 // Line breaks as CR LF throughout (CR LF, lone CR and lone LF each become CR LF).
 AnsiString NormalizeLineBreaks(std::string_view text);
+// Every break is already a CR LF (NormalizeLineBreaks would give the same text).
+bool HasOnlyCrLfBreaks(std::string_view text);
 
 } // namespace tools

@@ -2,7 +2,9 @@
 
 #include "app/page_stamps.h"
 #include "common/isolated_env.h"
+#include "documents/file_object.h"
 #include "documents/file_objects.h"
+#include "editor/model/memo_source.h"
 #include "foundation/global_options.h"
 #include "foundation/dates.h"
 
@@ -42,11 +44,23 @@ TEST(PageStamps, GeneratorTagsBecomeOneStampAtThePlaceOfTheFirst) {
         {"no tag", "<p>generator</p>", "<p>generator</p>", false},
         {"a description is left alone", "<meta name=\"description\" content=\"generator\">",
          "<meta name=\"description\" content=\"generator\">", false},
+        {"tags side by side", "<p><meta name=\"generator\" content=\"A\"><META NAME=\"GENERATOR\" content=\"B\">"
+                              "<meta name=\"authoring_tool\" content=\"C\"><meta name=\"generator\" content=\"D\">\r\n</p>",
+         "<p>" + s + "</p>", true},
+        {"a tag whose erasing brings two halves together",
+         "<meta name=\"generator\" content=\"A\"><me<meta name=\"generator\" content=\"B\">ta name=\"authoring_tool\" content=\"C\">",
+         s, true},
     };
     for (const Case& c : cases) {
         std::string text = c.in;
-        EXPECT_EQ(StampGeneratorMeta(text, html), c.changed) << c.name;
+        std::vector<documents::TTextChange> changes;
+        EXPECT_EQ(StampGeneratorMeta(text, html, &changes), c.changed) << c.name;
         EXPECT_EQ(text, c.out) << c.name;
+        // The changes listed, made one after another, give the same text.
+        std::string replayed = c.in;
+        for (const documents::TTextChange& change : changes) replayed.replace(change.At, change.Length, change.Text);
+        EXPECT_EQ(replayed, c.out) << c.name;
+        EXPECT_EQ(changes.empty(), !c.changed) << c.name;
     }
     std::string xhtml = "<meta name=\"generator\" content=\"X\" />";
     EXPECT_TRUE(StampGeneratorMeta(xhtml, TStampForm{0, true}));
@@ -119,6 +133,64 @@ TEST_F(PageStampSave, OnlyTheTagChanges) {
         ASSERT_TRUE(list.OpenDocument(file.string(), true));
         ASSERT_TRUE(list.SaveDocument(0));
         EXPECT_EQ(vorlan::test::ReadFileBytes(file), c.saved);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Stamps anywhere on a page that mixes break kinds and holds references written out as text:
+// the save writes only the tags changed, the buffer holds what was saved, and one Undo gives
+// back the page byte for byte (saved again without stamps).
+TEST_F(PageStampSave, StampsAnywhereChangeOnlyTheirTagsAndOneUndoTakesThemBack) {
+    const std::string stamp = Stamp(true, true);
+    const std::string head = "<html><meta charset=\"utf-8\">";
+    struct Case {
+        const char* name;
+        std::string page, saved;
+    } cases[] = {
+        {"tags inside lines",
+         head + "<head><meta name=\"GENERATOR\" content=\"A\"><title>t</title>\n<p>x<meta name=\"generator\" "
+                "content=\"B\">y</p>\r\n<p>&#8593;</p>\n",
+         head + "<head>" + stamp + "<title>t</title>\n<p>xy</p>\r\n<p>&#8593;</p>\n"},
+        {"a tag on the last line, without a break",
+         head + "\r\n<meta name=\"generator\" content=\"A\">\r\n<p>a</p>\n<meta name=\"generator\" content=\"B\">",
+         head + "\r\n" + stamp + "\r\n<p>a</p>\n"},
+        {"an authoring tool further down takes the stamp",
+         head + "\n<meta name=\"generator\" content=\"G\">\n<p>1</p>\r<meta name=\"authoring-tool\" content=\"T\">\r\n"
+                "<p>2 &#241;</p>",
+         head + "\n<p>1</p>\r" + stamp + "\r\n<p>2 &#241;</p>"},
+        {"references in the tag and beside it",
+         head + "\n<p>\xE4\xB8\xAD&#20013;</p>\n<meta name=\"generator\" content=\"&#8593; X\">\r\n<p>&#241;\xC3\xB1</p>\r",
+         head + "\n<p>\xE4\xB8\xAD&#20013;</p>\n" + stamp + "\r\n<p>&#241;\xC3\xB1</p>\r"},
+        {"three tags, two of them on lines of their own",
+         head + "\r\n<meta name=\"generator\" content=\"A\">\n<meta http-equiv=\"generator\" content=\"B\">\r"
+                "<meta name=\"authoring_tool\" content=\"C\">\r\n<p>&#8593;</p>",
+         head + "\r\n" + stamp + "\n<p>&#8593;</p>"},
+        {"already stamped", head + stamp + "\r\n<p>&#8593;</p>\n", head + stamp + "\r\n<p>&#8593;</p>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = env.Root() / "stamped.html";
+        vorlan::test::WriteFileBytes(file, c.page);
+        documents::TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+        foundation::Update_Generator = true;
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), c.saved);
+        // The buffer holds what was saved: saved again without stamps, the same bytes.
+        foundation::Update_Generator = false;
+        model.SetModified(true);
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), c.saved);
+        EXPECT_EQ(model.CanUndo(), c.page != c.saved);
+        if (!model.CanUndo()) continue;
+        model.Undo();
+        EXPECT_FALSE(model.CanUndo());
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), c.page);
     }
 }
 

@@ -139,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"1:1:[12]", "1:6:[345]"}},
         ReplaceCase{"WholeMatchAndBraces", "ab", "(a)(b)", "$&-${2}$0\\$", "Regexp", "ab-bab$", 1, {"1:1:ab-bab$"}},
         ReplaceCase{"EmptyMatchesReplaceNothing", "ab", "x*", "Q", "Regexp", "ab", 0, {}},
-        ReplaceCase{"LineBreaksComeBackAsCrLf", "a\nb\n", "b", "c", "Normal", "a\r\nc\r\n", 1, {"2:1:c"}}),
+        ReplaceCase{"LineBreaksComeBackAsCrLf", "a\nb\n", "b", "c", "Normal", "a\r\nc\r\n", 1, {"2:1:c"}},
+        // A text of CR LF breaks alone is searched as it stands; one lone break anywhere is not.
+        ReplaceCase{"CrLfBreaksOnly", "b\r\nb", "b", "c", "Normal", "c\r\nc", 2, {"1:1:c", "2:1:c"}},
+        ReplaceCase{"LoneCrBesideCrLf", "a\r\nb\rb", "b", "c", "Normal", "a\r\nc\r\nc", 2, {"2:1:c", "3:1:c"}},
+        ReplaceCase{"LfAfterCrLf", "b\r\n\nb", "b", "c", "Normal", "c\r\n\r\nc", 2, {"1:1:c", "3:1:c"}},
+        ReplaceCase{"CrAtTheEnd", "b\r", "b", "c", "Normal", "c\r\n", 1, {"1:1:c"}},
+        ReplaceCase{"LfAtTheStart", "\nb", "b", "c", "Normal", "\r\nc", 1, {"2:1:c"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceInText, DoNotShowResultsRecordsNothing) {

@@ -56,9 +56,10 @@ void TCustomMemoSource::AdjustPositions(int editKind, int amount, const std::fun
         const bool isStart = &p == &selStart_;
         bool sticky = isStart;
         // A marked position stands on the first character of its text (a deletion that takes
-        // that character puts it to sleep): text put in right before it pushes it on.
-        const bool marking = StickyPositionText(&p) && !IsPositionDormant(&p);
-        if (!sticky && p.Column == C && (editKind == 1 || editKind == 2)) sticky = marking;
+        // that character puts it to sleep): text put in right before it pushes it on. Asked
+        // only of a position on the edited line: the marks of a page can be many.
+        const auto marking = [&p] { return StickyPositionText(&p) && !IsPositionDormant(&p); };
+        if (!sticky && p.Line == L && p.Column == C && (editKind == 1 || editKind == 2)) sticky = marking();
         if (editKind == 5 || editKind == 6) {
             // Whole lines at line L: amount lines went (5) or came in before it (6).
             if (!allowLine) return;
@@ -72,7 +73,7 @@ void TCustomMemoSource::AdjustPositions(int editKind, int amount, const std::fun
                 return;
             }
             // At the very start of the line: a marked position follows its character down.
-            if (p.Line > L || p.Column > 0 || isStart || marking) p.Line += amount;
+            if (p.Line > L || p.Column > 0 || isStart || marking()) p.Line += amount;
             return;
         }
         auto after = [&](int column) { return sticky ? column >= C : column > C; };
