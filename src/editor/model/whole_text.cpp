@@ -533,6 +533,15 @@ void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const
     const std::vector<TChangedRun> runs = ChangedRuns(store, lines, oldLiterals, newLiterals);
     if (runs.empty()) return;
     TEditStep step(model);
+    // Many places edited (a formatter's page): their lines are coloured once, when next
+    // read, instead of at every edit.
+    constexpr size_t kManyPlaces = 64;
+    const auto manyPlaces = [&](size_t places) {
+        if (places > kManyPlaces) model.DeferColouring();
+    };
+    size_t changedLines = 0;
+    for (const TChangedRun& run : runs) changedLines += static_cast<size_t>(run.oldCount + run.newCount);
+    manyPlaces(changedLines);
     for (const TChangedRun& run : runs) {
         for (int k = std::max(run.newStart - 1, 0); k <= run.newStart + run.newCount && k < m; ++k)
             if (toCheck.empty() || toCheck.back() < k) toCheck.push_back(k);
@@ -564,6 +573,7 @@ void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const
             } else {
                 edits = CharacterEdits(before, after);
             }
+            manyPlaces(edits.size());
             const std::vector<uint8_t> kinds = NewBreakKinds(model, run->oldStart, before, after, edits);
             ApplyEdits(model, run->oldStart, 0, before, after, edits, sameLength == TSameLengthChanges::InPlace);
             // Each break of the run as its kind should be (a break put in by InsertText is
