@@ -28,8 +28,13 @@ bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 AnsiString Upper(std::string_view text) { return TTag::ConvertCase(text, TTag::kUpper); }
 
+// Upper(a) == Upper(b), compared character by character: asked for each tag setting of each
+// tag of a page.
 bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && Upper(a) == Upper(b);
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k] && foundation::UpCaseChar(a[k]) != foundation::UpCaseChar(b[k])) return false;
+    return true;
 }
 
 // Case-blind search of "</" + name from `from`; npos when missing.
