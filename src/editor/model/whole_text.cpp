@@ -2,6 +2,8 @@
 // narrowed to the characters that differ and edited from the bottom up.
 #include "editor/model/whole_text.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -338,9 +340,30 @@ void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
     if (std::vector<TCustomMemoSource::TInPlaceRun> runs = SameLengthRuns(model, firstLine, firstColumn, before, after, edits, starts, inPlace);
         !inPlaceAllowed || runs.empty() || !model.ReplaceInPlace(runs))
         inPlace.assign(edits.size(), false);
+    // The caret after a change made inside its line by the primitives (see below): after
+    // its new text, where InsertText leaves it.
+    std::optional<TPoint> caretAfter;
     for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
         if (inPlace[static_cast<size_t>(edits.rend() - e - 1)]) continue;
         const TPoint from = point(e->OldFrom);
+        caretAfter.reset();
+        const std::string_view oldText = before.substr(e->OldFrom, e->OldTo - e->OldFrom);
+        const std::string_view newText = after.substr(e->NewFrom, e->NewTo - e->NewFrom);
+        if (oldText.find('\n') == std::string_view::npos && newText.find_first_of("\t\r\n") == std::string_view::npos &&
+            model.IsLineWritable(from.Y) && model.LineStore().RawRef(from.Y).find('\t') == std::string::npos) {
+            // Inside a line without tabs (display and stored columns alike): the characters
+            // go and come at the caret, without the selection, its caret moves and their undo
+            // records (a formatter's page makes hundreds of thousands of such changes).
+            model.ClearSelection();
+            model.SetCaretPos(from.X, from.Y);
+            if (!oldText.empty()) {
+                model.DeleteAtCaret(static_cast<int>(oldText.size()));
+                model.KeepReferenceMadeAt(from.Y, from.X);
+            }
+            if (!newText.empty()) model.InsertAtCaret(std::string(newText));
+            caretAfter = TPoint{from.X + static_cast<int>(newText.size()), from.Y};
+            continue;
+        }
         if (e->OldTo > e->OldFrom) {
             const TPoint to = point(e->OldTo);
             model.SetSelection(stStreamSel, from.X, from.Y, to.X, to.Y);
@@ -350,6 +373,7 @@ void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
         model.SetCaretPos(from.X, from.Y);
         if (e->NewTo > e->NewFrom) model.InsertText(std::string(after.substr(e->NewFrom, e->NewTo - e->NewFrom)));
     }
+    if (caretAfter) model.SetCaretPos(caretAfter->X, caretAfter->Y);
 }
 
 } // namespace
