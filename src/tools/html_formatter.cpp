@@ -222,8 +222,11 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
             // A tag whose rebuilt text reads back as another tag (quotes in a name, a "<"
             // in a value without quotes) stays as written: else each run would rebuild it
             // anew.
-            TTag again = TTag::CreateFromText(newTag);
-            if (rebuild(again) != newTag) newTag.assign(tagText);
+            // (A tag rebuilt as it was written stays as written either way: most of a page.)
+            if (newTag != tagText) {
+                TTag again = TTag::CreateFromText(newTag);
+                if (rebuild(again) != newTag) newTag.assign(tagText);
+            }
         }
         p = e;
 
