@@ -95,8 +95,10 @@ std::vector<std::string> StoredLines(const TCustomMemoSource& model, std::string
         lines.push_back(model.StoreForm(piece));
     };
     while (from < text.size()) {
-        const size_t at = text.find_first_of("\r\n", from);
-        if (at == std::string_view::npos) {
+        // A plain scan: find_first_of asks the set once per character.
+        size_t at = from;
+        while (at < text.size() && text[at] != '\r' && text[at] != '\n') ++at;
+        if (at == text.size()) {
             line(text.size());
             return lines;
         }
@@ -151,6 +153,9 @@ std::vector<TChangedRun> ChangedRuns(const TDCStringListEx& store, const std::ve
 
 std::string Joined(const std::vector<std::string>& lines, int from, int count, const char* separator = "\r\n") {
     std::string out;
+    size_t size = 0;
+    for (int k = from; k < from + count; ++k) size += lines[static_cast<size_t>(k)].size() + 2;
+    out.reserve(size);
     for (int k = from; k < from + count; ++k) {
         if (k > from) out += separator;
         out += lines[static_cast<size_t>(k)];
@@ -578,6 +583,9 @@ void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const
             // Lines for lines: only the characters that differ change, so that the breaks
             // between and after them and the untouched text keep what they carry.
             std::string before;
+            size_t size = 0;
+            for (int k = run->oldStart; k < end; ++k) size += store.RawRef(k).size() + 1;
+            before.reserve(size);
             for (int k = run->oldStart; k < end; ++k) {
                 if (k > run->oldStart) before += '\n';
                 before += store.RawRef(k);
