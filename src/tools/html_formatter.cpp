@@ -328,6 +328,8 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
         // say which lines keep their blanks.
         const size_t last4 = line.rfind(kKeepStart);
         if (last4 != std::string_view::npos) inside = line.find(kKeepEnd, last4) == std::string_view::npos;
+        // The end tag's line belongs to the kept content too: blanks before the end tag of a
+        // PRE or TEXTAREA are part of its text.
         else if (line.find(kKeepEnd) != std::string_view::npos) inside = false;
         const auto isKeepMarker = [](char c) { return c == kKeepStart || c == kKeepEnd; };
         size_t k = 0;  // the first character that goes in: blanks lead only a line that does not keep them

@@ -248,7 +248,6 @@ public:
     // counts as changed. Outside a change, or where the colours are the text's own data
     // (an attribute parser), nothing changes.
     void DeferColouring();
-    bool ColouringDeferred() const { return deferColouring_; }
     bool ParserKeepsAttributes() const { return colouring_.ParserKeepsAttributes(); }
     // A line's attributes with its marks (LineMarksHook).
     const std::string& GetLineAttributes(int line);
