@@ -28,8 +28,13 @@ bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 AnsiString Upper(std::string_view text) { return TTag::ConvertCase(text, TTag::kUpper); }
 
+// Upper(a) == Upper(b), compared character by character: asked for each tag setting of each
+// tag of a page.
 bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && Upper(a) == Upper(b);
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k] && foundation::UpCaseChar(a[k]) != foundation::UpCaseChar(b[k])) return false;
+    return true;
 }
 
 // Case-blind search of "</" + name from `from`; npos when missing.
@@ -77,17 +82,6 @@ size_t FindKeptContentEnd(const AnsiString& text, size_t from, std::string_view 
     return AnsiString::npos;
 }
 
-void Line(std::vector<AnsiString>& lines, AnsiString& text) {
-    // The author's CR and the pass's LF each end a line of their own.
-    size_t from = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.emplace_back(text, from, i - from);
-            from = i + 1;
-        }
-    }
-    lines.emplace_back(text, from, AnsiString::npos);
-}
 
 } // namespace
 
@@ -228,8 +222,11 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
             // A tag whose rebuilt text reads back as another tag (quotes in a name, a "<"
             // in a value without quotes) stays as written: else each run would rebuild it
             // anew.
-            TTag again = TTag::CreateFromText(newTag);
-            if (rebuild(again) != newTag) newTag.assign(tagText);
+            // (A tag rebuilt as it was written stays as written either way: most of a page.)
+            if (newTag != tagText) {
+                TTag again = TTag::CreateFromText(newTag);
+                if (rebuild(again) != newTag) newTag.assign(tagText);
+            }
         }
         p = e;
 
@@ -313,53 +310,49 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
     }
     copyUpTo(in.size());
 
-    // Line pass.
-    std::vector<AnsiString> lines;
-    Line(lines, out);
-    std::vector<bool> keep(lines.size(), false);
-    bool inside = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        AnsiString& line = lines[i];
-        keep[i] = inside;
-        const size_t last4 = line.rfind(kKeepStart);
-        const size_t first5 = line.find(kKeepEnd);
-        if (last4 != AnsiString::npos) {
-            inside = line.find(kKeepEnd, last4) == AnsiString::npos;
-        } else if (first5 != AnsiString::npos) {
-            // The end tag's line belongs to the kept content too: blanks before the end tag
-            // of a PRE or TEXTAREA are part of its text.
-            inside = false;
-        }
-        if (last4 != AnsiString::npos || first5 != AnsiString::npos)
-            std::erase_if(line, [](char c) { return c == kKeepStart || c == kKeepEnd; });
-    }
-
+    // Line pass, over the lines of `out` in place: each line's markers read and its text
+    // written once into the result (a page has a few hundred thousand lines).
     AnsiString result;
     result.reserve(out.size() + out.size() / 2);
     const char indentChar = preset.SingleIndentInTabs ? '\t' : ' ';
     const long unit = std::max(preset.SingleIndentSize, 0);
     long level = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        AnsiString& line = lines[i];
-        if (!keep[i]) line.erase(0, std::min(line.find_first_not_of(" \t"), line.size()));
+    bool inside = false;
+    for (size_t from = 0; from <= out.size();) {
+        size_t end = from;
+        while (end < out.size() && out[end] != '\r' && out[end] != '\n') ++end;
+        const std::string_view line(out.data() + from, end - from);
+        from = end + 1;
+        const bool keep = inside;
+        // The author's CR and the pass's LF each end a line of their own; the keep markers
+        // say which lines keep their blanks.
+        const size_t last4 = line.rfind(kKeepStart);
+        if (last4 != std::string_view::npos) inside = line.find(kKeepEnd, last4) == std::string_view::npos;
+        // The end tag's line belongs to the kept content too: blanks before the end tag of a
+        // PRE or TEXTAREA are part of its text.
+        else if (line.find(kKeepEnd) != std::string_view::npos) inside = false;
+        const auto isKeepMarker = [](char c) { return c == kKeepStart || c == kKeepEnd; };
+        size_t k = 0;  // the first character that goes in: blanks lead only a line that does not keep them
+        if (!keep)
+            while (k < line.size() && (line[k] == ' ' || line[k] == '\t' || isKeepMarker(line[k]))) ++k;
+        // Outdent marks before the line's first indent mark take its own indentation back; every
+        // mark from that indent mark on counts for the lines after it.
         long delta = 0;
-        const size_t firstMark = line.find_first_of("\x01\x06");
-        if (firstMark != AnsiString::npos) {
-            size_t from = firstMark;
-            if (line[firstMark] == kOutdentMark) {
-                const size_t first1 = line.find(kIndentMark);
-                const size_t stop = first1 == AnsiString::npos ? line.size() : first1;
-                level -= static_cast<long>(std::count(line.begin(), line.begin() + static_cast<long>(stop), kOutdentMark));
-                from = stop;
+        bool indentSeen = false;
+        for (size_t j = k; j < line.size(); ++j) {
+            if (line[j] == kIndentMark) {
+                indentSeen = true;
+                ++delta;
+            } else if (line[j] == kOutdentMark) {
+                if (indentSeen) --delta;
+                else --level;
             }
-            for (size_t j = from; j < line.size(); ++j) {
-                if (line[j] == kIndentMark) ++delta;
-                else if (line[j] == kOutdentMark) --delta;
-            }
-            std::erase_if(line, [](char c) { return c == kIndentMark || c == kOutdentMark; });
         }
-        if (level > 0 && !keep[i]) result.append(static_cast<size_t>(level * unit), indentChar);
-        result += line;
+        if (level > 0 && !keep) result.append(static_cast<size_t>(level * unit), indentChar);
+        for (size_t j = k; j < line.size(); ++j) {
+            const char c = line[j];
+            if (c != kIndentMark && c != kOutdentMark && !isKeepMarker(c)) result += c;
+        }
         result += "\r\n";
         level += delta;
     }
@@ -367,7 +360,9 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
     while (first < result.size() && static_cast<unsigned char>(result[first]) <= 32) ++first;
     size_t last = result.size();
     while (last > first && static_cast<unsigned char>(result[last - 1]) <= 32) --last;
-    text = result.substr(first, last - first);
+    result.resize(last);
+    result.erase(0, first);
+    text = std::move(result);
     return true;
 }
 

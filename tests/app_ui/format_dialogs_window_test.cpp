@@ -257,6 +257,95 @@ TEST_F(FormatDialogsWindow, ReferencesWrittenAsTextAndUntouchedBreaksSurvive) {
     }
 }
 
+// Each line's colours and every bracket list of `model` once all its lines are coloured, one
+// string per line ("line: text | attribute bytes in hex") and per bracket entry.
+std::vector<std::string> ColouringOf(editor::TCustomMemoSource& model) {
+    model.ParseUpTo(model.GetLineCount() - 1, true);
+    std::vector<std::string> out;
+    static const char* const hex = "0123456789abcdef";
+    for (int line = 0; line < model.GetLineCount(); ++line) {
+        std::string row = std::to_string(line) + ": " + model.GetLineItem(line)->Text + " |";
+        for (const char a : model.Colouring().GetLineAttributes(line)) {
+            row += hex[static_cast<unsigned char>(a) >> 4];
+            row += hex[static_cast<unsigned char>(a) & 15];
+        }
+        out.push_back(std::move(row));
+    }
+    const editor::TMemoColouring& c = model.Colouring();
+    int list = 0;
+    for (const editor::TDCBracketsList* l : {&c.Braces(), &c.Parentheses(), &c.SquareBrackets(), &c.AngleBrackets(), &c.Quotes()}) {
+        for (int i = 0; i < l->Count(); ++i)
+            out.push_back("list " + std::to_string(list) + " at " + std::to_string((*l)[i].Line) + "," +
+                          std::to_string((*l)[i].Column) + ((*l)[i].Opening ? " opening" : " closing"));
+        ++list;
+    }
+    return out;
+}
+
+// The same of a fresh model holding the lines of `model`, coloured from the first line down
+// by the same parser.
+std::vector<std::string> FreshColouringOf(editor::TCustomMemoSource& model) {
+    editor::TMemoSource fresh;
+    fresh.SetOptions(model.Options());
+    std::vector<std::string> texts;
+    for (int line = 0; line < model.GetLineCount(); ++line) texts.push_back(model.GetLineItem(line)->Text);
+    fresh.Lines().Assign(texts);
+    fresh.SetTrackBrackets(true);
+    fresh.Colouring().SetHighlightUrls(model.Colouring().HighlightUrls());
+    fresh.SetSyntaxParser(model.SyntaxParser());
+    std::vector<std::string> colours = ColouringOf(fresh);
+    fresh.SetSyntaxParser(nullptr);
+    return colours;
+}
+
+// The HTML formatting commands put a whole page back and their Undo takes it back, each
+// editing many places in one change: afterwards every line is coloured (and its brackets
+// listed) as a fresh colouring of the text colours it, on a page mixing HTML, CSS, JavaScript
+// and PHP whose comments and strings open on one line and close on a later one, so that a
+// line left with the colours of its old text, or of the state it started in before, shows.
+TEST_F(FormatDialogsWindow, ColoursAfterFormattingAndItsUndoMatchAFreshColouring) {
+    std::string page = "<html><head><title>Strona</title>\r\n";
+    for (int i = 0; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        page += "<style>p.c" + n + " { color: red; /* a comment\r\nover two lines */ margin: 0 }</style>\r\n";
+        page += "<script>var s" + n + " = \"(\" + [1, 2]; /* opened here\r\n  closed here */ if (s) { f(s); }</script>\r\n";
+        page += "</head><body><div class=\"d" + n + "\"><p>Tekst (" + n + ") <b>[b]</b></p>\r\n";
+        page += "<?php $a" + n + " = 'it''s {x}'; /* php\r\ncomment */ echo \"<p>\" . $a" + n + "; ?>\r\n";
+        page += "<!-- a comment <p> of HTML\r\n   --><ul><li>one</li><li>two {x}</li></ul></div>\r\n";
+    }
+    page += "</body></html>";
+    const Command commands[] = {
+        {"Szybkie formatowanie: HTML", false, [](FormatDialogsWindow& t) { t.QuickFormatPreset(0); }},
+        {"Formatuj kod źródłowy, bieżący dokument", false, [](FormatDialogsWindow& t) { t.CodeFormat(false); }},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        CloseAll();
+        const fs::path file = env.Root() / "colours.html";
+        vorlan::test::WriteFileBytes(file, page);
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+        ASSERT_NE(model.SyntaxParser(), nullptr);
+        window->Editor()->setFocus();
+        model.SetTrackBrackets(true);
+        QApplication::processEvents();
+        const std::vector<std::string> before = ColouringOf(model);
+        ASSERT_EQ(before, FreshColouringOf(model));
+        c.run(*this);
+        ASSERT_NE(list.GetText(0), page) << "the command changed nothing";
+        ASSERT_GT(model.GetLineCount(), 300);
+        EXPECT_EQ(ColouringOf(model), FreshColouringOf(model)) << "after the command";
+        // Undo is offered for the editor once the window's idle tick has seen it focused.
+        window->Editor()->setFocus();
+        QTest::qWait(400);
+        ASSERT_TRUE(window->Action("MMNU_Undo")->isEnabled());
+        Trigger("MMNU_Undo");
+        ASSERT_EQ(list.GetText(0), page);
+        EXPECT_EQ(ColouringOf(model), before) << "after its Undo";
+    }
+}
+
 // Kompresor HTML on a selected line ends the line as it ended: the compressor's own final
 // break would add a line after it.
 TEST_F(FormatDialogsWindow, CompressedSelectionEndsAsItEnded) {

@@ -39,7 +39,11 @@ const std::string kHan = "\xE4\xB8\xAD";
 const std::string kPage = "<p>Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 &#20013; " + kHan +
                           "</p>\r\n<b>x</b>\n<script>var s = \"&#20013;\";</script>\r<i>&#x4E2D;</i>";
 
-class KeptTextWindow : public vorlan::test::PluggedWindowTest {};
+class KeptTextWindow : public vorlan::test::PluggedWindowTest {
+public:
+    // Cut and Copy follow the selection at the window's idle tick, as a user finds them.
+    void WaitForEditActions() { QTest::qWait(400); }
+};
 
 TEST_F(KeptTextWindow, CommandsKeepReferencesAndBreaksTheyLeaveAlone) {
     using Steps = std::function<void(KeptTextWindow&, editor::TCustomMemoSource&)>;
@@ -56,6 +60,7 @@ TEST_F(KeptTextWindow, CommandsKeepReferencesAndBreaksTheyLeaveAlone) {
         {"Select All, Cut, Paste from the menu",
          [](KeptTextWindow& t, auto&) {
              t.Trigger("MMNU_SelectAll");
+             t.WaitForEditActions();
              t.Trigger("MMNU_Wytnij");
              t.Trigger("MMNU_Wklej");
          },
@@ -127,6 +132,7 @@ TEST_F(KeptTextWindow, ManyReferencesAreKeptAsOnASmallPage) {
         {"Select All, Cut, Paste from the menu",
          [](KeptTextWindow& t) {
              t.Trigger("MMNU_SelectAll");
+             t.WaitForEditActions();
              t.Trigger("MMNU_Wytnij");
              t.Trigger("MMNU_Wklej");
          },

@@ -80,6 +80,8 @@ void TCustomMemoSource::BeginUpdate(int kind) {
     editFrom_ = MaxInt;
     editPartial_ = true;
     groupStart_ = true;
+    deferColouring_ = false;
+    deferredFrom_ = MaxInt;
     colouring_.ForgetParseResult();
     changeKind_ = kind;
     startModified_ = modified_;
@@ -181,6 +183,12 @@ void TCustomMemoSource::EndUpdate() {
             ExtendChangedRange(std::min(foundRect_.Top, prevFoundRect_.Top), std::max(foundRect_.Bottom, prevFoundRect_.Bottom));
         }
     }
+    if (deferredFrom_ != MaxInt) {
+        // Lines left uncoloured may colour those below them differently once coloured.
+        ExtendChangedRange(deferredFrom_, MaxInt);
+        deferredFrom_ = MaxInt;
+    }
+    deferColouring_ = false;
     if (GetLineCount() != startLineCount_) State.Include(msCountChanged);
     if (State.Has(msEdited)) {
         modified_ = true;
@@ -221,7 +229,19 @@ int TCustomMemoSource::ChangedFromColumn() const {
     return StoredToDisplayColumn(store_.RawRef(editLine_), editFrom_);
 }
 
+void TCustomMemoSource::DeferColouring() {
+    if (depth_ > 0 && !ParserKeepsAttributes()) deferColouring_ = true;
+}
+
 bool TCustomMemoSource::ReparseLine(int line) {
+    if (deferColouring_) {
+        // Coloured when next read: the parse from the change's first line on finds it
+        // unparsed, and the bracket lists leave it out until then.
+        if (line < GetLineCount()) Item(line).SetFlag(lfParsed, false);
+        deferredFrom_ = std::min(deferredFrom_, line);
+        colouring_.LinesRecoloured();
+        return false;
+    }
     if (!editPartial_ || line != editLine_ || line >= GetLineCount()) return colouring_.ReparseLine(line);
     // Colours left of the edit may change too (a token that reaches into it).
     const std::string before = Item(line).Attributes;

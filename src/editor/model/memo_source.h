@@ -241,6 +241,13 @@ public:
     int ParseLines(int first, int last, bool force) { return colouring_.ParseLines(first, last, force); }
     int ParseUpTo(int line, bool force) { return colouring_.ParseUpTo(line, force); }
     bool ReparseLine(int line);
+    // For a change that edits many places (a whole page put back, its undo): from now until
+    // the outermost change ends, the lines it edits are not coloured at each edit but left
+    // uncoloured, to be coloured when next read or shown (or by the colouring ahead); the
+    // bracket lists are built once at its end and every line from the first edited one on
+    // counts as changed. Outside a change, or where the colours are the text's own data
+    // (an attribute parser), nothing changes.
+    void DeferColouring();
     bool ParserKeepsAttributes() const { return colouring_.ParserKeepsAttributes(); }
     // A line's attributes with its marks (LineMarksHook).
     const std::string& GetLineAttributes(int line);
@@ -605,6 +612,9 @@ protected:
     int editFrom_ = MaxInt;
     bool editPartial_ = true;
     void NoteLineEdit(int line, int storedFrom);
+    // DeferColouring's state: on for the rest of the change, the first line left uncoloured.
+    bool deferColouring_ = false;
+    int deferredFrom_ = MaxInt;
     bool startModified_ = false;
     TPosition startCaret_;
     TPosition startSelStart_, startSelEnd_;

@@ -310,6 +310,13 @@ void TCustomMemoSource::Undo() {
         ++SelectionKeeping;
         Finish finish{*this};
         State.Include(msUndo);
+        // A step of many records (a whole page put back by a command) colours the lines
+        // it edits once, when they are next read, rather than at each record.
+        constexpr int kManyRecords = 64;
+        int records = 0;
+        for (int i = source_->Count() - 1; i >= 0 && records <= kManyRecords; --i, ++records)
+            if ((*source_)[i].Kind != kind && !(*source_)[i].Nested) break;
+        if (records > kManyRecords) DeferColouring();
         bool changeSeen = false;
         bool first = true;
         TUndoRecord lastChange;

@@ -2,6 +2,8 @@
 // narrowed to the characters that differ and edited from the bottom up.
 #include "editor/model/whole_text.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -93,8 +95,10 @@ std::vector<std::string> StoredLines(const TCustomMemoSource& model, std::string
         lines.push_back(model.StoreForm(piece));
     };
     while (from < text.size()) {
-        const size_t at = text.find_first_of("\r\n", from);
-        if (at == std::string_view::npos) {
+        // A plain scan: find_first_of asks the set once per character.
+        size_t at = from;
+        while (at < text.size() && text[at] != '\r' && text[at] != '\n') ++at;
+        if (at == text.size()) {
             line(text.size());
             return lines;
         }
@@ -149,6 +153,9 @@ std::vector<TChangedRun> ChangedRuns(const TDCStringListEx& store, const std::ve
 
 std::string Joined(const std::vector<std::string>& lines, int from, int count, const char* separator = "\r\n") {
     std::string out;
+    size_t size = 0;
+    for (int k = from; k < from + count; ++k) size += lines[static_cast<size_t>(k)].size() + 2;
+    out.reserve(size);
     for (int k = from; k < from + count; ++k) {
         if (k > from) out += separator;
         out += lines[static_cast<size_t>(k)];
@@ -338,9 +345,30 @@ void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
     if (std::vector<TCustomMemoSource::TInPlaceRun> runs = SameLengthRuns(model, firstLine, firstColumn, before, after, edits, starts, inPlace);
         !inPlaceAllowed || runs.empty() || !model.ReplaceInPlace(runs))
         inPlace.assign(edits.size(), false);
+    // The caret after a change made inside its line by the primitives (see below): after
+    // its new text, where InsertText leaves it.
+    std::optional<TPoint> caretAfter;
     for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
         if (inPlace[static_cast<size_t>(edits.rend() - e - 1)]) continue;
         const TPoint from = point(e->OldFrom);
+        caretAfter.reset();
+        const std::string_view oldText = before.substr(e->OldFrom, e->OldTo - e->OldFrom);
+        const std::string_view newText = after.substr(e->NewFrom, e->NewTo - e->NewFrom);
+        if (oldText.find('\n') == std::string_view::npos && newText.find_first_of("\t\r\n") == std::string_view::npos &&
+            model.IsLineWritable(from.Y) && model.LineStore().RawRef(from.Y).find('\t') == std::string::npos) {
+            // Inside a line without tabs (display and stored columns alike): the characters
+            // go and come at the caret, without the selection, its caret moves and their undo
+            // records (a formatter's page makes hundreds of thousands of such changes).
+            model.ClearSelection();
+            model.SetCaretPos(from.X, from.Y);
+            if (!oldText.empty()) {
+                model.DeleteAtCaret(static_cast<int>(oldText.size()));
+                model.KeepReferenceMadeAt(from.Y, from.X);
+            }
+            if (!newText.empty()) model.InsertAtCaret(std::string(newText));
+            caretAfter = TPoint{from.X + static_cast<int>(newText.size()), from.Y};
+            continue;
+        }
         if (e->OldTo > e->OldFrom) {
             const TPoint to = point(e->OldTo);
             model.SetSelection(stStreamSel, from.X, from.Y, to.X, to.Y);
@@ -350,6 +378,7 @@ void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
         model.SetCaretPos(from.X, from.Y);
         if (e->NewTo > e->NewFrom) model.InsertText(std::string(after.substr(e->NewFrom, e->NewTo - e->NewFrom)));
     }
+    if (caretAfter) model.SetCaretPos(caretAfter->X, caretAfter->Y);
 }
 
 } // namespace
@@ -533,6 +562,15 @@ void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const
     const std::vector<TChangedRun> runs = ChangedRuns(store, lines, oldLiterals, newLiterals);
     if (runs.empty()) return;
     TEditStep step(model);
+    // Many places edited (a formatter's page): their lines are coloured once, when next
+    // read, instead of at every edit.
+    constexpr size_t kManyPlaces = 64;
+    const auto manyPlaces = [&](size_t places) {
+        if (places > kManyPlaces) model.DeferColouring();
+    };
+    size_t changedLines = 0;
+    for (const TChangedRun& run : runs) changedLines += static_cast<size_t>(run.oldCount + run.newCount);
+    manyPlaces(changedLines);
     for (const TChangedRun& run : runs) {
         for (int k = std::max(run.newStart - 1, 0); k <= run.newStart + run.newCount && k < m; ++k)
             if (toCheck.empty() || toCheck.back() < k) toCheck.push_back(k);
@@ -545,6 +583,9 @@ void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const
             // Lines for lines: only the characters that differ change, so that the breaks
             // between and after them and the untouched text keep what they carry.
             std::string before;
+            size_t size = 0;
+            for (int k = run->oldStart; k < end; ++k) size += store.RawRef(k).size() + 1;
+            before.reserve(size);
             for (int k = run->oldStart; k < end; ++k) {
                 if (k > run->oldStart) before += '\n';
                 before += store.RawRef(k);
@@ -564,6 +605,7 @@ void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const
             } else {
                 edits = CharacterEdits(before, after);
             }
+            manyPlaces(edits.size());
             const std::vector<uint8_t> kinds = NewBreakKinds(model, run->oldStart, before, after, edits);
             ApplyEdits(model, run->oldStart, 0, before, after, edits, sameLength == TSameLengthChanges::InPlace);
             // Each break of the run as its kind should be (a break put in by InsertText is
