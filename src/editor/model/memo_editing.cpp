@@ -617,11 +617,11 @@ void TCustomMemoSource::InsertWholeLines(int line, int count, const std::functio
     }
 }
 
-bool PutDeletedLines(const TTakenLineRecords& lines, uint64_t colouring, TStringItem* items) {
+bool PutDeletedLines(const TTakenLineRecords& lines, uint64_t colouring, TStringItem* items, int count) {
     // The colouring kept with the lines holds while no reset came between; else the lines
     // come back as text alone (their colours must not pass for a formatter's data).
     const bool coloured = lines.Colours && colouring != 0 && lines.Stamp == colouring;
-    for (int i = 0; i < lines.Lines.Count; ++i) {
+    for (int i = 0; i < count; ++i) {
         TStringItem& item = items[i];
         const bool parsed = item.HasFlag(lfParsed);
         const bool marksDue = item.HasFlag(lfMarksDue);

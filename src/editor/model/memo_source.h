@@ -725,11 +725,11 @@ private:
     int uncaught_;
 };
 
-// The records of whole lines a delete took out (`items`, as many as `lines` holds) made as
+// The records of whole lines a delete took out (`items`, the `count` that `lines` held) made as
 // the lines come back: their texts and breaks, their attribute bytes where they are data,
 // and their colours, states and Parsed flags where the colouring still holds (kept at
 // `colouring`, the colouring's ResetStamp now; 0: never). True when the colours came back.
-bool PutDeletedLines(const TTakenLineRecords& lines, uint64_t colouring, TStringItem* items);
+bool PutDeletedLines(const TTakenLineRecords& lines, uint64_t colouring, TStringItem* items, int count);
 // The runs a record of characters replaced in place (utInPlace) gives back.
 std::vector<TCustomMemoSource::TInPlaceRun> InPlaceRuns(const TUndoRecord& r);
 

@@ -262,9 +262,11 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
         // Written straight into the line store, coloured when the colouring still holds.
         const uint64_t colouring = colouring_.CanKeepColours() ? colouring_.ResetStamp() : 0;
         // The record is used up (taken from the list); its line records move back.
-        if (TTakenLineRecords* lines = p.Lines.get())
+        if (TTakenLineRecords* lines = p.Lines.get()) {
+            const int count = lines->Lines.Count;  // the records leave `lines` before they are made
             InsertWholeLines(p.Y, std::move(lines->Lines),
-                             [&](TStringItem* items) { return PutDeletedLines(*lines, colouring, items); });
+                             [&](TStringItem* items) { return PutDeletedLines(*lines, colouring, items, count); });
+        }
         putBack(here, p.Y, 0, 0);
         break;
     }
