@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <thread>
@@ -23,7 +24,15 @@ std::vector<size_t> LineStartsOf(std::string_view text, std::string_view separat
 // fault per 4 KB page, so its whole huge pages are advised onto huge pages first.
 void ReserveForLines(std::string& out, size_t bytes) {
     out.reserve(bytes);
-    if (bytes >= foundation::kLargeBlockBytes) foundation::AdviseHugePagesWithin(out.data(), out.capacity(), bytes);
+    if (bytes < foundation::kLargeBlockBytes) return;
+    foundation::AdviseHugePagesWithin(out.data(), out.capacity(), bytes);
+#ifdef MADV_POPULATE_WRITE
+    // Where no huge page is free, the small pages come in one call rather than a fault each.
+    constexpr uintptr_t kPage = 4096;
+    const auto from = reinterpret_cast<uintptr_t>(out.data()) & ~(kPage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(out.data()) + bytes + kPage - 1) & ~(kPage - 1);
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
 }
 
 // Lines' texts each stand in a block of their own, not read since they were made when an
