@@ -2,6 +2,7 @@
 #include "editor/model/undo_list.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,7 +25,11 @@ void FreeLinesAside(Records& records, size_t from, size_t to) {
             aside.push_back(std::move(records[i].Lines));
         }
     if (lines < kLinesFreedAside) return;  // freed with their records, at once
-    std::thread([aside = std::move(aside)]() mutable { aside.clear(); }).detach();
+    try {
+        std::thread([aside = std::move(aside)]() mutable { aside.clear(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: they are freed here after all.
+    }
 }
 
 } // namespace
