@@ -145,6 +145,27 @@ void BM_VorlanColoured(benchmark::State& state, Step step) {
     }
 }
 
+// A key typed after Ctrl+Z of a page's paste: the undo left the page's line records in the
+// redo list, and the key clears that list. The main thread's CPU (what the key waits for).
+void BM_VorlanKeyAfterUndoOfPaste(benchmark::State& state) {
+    const std::string& text = PageOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = NewModel("");
+        model->InsertText(text);
+        model->Undo();
+        timespec t0{}, t1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+        model->InsertText("x");
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        const double cpu = static_cast<double>(t1.tv_sec - t0.tv_sec) + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e9;
+        if (model->Lines().GetTextStr() != "x") state.SkipWithError("the step did not do its work");
+        model.reset();
+        state.ResumeTiming();
+        state.SetIterationTime(cpu);
+    }
+}
+
 void BM_Scintilla(benchmark::State& state, Step step) {
     const std::string& text = PageOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -199,6 +220,7 @@ VORLAN_STEP(kReplaceAll)
 VORLAN_STEP(kUndoReplace)
 BENCHMARK_CAPTURE(BM_VorlanColoured, kDelete, kDelete)->Arg(10)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_VorlanColoured, kUndoDelete, kUndoDelete)->Arg(10)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VorlanKeyAfterUndoOfPaste)->Arg(10)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // Created here, not in a function static: it must outlive the documents it serves.

@@ -45,6 +45,62 @@ TEST(TextModelSplitVector, RandomEditsMatchAPlainVector) {
     EXPECT_TRUE(v.Empty());
 }
 
+// Elements taken out whole and put back: most of the vector (its storage goes with them),
+// a few, all of them, wherever the gap stood; put back where they came from (the storage
+// taken back) or into a vector changed meanwhile. Every element comes back once, in order.
+TEST(TextModelSplitVector, TakenElementsComeBackInOrderWhereverTheGapStood) {
+    struct Case {
+        const char* name;
+        int size, gap, position, count;
+        bool changedBetween;
+    };
+    const Case cases[] = {
+        {"most, gap at the end", 40, 40, 1, 37, false},
+        {"most, gap inside the range near its start", 40, 5, 2, 30, false},
+        {"most, gap inside the range near its end", 40, 30, 2, 30, false},
+        {"most, gap before the range", 40, 0, 3, 34, false},
+        {"all of them", 40, 17, 0, 40, false},
+        {"a few in the middle", 40, 40, 10, 6, false},
+        {"a few, gap inside", 40, 12, 10, 6, false},
+        {"the first ones", 40, 20, 0, 3, false},
+        {"most, a line added meanwhile", 40, 40, 1, 37, true},
+        {"a few, a line added meanwhile", 40, 3, 10, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitVector<std::string> v;
+        std::vector<std::string> reference;
+        for (int i = 0; i < c.size; ++i) {
+            reference.push_back("element " + std::to_string(i) + std::string(static_cast<size_t>(i % 3) * 20, 'x'));
+            v.Append(reference.back());
+        }
+        v.MoveGapTo(c.gap);
+        auto taken = v.Take(c.position, c.count);
+        std::vector<std::string> left = reference;
+        left.erase(left.begin() + c.position, left.begin() + c.position + c.count);
+        ASSERT_EQ(v.Size(), static_cast<int>(left.size()));
+        for (int i = 0; i < v.Size(); ++i) ASSERT_EQ(v[i], left[static_cast<size_t>(i)]) << i;
+        ASSERT_EQ(taken.Count, c.count);
+        for (int i = 0; i < c.count; ++i) ASSERT_EQ(taken.Data()[i], reference[static_cast<size_t>(c.position + i)]) << i;
+        std::vector<std::string> back = reference;
+        if (c.changedBetween) {
+            v.Append("added");
+            back.push_back("added");
+        }
+        std::string* first = v.PutBack(c.position, std::move(taken));
+        ASSERT_EQ(v.Size(), static_cast<int>(back.size()));
+        for (int i = 0; i < v.Size(); ++i) ASSERT_EQ(v[i], back[static_cast<size_t>(i)]) << i;
+        for (int i = 0; i < c.count; ++i) ASSERT_EQ(first + i, &v[c.position + i]) << "not side by side at " << i;
+        EXPECT_EQ(taken.Count, 0);
+        // Edits after it meet a vector in order.
+        v.Insert(c.position, "typed");
+        back.insert(back.begin() + c.position, "typed");
+        v.Delete(0, 1);
+        back.erase(back.begin());
+        EXPECT_EQ(v.Release(), back);
+    }
+}
+
 TEST(TextModelLineStore, LineStartSumsFollowEveryKindOfChange) {
     std::mt19937 rng(11);
     TDCStringListEx store;

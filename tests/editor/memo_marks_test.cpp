@@ -259,6 +259,42 @@ TEST(MemoSourceLineFlags, FlagsMarksAndGutterImagesFollowTheText) {
     EXPECT_EQ(model.GetLineItem(0)->Annotation(), "note");
 }
 
+// Whole lines a delete took out hand their marks to the line that takes their place and come
+// back with Undo as lines new made, whether they were most of the page or a few of its lines:
+// the marks stay where the delete left them, shown once.
+TEST(MemoSourceLineFlags, LinesADeleteTookOutComeBackWithoutTheMarksTheyHandedOn) {
+    struct Case {
+        const char* name;
+        int from, to;
+    };
+    for (const Case c : {Case{"most of the page", 1, 38}, Case{"a few lines", 10, 14}}) {
+        SCOPED_TRACE(c.name);
+        TMemoSource model;
+        std::string text;
+        for (int i = 0; i < 40; ++i) text += (i ? "\n" : "") + ("line " + std::to_string(i));
+        Load(model, text);
+        const int marked = c.from + 2;
+        model.GetLineItem(marked)->GutterImages = 1u << 3;
+        model.SetLineMark(marked, 4);
+        model.GetLineItem(marked)->UserValue = 7;
+        model.GetLineItem(marked)->SetAnnotation("note");
+        model.SetSelection(stStreamSel, 0, c.from, 0, c.to);
+        model.DeleteSelection();
+        ASSERT_EQ(model.GetLineCount(), 40 - (c.to - c.from));
+        EXPECT_TRUE(model.HasGutterImage(c.from, 3));
+        EXPECT_EQ(model.GetLineMark(c.from), 4);
+        model.Undo();
+        ASSERT_EQ(model.GetLineCount(), 40);
+        EXPECT_EQ(model.LineStore().RawRef(marked), "line " + std::to_string(marked));
+        EXPECT_FALSE(model.HasGutterImage(marked, 3));
+        EXPECT_EQ(model.GetLineMark(marked), 0);
+        EXPECT_EQ(model.GetLineItem(marked)->UserValue, 0);
+        EXPECT_EQ(model.GetLineItem(marked)->Annotation(), "");
+        EXPECT_TRUE(model.HasGutterImage(c.to, 3));
+        EXPECT_EQ(model.GetLineMark(c.to), 4);
+    }
+}
+
 TEST(MemoSourceLineFlags, ReadOnlyLinesRefuseEdits) {
     TMemoSource model;
     Load(model, "abc\ndef\nghi");

@@ -346,6 +346,107 @@ TEST_F(EditorFrame, UndoOfAWholePageDeleteColoursAndFoldsThePageAsOpenedAfresh) 
     }
 }
 
+// Whole lines deleted through the Delete key and given back by Ctrl+Z, then deleted again
+// by Redo and given back again: all of a page, most of it with lines left above and below,
+// a few lines in its middle, the first lines. Each Ctrl+Z gives back the page's bytes (its
+// LF lines among CR LF ones too) with every line coloured as a fresh colouring colours it;
+// each Redo the page the delete left.
+TEST_F(EditorFrame, UndoAndRedoOfDeletedWholeLinesGiveBackTheBytesAndTheColours) {
+    std::vector<std::string> lines;
+    std::vector<const char*> breaks;
+    lines.push_back("<?php $title = 'Strona'; ?>");
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        const std::vector<std::string> block{
+            "<div class=\"a" + n + "\">", "<script>", "var s" + n + " = \"(\" + '[';", "/* {" + n,
+            "*/ function f" + n + "(a) { return [a, {b: 1}]; }", "</script>", "<?php", "echo \"<p>{$title}</p>\";",
+            "/* ( " + n, "*/ ?>", "  <p>tekst " + n + "</p>", "</div>"};
+        lines.insert(lines.end(), block.begin(), block.end());
+    }
+    lines.push_back("</html>");
+    for (size_t i = 0; i + 1 < lines.size(); ++i) breaks.push_back(i % 7 == 3 ? "\n" : "\r\n");
+    const auto join = [&](const std::vector<std::string>& texts, const std::vector<const char*>& ends) {
+        std::string out;
+        for (size_t i = 0; i < texts.size(); ++i) out += texts[i] + (i < ends.size() ? ends[i] : "");
+        return out;
+    };
+    const std::string page = join(lines, breaks);
+    const int count = static_cast<int>(lines.size());
+    struct Case {
+        const char* name;
+        int fromLine, fromColumn, toLine, toColumn;  // fromLine -1: Ctrl+A
+    };
+    const Case cases[] = {
+        {"all of the page", -1, 0, 0, 0},
+        {"most of the page, lines left above and below", 2, 3, count - 3, 2},
+        {"a few lines in the middle", 200, 1, 240, 0},
+        {"the first lines", 0, 0, 50, 0},
+    };
+    auto parser = test::HtmlPhpParser();
+    TMemoSource fresh;
+    fresh.Lines().SetTextStr(page);
+    fresh.SetSyntaxParser(parser.get());
+    fresh.SetTrackBrackets(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The page the delete leaves.
+        std::string left;
+        if (c.fromLine >= 0) {
+            std::vector<std::string> texts(lines.begin(), lines.begin() + c.fromLine);
+            std::vector<const char*> ends(breaks.begin(), breaks.begin() + c.fromLine);
+            texts.push_back(lines[static_cast<size_t>(c.fromLine)].substr(0, static_cast<size_t>(c.fromColumn)) +
+                            lines[static_cast<size_t>(c.toLine)].substr(static_cast<size_t>(c.toColumn)));
+            texts.insert(texts.end(), lines.begin() + c.toLine + 1, lines.end());
+            ends.insert(ends.end(), breaks.begin() + c.toLine, breaks.end());
+            left = join(texts, ends);
+        }
+        TMemoSource model;
+        model.SetSyntaxParser(parser.get());
+        TMultiEditor frame;
+        TDcVorMemo& memo = ShowFolded(frame, model, page);
+        TMemoOptions options = memo.Options();
+        options.Set(moHighlightBrackets, true);
+        memo.SetOptions(options);
+        const auto bytes = [&] { return WithLineBreakKinds(model.LineStore().GetTextStr(), model.LineStore(), model.LoadedLineBreak()); };
+        ASSERT_EQ(bytes(), page);
+        const auto colouredToEnd = [&] {
+            return model.GetLineCount() == count && model.GetLineItem(count - 1)->HasFlag(lfParsed) &&
+                   model.Colouring().ParsedUpTo() >= count;
+        };
+        test::Render(memo);
+        ASSERT_TRUE(vorlan::test::WaitFor(colouredToEnd, 20000));
+        const auto key = [&](int k, Qt::KeyboardModifiers modifiers) {
+            QKeyEvent press(QEvent::KeyPress, k, modifiers);
+            QApplication::sendEvent(&memo, &press);
+            test::Render(memo);
+            QApplication::processEvents();
+        };
+        // Lines the undo gave back uncoloured are coloured as read.
+        const auto colouredAsFresh = [&] {
+            ASSERT_EQ(model.GetLineCount(), count);
+            for (int line = 0; line < count; ++line) {
+                const std::string& attributes = fresh.GetLineAttributes(line);
+                ASSERT_EQ(model.GetLineAttributes(line), attributes) << line;
+                const TStringItem& item = *model.GetLineItem(line);
+                ASSERT_EQ(item.StartState, fresh.GetLineItem(line)->StartState) << line;
+                ASSERT_EQ(item.EndState, fresh.GetLineItem(line)->EndState) << line;
+            }
+        };
+        if (c.fromLine < 0) key(Qt::Key_A, Qt::ControlModifier);
+        else model.SetSelection(stStreamSel, c.fromColumn, c.fromLine, c.toColumn, c.toLine);
+        key(Qt::Key_Delete, Qt::NoModifier);
+        ASSERT_EQ(bytes(), left);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(bytes(), page);
+        colouredAsFresh();
+        model.Redo();
+        ASSERT_EQ(bytes(), left);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(bytes(), page);
+        colouredAsFresh();
+    }
+}
+
 // Select All puts the caret at the end of a long page: the lines coloured on the way there
 // are not spelt, only those shown; lines scrolled into view later get their marks then,
 // and a reader of a line's attributes gets them with its marks.

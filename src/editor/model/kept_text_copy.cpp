@@ -2,9 +2,12 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <thread>
+
+#include "foundation/large_blocks.h"
 
 namespace editor {
 
@@ -15,6 +18,34 @@ std::vector<size_t> LineStartsOf(std::string_view text, std::string_view separat
     for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, at + separator.size()))
         starts.push_back(at + separator.size());
     return starts;
+}
+
+// Room for `bytes` of lines written at once: a page's copy in fresh memory would pay a
+// fault per 4 KB page, so its whole huge pages are advised onto huge pages first.
+void ReserveForLines(std::string& out, size_t bytes) {
+    out.reserve(bytes);
+    if (bytes < foundation::kLargeBlockBytes) return;
+    foundation::AdviseHugePagesWithin(out.data(), out.capacity(), bytes);
+#ifdef MADV_POPULATE_WRITE
+    // Where no huge page is free, the small pages come in one call rather than a fault each.
+    constexpr uintptr_t kPage = 4096;
+    const auto from = reinterpret_cast<uintptr_t>(out.data()) & ~(kPage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(out.data()) + bytes + kPage - 1) & ~(kPage - 1);
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+}
+
+// Lines' texts each stand in a block of their own, not read since they were made when an
+// undo put back a page's records as they were: asked for some lines ahead, the memory
+// fetches them side by side instead of one after another.
+constexpr int kTextsAhead = 16;
+
+void AppendLines(const TDCStringListEx& store, int from, int to, const std::string& separator, std::string& out) {
+    for (int line = from; line < to; ++line) {
+        if (line + kTextsAhead < to) __builtin_prefetch(store.RawRef(line + kTextsAhead).data());
+        if (line > from) out += separator;
+        out += store.RawRef(line);
+    }
 }
 
 } // namespace
@@ -55,11 +86,8 @@ std::string TTextCopyTracker::JoinedText() const {
     const int count = store.Count();
     std::string text;
     if (count == 0) return text;
-    text.reserve(static_cast<size_t>(store.LengthBefore(count)) + separator_.size() * static_cast<size_t>(count - 1));
-    for (int line = 0; line < count; ++line) {
-        if (line > 0) text += separator_;
-        text += store.RawRef(line);
-    }
+    ReserveForLines(text, static_cast<size_t>(store.LengthBefore(count)) + separator_.size() * static_cast<size_t>(count - 1));
+    AppendLines(store, 0, count, separator_, text);
     return text;
 }
 
@@ -82,10 +110,13 @@ TTextCopyUpdate TTextCopyTracker::Update(const std::function<std::shared_ptr<con
         update.tail = tail_;
         update.countThen = countThen_;
         update.middleLines = count - tail_ - head_;
-        for (int line = head_; line < count - tail_; ++line) {
-            if (line > head_) update.middle += separator_;
-            update.middle += store.RawRef(line);
-        }
+        // Sized once: grown by doubling, a page's lines cost a copy per step and fresh
+        // memory touched each time.
+        if (update.middleLines > 0)
+            ReserveForLines(update.middle,
+                            static_cast<size_t>(store.LengthBefore(count - tail_) - store.LengthBefore(head_)) +
+                                separator_.size() * static_cast<size_t>(update.middleLines - 1));
+        AppendLines(store, head_, count - tail_, separator_, update.middle);
     }
     whole_ = false;
     head_ = tail_ = countThen_ = countNow_ = count;

@@ -124,10 +124,12 @@ void TDCStringListEx::Delete(int index) {
     stepDelta_ -= length;
 }
 
-void TDCStringListEx::DeleteRange(int index, int count) {
+void TDCStringListEx::DeleteRange(int index, int count) { TakeRange(index, count); }
+
+TTakenLines TDCStringListEx::TakeRange(int index, int count) {
     Touch();
     Settle();
-    if (index < 0 || count <= 0 || index + count > Count()) return;
+    if (index < 0 || count <= 0 || index + count > Count()) return {};
     // The journal's view of count deletions at index, taken before they are made.
     const int after = Count() - index - count;
     journalPrefix_ = std::min(journalPrefix_, index);
@@ -139,10 +141,11 @@ void TDCStringListEx::DeleteRange(int index, int count) {
         MoveStep(index);
         length = StartValue(index + count) - StartValue(index);
     }
-    items_.Delete(index, count);
-    if (!built_) return;
+    TTakenLines taken = items_.Take(index, count);
+    if (!built_) return taken;
     starts_.Delete(index + 1, count);
     stepDelta_ -= length;
+    return taken;
 }
 
 void TDCStringListEx::InsertItems(int index, std::vector<TStringItem> items, bool coloured) {
@@ -153,12 +156,21 @@ void TDCStringListEx::InsertItems(int index, std::vector<TStringItem> items, boo
 }
 
 void TDCStringListEx::InsertItems(int index, int count, const std::function<bool(TStringItem*)>& make) {
+    InsertItems(index, count, make, nullptr);
+}
+
+void TDCStringListEx::InsertItems(int index, TTakenLines&& taken, const std::function<bool(TStringItem*)>& make) {
+    InsertItems(index, taken.Count, make, &taken);
+}
+
+void TDCStringListEx::InsertItems(int index, int count, const std::function<bool(TStringItem*)>& make,
+                                  TTakenLines* taken) {
     if (count <= 0) return;
     Touch();
     Settle();
     index = std::clamp(index, 0, Count());
     Journal(index, 1);
-    TStringItem* room = items_.InsertDefault(index, count);
+    TStringItem* room = taken ? items_.PutBack(index, std::move(*taken)) : items_.InsertDefault(index, count);
     const bool coloured = make(room);
     int64_t length = 0;
     for (int i = 0; i < count; ++i) {

@@ -64,6 +64,9 @@ private:
     void DropEmptyExtra();
 };
 
+// Line records taken out of a line store whole.
+using TTakenLines = SplitVector<TStringItem>::Taken;
+
 // The string list with line records. Reads outside the range give an empty text or
 // nullptr; writing a line's text clears its Parsed flag.
 class TDCStringListEx {
@@ -93,12 +96,16 @@ public:
     // Deletes lines index..index+count-1 whole (records and all): one move of the gap and
     // one step of the line starts however many lines go.
     void DeleteRange(int index, int count);
+    // The same, the records moved out rather than freed (for putting back with InsertItems).
+    TTakenLines TakeRange(int index, int count);
     // Puts whole records in before line index (index == Count() appends); Parsed is cleared
     // unless the records bring their colouring (`coloured`).
     void InsertItems(int index, std::vector<TStringItem> items, bool coloured = false);
     // The same for `count` records that `make` fills in place (given the first of them,
     // default made); `make` answers whether they bring their colouring.
     void InsertItems(int index, int count, const std::function<bool(TStringItem* items)>& make);
+    // The same for records taken out with TakeRange: `make` is given them in place.
+    void InsertItems(int index, TTakenLines&& taken, const std::function<bool(TStringItem* items)>& make);
     // Readies an insertion or deletion at `index` (moving the free room there): for idle
     // moments, as the first line break far from the last edit moves up to every line record.
     // Moves at most `most` records at a time; true once the room is there (or near enough).
@@ -154,6 +161,7 @@ public:
     }
 
 private:
+    void InsertItems(int index, int count, const std::function<bool(TStringItem*)>& make, TTakenLines* taken);
     void Invalidate() const;
     // The journal learns of a change of line `index` (kind: 0 changed, 1 inserted before,
     // -1 deleted), before the change is made.

@@ -435,26 +435,6 @@ void TCustomMemoSource::JoinLines() {
 
 // ---- whole lines
 
-namespace {
-
-void WriteNumber(char* out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint32_t TakeNumber(const std::string& in, size_t at) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
-    return value;
-}
-
-constexpr size_t kLineHeader = 9;  // text length, attribute length, break kind
-// After the attributes, when a record of whole lines keeps their colouring: per line its
-// start and end states and whether it was parsed (1) with its marks due (2), then the
-// colouring's reset stamp (eight bytes).
-constexpr size_t kLineColouring = 9;
-
-} // namespace
-
 bool TCustomMemoSource::ReplaceInPlace(const std::vector<TInPlaceRun>& runs) {
     if (runs.empty() || GetReadOnly()) return false;
     for (const TInPlaceRun& run : runs) {
@@ -519,74 +499,39 @@ bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
     if (!LineMarkTrackingOff) {
         for (int i = line; i < line + count; ++i) TransferLineMarks(i, line + count);
     }
-    if (allowUndo_) {
-        if (TUndoRecord* r = AddUndoRecord(utLinesDeleted)) {
-            r->A = count;
-            // Attribute bytes are kept where they are data of their own, and the colours
-            // of coloured lines with their states: an undo of a page's delete then puts
-            // the page back coloured rather than leaving every line to be parsed again.
-            const bool data = ParserKeepsAttributes();
-            const bool colours = !data && colouring_.CanKeepColours();
-            const auto kept = [&](const TStringItem& item) { return data || (colours && item.HasFlag(lfParsed)); };
-            size_t textSize = 0, attributeSize = 0;
-            for (int i = line; i < line + count; ++i) {
-                const TStringItem& item = Item(i);
-                textSize += item.Text.size();
-                if (kept(item)) attributeSize += item.Attributes.size();
-            }
-            // Written in place, one pass over the lines: a page's delete writes a header
-            // and states for each of its lines.
-            const size_t n = static_cast<size_t>(count);
-            const size_t statesAt = n * kLineHeader + attributeSize;
-            r->S1.reserve(textSize);
-            r->S2.resize(statesAt + (colours ? n * kLineColouring + sizeof(uint64_t) : 0));
-            char* out = r->S2.data();
-            size_t attributesAt = n * kLineHeader;
-            for (size_t k = 0; k < n; ++k) {
-                const TStringItem& item = Item(line + static_cast<int>(k));
-                r->S1 += item.Text;
-                const bool withAttributes = kept(item);
-                char* header = out + k * kLineHeader;
-                WriteNumber(header, static_cast<uint32_t>(item.Text.size()));
-                WriteNumber(header + 4, static_cast<uint32_t>(withAttributes ? item.Attributes.size() : 0));
-                header[8] = static_cast<char>(item.BreakKind);
-                if (withAttributes && !item.Attributes.empty()) {
-                    std::memcpy(out + attributesAt, item.Attributes.data(), item.Attributes.size());
-                    attributesAt += item.Attributes.size();
-                }
-                if (colours) {
-                    char* state = out + statesAt + k * kLineColouring;
-                    WriteNumber(state, static_cast<uint32_t>(item.StartState));
-                    WriteNumber(state + 4, static_cast<uint32_t>(item.EndState));
-                    state[8] = static_cast<char>((item.HasFlag(lfParsed) ? 1 : 0) | (item.HasFlag(lfMarksDue) ? 2 : 0));
-                }
-            }
-            if (colours) {
-                const uint64_t stamp = colouring_.ResetStamp();
-                char* at = out + statesAt + n * kLineColouring;
-                WriteNumber(at, static_cast<uint32_t>(stamp));
-                WriteNumber(at + 4, static_cast<uint32_t>(stamp >> 32));
-            }
-            // Marked positions on the lines go to the start of the line taking their place,
-            // where those at its start already stand; those of the lines taken out sleep.
-            std::vector<TKeptPosition> swallowed;
-            for (const auto& copy : copies_) {
-                const bool inside = copy->Line >= line && (copy->Line < line + count ||
-                                                           (copy->Line == line + count && copy->Column == 0));
-                if (!inside || !StickyPositionText(copy.get())) continue;
-                const size_t at = copy->Line < line + count
-                                      ? static_cast<size_t>(std::max(DisplayToStoredColumn(Item(copy->Line).Text, copy->Column), 0))
-                                      : 0;
-                swallowed.push_back({at, static_cast<size_t>(copy->Line - line), StickyPositionId(copy.get()),
-                                     IsPositionDormant(copy.get())});
-            }
-            KeepPositions(*r, swallowed);
+    TUndoRecord* record = allowUndo_ ? AddUndoRecord(utLinesDeleted) : nullptr;
+    if (record) {
+        record->A = count;
+        // Marked positions on the lines go to the start of the line taking their place,
+        // where those at its start already stand; those of the lines taken out sleep.
+        std::vector<TKeptPosition> swallowed;
+        for (const auto& copy : copies_) {
+            const bool inside = copy->Line >= line && (copy->Line < line + count ||
+                                                       (copy->Line == line + count && copy->Column == 0));
+            if (!inside || !StickyPositionText(copy.get())) continue;
+            const size_t at = copy->Line < line + count
+                                  ? static_cast<size_t>(std::max(DisplayToStoredColumn(Item(copy->Line).Text, copy->Column), 0))
+                                  : 0;
+            swallowed.push_back({at, static_cast<size_t>(copy->Line - line), StickyPositionId(copy.get()),
+                                 IsPositionDormant(copy.get())});
         }
+        KeepPositions(*record, swallowed);
     }
     for (const auto& copy : copies_)
         if (copy->Line >= line && copy->Line < line + count && StickyPositionText(copy.get()))
             SetPositionDormant(copy.get(), true);
-    store_.DeleteRange(line, count);
+    if (record) {
+        // The records themselves go into the undo record (moved, not copied, and not freed
+        // line by line); which of their colours an undo may keep is decided when it comes.
+        auto taken = std::make_unique<TTakenLineRecords>();
+        taken->Data = ParserKeepsAttributes();
+        taken->Colours = !taken->Data && colouring_.CanKeepColours();
+        if (taken->Colours) taken->Stamp = colouring_.ResetStamp();
+        taken->Lines = store_.TakeRange(line, count);
+        record->Lines = std::move(taken);
+    } else {
+        store_.DeleteRange(line, count);
+    }
     if (!LineMarkTrackingOff) {
         bookmarks_.RemoveLines(line, count);
         hidden_.RemoveLines(line, count);
@@ -608,6 +553,15 @@ void TCustomMemoSource::InsertWholeLines(int line, std::vector<TStringItem> item
 }
 
 void TCustomMemoSource::InsertWholeLines(int line, int count, const std::function<bool(TStringItem*)>& make) {
+    InsertWholeLines(line, count, make, nullptr);
+}
+
+void TCustomMemoSource::InsertWholeLines(int line, TTakenLines&& taken, const std::function<bool(TStringItem*)>& make) {
+    InsertWholeLines(line, taken.Count, make, &taken);
+}
+
+void TCustomMemoSource::InsertWholeLines(int line, int count, const std::function<bool(TStringItem*)>& make,
+                                         TTakenLines* taken) {
     if (count <= 0 || line < 0 || line >= GetLineCount() || GetReadOnly()) return;
     TMemoTransaction t(*this, ckBreakLine);
     ExpandIfCollapsed(line);
@@ -624,7 +578,7 @@ void TCustomMemoSource::InsertWholeLines(int line, int count, const std::functio
     caret_.Line = line;
     caret_.Column = 0;
     NoteLineEdit(line, 0);
-    store_.InsertItems(line, count, [&](TStringItem* room) {
+    const auto fill = [&](TStringItem* room) {
         const bool coloured = make(room);
         if (inside) {
             for (int i = 0; i < count; ++i) {
@@ -633,7 +587,9 @@ void TCustomMemoSource::InsertWholeLines(int line, int count, const std::functio
             }
         }
         return coloured;
-    });
+    };
+    if (taken) store_.InsertItems(line, std::move(*taken), fill);
+    else store_.InsertItems(line, count, fill);
     // The bracket lists are built anew when the change ends: lines coming back coloured
     // bring brackets of their own, and a line re-coloured earlier in the change (an undo
     // breaks a line first) stands numbered before these lines, where the change's one
@@ -661,45 +617,34 @@ void TCustomMemoSource::InsertWholeLines(int line, int count, const std::functio
     }
 }
 
-// The records of lines a utLinesDeleted record took out, written into `items`.
-bool PutDeletedLines(const TUndoRecord& r, uint64_t colouring, TStringItem* items) {
-    const size_t count = DeletedLineCount(r);
-    size_t text = 0, attributes = count * kLineHeader;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t header = i * kLineHeader;
-        const size_t textLength = TakeNumber(r.S2, header);
-        const size_t attributeLength = TakeNumber(r.S2, header + 4);
-        items[i].Text.assign(r.S1, text, textLength);
-        items[i].Attributes.assign(r.S2, attributes, attributeLength);
-        items[i].BreakKind = static_cast<uint8_t>(r.S2[header + 8]);
-        text += textLength;
-        attributes += attributeLength;
-    }
+bool PutDeletedLines(const TTakenLineRecords& lines, uint64_t colouring, TStringItem* items, int count) {
     // The colouring kept with the lines holds while no reset came between; else the lines
     // come back as text alone (their colours must not pass for a formatter's data).
-    const size_t states = attributes;
-    if (RecordedDataSize(r) != states + count * kLineColouring + sizeof(uint64_t)) return false;
-    const size_t at = states + count * kLineColouring;
-    const uint64_t stamp = TakeNumber(r.S2, at) | (static_cast<uint64_t>(TakeNumber(r.S2, at + 4)) << 32);
-    if (colouring == 0 || stamp != colouring) {
-        for (size_t i = 0; i < count; ++i) items[i].Attributes.clear();
-        return false;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        const size_t state = states + i * kLineColouring;
+    const bool coloured = lines.Colours && colouring != 0 && lines.Stamp == colouring;
+    for (int i = 0; i < count; ++i) {
         TStringItem& item = items[i];
-        item.StartState = static_cast<int32_t>(TakeNumber(r.S2, state));
-        item.EndState = static_cast<int32_t>(TakeNumber(r.S2, state + 4));
-        const auto flags = static_cast<unsigned char>(r.S2[state + 8]);
-        item.SetFlag(lfParsed, flags & 1);
-        item.SetFlag(lfMarksDue, flags & 2);
+        const bool parsed = item.HasFlag(lfParsed);
+        const bool marksDue = item.HasFlag(lfMarksDue);
+        const int32_t start = item.StartState;
+        const int32_t end = item.EndState;
+        if (!lines.Data && !(coloured && parsed)) item.Attributes = std::string();
+        // Only the text, its break and what the colouring may keep come back: the rest as
+        // a line new made.
+        item.UserValue = 0;
+        item.Height = item.Width = item.Ascent = 0;
+        item.GutterImages = 0;
+        item.FoldLevel = 0;
+        item.Mark = 0;
+        item.Extra.reset();
+        item.Flags = 0;
+        item.StartState = coloured ? start : 0;
+        item.EndState = coloured ? end : 0;
+        if (coloured) {
+            item.SetFlag(lfParsed, parsed);
+            item.SetFlag(lfMarksDue, marksDue);
+        }
     }
-    return true;
-}
-
-size_t DeletedLineCount(const TUndoRecord& r) {
-    const size_t count = static_cast<size_t>(std::max(r.A, 0));
-    return r.S2.size() < count * kLineHeader ? 0 : count;
+    return coloured;
 }
 
 // ---- caret commands

@@ -376,6 +376,8 @@ public:
     // The same for `count` lines that `make` writes in place (given the first record),
     // answering whether they come coloured.
     void InsertWholeLines(int line, int count, const std::function<bool(TStringItem* items)>& make);
+    // The same for the records a delete took out (an undo's), given to `make` in place.
+    void InsertWholeLines(int line, TTakenLines&& taken, const std::function<bool(TStringItem* items)>& make);
     // Runs of characters replaced by as many others, as one edit and one undo record
     // however many: nothing moves, so tracked positions, marks and breaks stay, and the
     // changed lines are coloured again when next shown. A run holds no tab or line break
@@ -551,6 +553,7 @@ public:
     static const std::vector<TCustomMemoSource*>& MemoSourceList();
 
 protected:
+    void InsertWholeLines(int line, int count, const std::function<bool(TStringItem*)>& make, TTakenLines* taken);
     friend class TExternalStrings;
     friend class TSelectionStrings;
     friend class TMemoTransaction;
@@ -732,11 +735,11 @@ private:
     int uncaught_;
 };
 
-// The lines a record of whole lines taken out (utLinesDeleted) holds, and their records
-// written into `items` (as many, default made). True when their colouring came with them:
-// the record kept it at `colouring` (the colouring's ResetStamp now; 0: never).
-size_t DeletedLineCount(const TUndoRecord& r);
-bool PutDeletedLines(const TUndoRecord& r, uint64_t colouring, TStringItem* items);
+// The records of whole lines a delete took out (`items`, the `count` that `lines` held) made as
+// the lines come back: their texts and breaks, their attribute bytes where they are data,
+// and their colours, states and Parsed flags where the colouring still holds (kept at
+// `colouring`, the colouring's ResetStamp now; 0: never). True when the colours came back.
+bool PutDeletedLines(const TTakenLineRecords& lines, uint64_t colouring, TStringItem* items, int count);
 // The runs a record of characters replaced in place (utInPlace) gives back.
 std::vector<TCustomMemoSource::TInPlaceRun> InPlaceRuns(const TUndoRecord& r);
 

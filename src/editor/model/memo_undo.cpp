@@ -145,7 +145,7 @@ bool TCustomMemoSource::FindPreviousChange(const TUndoList& list, int index, int
         const TUndoRecord& r = list[i];
         if (r.Nested || r.Kind != kind) return false;
         if (IsChangeRecord(r)) {
-            found = r;
+            found = r.CopyWithoutLines();
             return true;
         }
         if (r.GroupStart) return false;
@@ -261,8 +261,12 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
         const std::vector<TPosition*> here = markedAt(p.Y, 0);
         // Written straight into the line store, coloured when the colouring still holds.
         const uint64_t colouring = colouring_.CanKeepColours() ? colouring_.ResetStamp() : 0;
-        InsertWholeLines(p.Y, static_cast<int>(DeletedLineCount(p)),
-                         [&](TStringItem* items) { return PutDeletedLines(p, colouring, items); });
+        // The record is used up (taken from the list); its line records move back.
+        if (TTakenLineRecords* lines = p.Lines.get()) {
+            const int count = lines->Lines.Count;  // the records leave `lines` before they are made
+            InsertWholeLines(p.Y, std::move(lines->Lines),
+                             [&](TStringItem* items) { return PutDeletedLines(*lines, colouring, items, count); });
+        }
         putBack(here, p.Y, 0, 0);
         break;
     }
@@ -336,7 +340,7 @@ void TCustomMemoSource::Undo() {
                     lastChange.X = p.X;
                     lastChange.Y = p.Y;
                 } else {
-                    lastChange = p;
+                    lastChange = p.CopyWithoutLines();
                 }
                 changeSeen = true;
             }

@@ -61,6 +61,64 @@ public:
         if (Size() == 0) Clear();
     }
 
+    // Elements taken out whole (Take) to be put back later (PutBack): Items[First ..
+    // First + Count) are they, side by side in memory; the other slots own nothing.
+    struct Taken;
+
+    // Takes count elements from position on out of the vector, moved, not copied. When
+    // they are most of it, the vector's storage goes with them and the few that stay are
+    // moved out instead: a page's delete then moves a handful of elements.
+    Taken Take(int position, int count) {
+        assert(position >= 0 && count >= 0 && position + count <= Size());
+        Taken out;
+        out.Count = count;
+        if (count == 0) return out;
+        // The gap to the nearer end of the range, if inside it: the range lies side by side.
+        if (part1Length_ > position && part1Length_ < position + count)
+            GapTo(part1Length_ - position <= position + count - part1Length_ ? position : position + count);
+        const int size = Size();
+        if (count >= size - count) {
+            SplitVector rest;
+            rest.RoomFor(size - count);
+            for (int i = 0; i < position; ++i) rest.body_[i] = std::move((*this)[i]);
+            for (int i = position + count; i < size; ++i) rest.body_[i - count] = std::move((*this)[i]);
+            rest.part1Length_ = size - count;
+            rest.gapLength_ -= size - count;
+            out.Items = std::move(*this);
+            out.First = position;
+            *this = std::move(rest);
+            return out;
+        }
+        std::vector<T> moved;
+        moved.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) moved.push_back(std::move((*this)[position + i]));
+        Delete(position, count);
+        out.Items.Assign(std::move(moved));
+        return out;
+    }
+
+    // Puts elements taken out back in at position and gives the first of them (the range
+    // lies side by side). When this holds just what stayed at the Take that gave them, the
+    // storage they came in is taken back and what is here moves into it.
+    T* PutBack(int position, Taken&& taken) {
+        assert(position >= 0 && position <= Size());
+        const int count = taken.Count;
+        if (count == 0) return nullptr;
+        const int size = Size();
+        if (taken.First == position && taken.Items.Size() == size + count) {
+            for (int i = 0; i < position; ++i) taken.Items[i] = std::move((*this)[i]);
+            for (int i = position; i < size; ++i) taken.Items[i + count] = std::move((*this)[i]);
+            *this = std::move(taken.Items);
+            taken = Taken{};
+            return &(*this)[position];
+        }
+        T* room = InsertDefault(position, count);
+        T* from = taken.Data();
+        for (int i = 0; i < count; ++i) room[i] = std::move(from[i]);
+        taken = Taken{};
+        return room;
+    }
+
     void Clear() {
         body_.clear();
         body_.shrink_to_fit();
@@ -134,6 +192,14 @@ private:
     std::vector<T> body_;
     int part1Length_ = 0;
     int gapLength_ = 0;
+};
+
+template <class T>
+struct SplitVector<T>::Taken {
+    SplitVector Items;
+    int First = 0;
+    int Count = 0;
+    T* Data() { return Count > 0 ? &Items[First] : nullptr; }
 };
 
 } // namespace editor

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
+
+#include "editor/model/line_store.h"
 
 namespace editor {
 
@@ -17,9 +20,8 @@ namespace editor {
 // 6 position mark (no data): nothing
 // 7 text inserted in undo-only-changes mode (A length): DeleteAtCaret(A)
 // 8 whole lines put in before line Y (A count): DeleteWholeLines(Y, A)
-// 9 whole lines taken out at line Y (A count; S1 their texts one after another, S2 per
-//   line its text length, attribute length and break kind, then the attributes):
-//   InsertWholeLines(Y, ...)
+// 9 whole lines taken out at line Y (A count; Lines their records, moved out of the line
+//   store): InsertWholeLines(Y, ...)
 // 10 document property saved with the text changed (A before, B after): set back to A
 // 11 runs of characters replaced in place by as many (A count; S1 the old characters one
 //    run after another, S2 per run its line, stored column and length as three int32):
@@ -30,6 +32,16 @@ enum TUndoType : uint8_t {
     utCaret = 0, utInsert = 1, utBreak = 2, utJoin = 3, utDelete = 4, utAttributes = 5,
     utPositionMark = 6, utInsertOnlyChanges = 7, utLinesInserted = 8, utLinesDeleted = 9, utProperty = 10,
     utInPlace = 11, utReferenceLiteral = 12
+};
+
+// The records of whole lines a delete took out, as they stood, with what says which of
+// their colours an undo may keep: attribute bytes that are data of their own (Data), or the
+// colouring's (Colours) while its reset stamp is still Stamp.
+struct TTakenLineRecords {
+    TTakenLines Lines;
+    bool Data = false;
+    bool Colours = false;
+    uint64_t Stamp = 0;
 };
 
 // The small fields come first and together: one record per keystroke adds up.
@@ -51,6 +63,26 @@ struct TUndoRecord {
     int32_t Y = 0;            // caret line when recorded
     std::string S1;
     std::string S2;
+    // Moved in and out rather than copied: a page's delete holds every line record of it.
+    std::unique_ptr<TTakenLineRecords> Lines;
+
+    // A copy for comparing records (the grouping rules): the line records stay behind.
+    TUndoRecord CopyWithoutLines() const {
+        TUndoRecord copy;
+        copy.Type = Type;
+        copy.GroupStart = GroupStart;
+        copy.Kind = Kind;
+        copy.Nested = Nested;
+        copy.StepStart = StepStart;
+        copy.StepEnd = StepEnd;
+        copy.A = A;
+        copy.B = B;
+        copy.X = X;
+        copy.Y = Y;
+        copy.S1 = S1;
+        copy.S2 = S2;
+        return copy;
+    }
 
     bool IsCaretRecord() const { return Type == utCaret || Type == utPositionMark; }
     // A record that changed the text (attribute runs do not count).
