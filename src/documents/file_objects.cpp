@@ -298,6 +298,42 @@ void TFileObjects::SetText(int index, const AnsiString& text, bool keepCaret)
     SetTextWith(index, text, keepCaret, nullptr);
 }
 
+namespace {
+
+// Runs `edit` as one undo step; the caret stays (or goes to the start) and every bookmark
+// stays on its line, or on the last one when the text got shorter.
+template <class Edit>
+void EditKeepingPlaces(editor::TCustomMemoSource& model, bool keepCaret, const Edit& edit)
+{
+    editor::TMemoTransaction outer(model, 5);
+    const editor::TPoint caret = model.GetCaretPoint();
+    struct SavedMark {
+        int key;
+        editor::TPoint at;
+    };
+    std::vector<SavedMark> marks;
+    for (int key = 1; key <= 255; ++key) {
+        editor::TPoint at{};
+        if (model.GetBookmark(key, at)) {
+            marks.push_back({key, at});
+            model.ClearBookmark(key);
+        }
+    }
+    {
+        editor::TMemoTransaction inner(model, 21);
+        edit();
+    }
+    const int lastLine = std::max(model.GetLineCount() - 1, 0);
+    for (const SavedMark& m : marks)
+        model.SetBookmark(m.key, {m.at.X, std::min(m.at.Y, lastLine)});
+    if (keepCaret)
+        model.SetCaretPos(caret.X, caret.Y);
+    else
+        model.SetCaretPos(0, 0);
+}
+
+} // namespace
+
 void TFileObjects::SetText(int index, const AnsiString& text, bool keepCaret, const std::vector<size_t>& literals)
 {
     SetTextWith(index, text, keepCaret, &literals);
@@ -309,35 +345,13 @@ void TFileObjects::SetTextWith(int index, const AnsiString& text, bool keepCaret
     if (!doc)
         return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
-    editor::TMemoTransaction outer(model, 5);
-    const editor::TPoint caret = model.GetCaretPoint();
-    struct SavedMark {
-        int key;
-        editor::TPoint at;
-    };
-    std::vector<SavedMark> marks;
-    for (int key = 1; key <= 255; ++key) {
-        editor::TPoint at{};
-        if (model.GetBookmark(key, at)) {
-            marks.push_back({key, at});
-            model.ClearBookmark(key);
-        }
-    }
-    {
-        editor::TMemoTransaction inner(model, 21);
+    EditKeepingPlaces(model, keepCaret, [&] {
         // Lines the text did not change keep their breaks.
         if (literals)
             editor::ReplaceWholeText(model, text, *literals);
         else
             editor::ReplaceWholeText(model, text);
-    }
-    const int lastLine = std::max(model.GetLineCount() - 1, 0);
-    for (const SavedMark& m : marks)
-        model.SetBookmark(m.key, {m.at.X, std::min(m.at.Y, lastLine)});
-    if (keepCaret)
-        model.SetCaretPos(caret.X, caret.Y);
-    else
-        model.SetCaretPos(0, 0);
+    });
 }
 
 void TFileObjects::ApplyTextChanges(int index, const std::vector<TTextChange>& changes)
@@ -346,22 +360,7 @@ void TFileObjects::ApplyTextChanges(int index, const std::vector<TTextChange>& c
     if (!doc || changes.empty())
         return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
-    editor::TMemoTransaction outer(model, 5);
-    const editor::TPoint caret = model.GetCaretPoint();
-    struct SavedMark {
-        int key;
-        editor::TPoint at;
-    };
-    std::vector<SavedMark> marks;
-    for (int key = 1; key <= 255; ++key) {
-        editor::TPoint at{};
-        if (model.GetBookmark(key, at)) {
-            marks.push_back({key, at});
-            model.ClearBookmark(key);
-        }
-    }
-    {
-        editor::TMemoTransaction inner(model, 21);
+    EditKeepingPlaces(model, true, [&] {
         const editor::TDCStringListEx& store = model.LineStore();
         // An offset of the text (lines joined by CR LF) as a display point of the buffer,
         // which holds that text as the changes before left it.
@@ -382,11 +381,7 @@ void TFileObjects::ApplyTextChanges(int index, const std::vector<TTextChange>& c
         };
         for (const TTextChange& change : changes)
             editor::ReplaceTextRange(model, pointOf(change.At), pointOf(change.At + change.Length), change.Text);
-    }
-    const int lastLine = std::max(model.GetLineCount() - 1, 0);
-    for (const SavedMark& m : marks)
-        model.SetBookmark(m.key, {m.at.X, std::min(m.at.Y, lastLine)});
-    model.SetCaretPos(caret.X, caret.Y);
+    });
 }
 
 void TFileObjects::SetTitle(int index, const AnsiString& title)

@@ -60,6 +60,33 @@ struct FindCase {
     std::vector<std::string> hits;
 };
 
+// A plain find of `search` in the .htm pages of `root` (not its subfolders).
+void AskFindInFolder(TExtSearcher& run, const fs::path& root, std::string_view search, bool matchCase, bool wholeWords,
+                     bool ignoreDeclarations = false) {
+    run.Properties.Operation = opFind;
+    run.Properties.Add("Source", "Folder");
+    run.Properties.Add("Folder", root.string());
+    run.Properties.Add("FolderFilter", "*.htm");
+    run.Properties.Add("FolderSubs", "No");
+    run.Properties.Add("IgnoreCharsetDeclarations", ignoreDeclarations ? "Yes" : "No");
+    run.Properties.Add("Search", search);
+    run.Properties.Add("SearchMode", "Normal");
+    run.Properties.Add("SearchMatchCase", matchCase ? "Yes" : "No");
+    run.Properties.Add("WholeWordsOnly", wholeWords ? "Yes" : "No");
+}
+
+// A plain find of `search` in one page.
+void AskFindInPage(TExtSearcher& run, const fs::path& page, std::string_view search, bool matchCase) {
+    run.Properties.Operation = opFind;
+    run.Properties.Add("Source", "Files");
+    run.Properties.Add("Files", page.string());
+    run.Properties.Add("IgnoreCharsetDeclarations", "No");
+    run.Properties.Add("Search", search);
+    run.Properties.Add("SearchMode", "Normal");
+    run.Properties.Add("SearchMatchCase", matchCase ? "Yes" : "No");
+    run.Properties.Add("WholeWordsOnly", "No");
+}
+
 std::vector<std::string> Hits(const TExtSearcher& s) {
     std::vector<std::string> out;
     for (const auto& r : s.Results) out.push_back(std::to_string(r.Line) + ":" + std::to_string(r.Column) + ":" + r.Text.str());
@@ -696,16 +723,7 @@ TEST_P(PageFind, RowsOfTheFolderRunAreThoseOfTheDecodedText) {
     const fs::path page = root / "page.htm";
     WriteFileBytes(page, c.page);
     TExtSearcher run;
-    run.Properties.Operation = opFind;
-    run.Properties.Add("Source", "Folder");
-    run.Properties.Add("Folder", root.string());
-    run.Properties.Add("FolderFilter", "*.htm");
-    run.Properties.Add("FolderSubs", "No");
-    run.Properties.Add("IgnoreCharsetDeclarations", c.ignoreDeclarations ? "Yes" : "No");
-    run.Properties.Add("Search", c.search);
-    run.Properties.Add("SearchMode", "Normal");
-    run.Properties.Add("SearchMatchCase", c.matchCase ? "Yes" : "No");
-    run.Properties.Add("WholeWordsOnly", c.wholeWords ? "Yes" : "No");
+    AskFindInFolder(run, root, c.search, c.matchCase, c.wholeWords, c.ignoreDeclarations);
     run.Execute(false);
     EXPECT_EQ(Hits(run), c.hits);
     for (const auto& r : run.Results) EXPECT_EQ(r.FileName, page.string());
@@ -842,16 +860,7 @@ TEST_F(RandomPageFind, RowsAreThoseOfTheWholeDecodedText) {
         for (const Search& search : searches) {
             SCOPED_TRACE(::testing::Message() << "round " << round << ", search \"" << search.text << "\"");
             TExtSearcher run;
-            run.Properties.Operation = opFind;
-            run.Properties.Add("Source", "Folder");
-            run.Properties.Add("Folder", root.string());
-            run.Properties.Add("FolderFilter", "*.htm");
-            run.Properties.Add("FolderSubs", "No");
-            run.Properties.Add("IgnoreCharsetDeclarations", "No");
-            run.Properties.Add("Search", search.text);
-            run.Properties.Add("SearchMode", "Normal");
-            run.Properties.Add("SearchMatchCase", search.matchCase ? "Yes" : "No");
-            run.Properties.Add("WholeWordsOnly", search.wholeWords ? "Yes" : "No");
+            AskFindInFolder(run, root, search.text, search.matchCase, search.wholeWords);
             run.Execute(false);
             TExtSearcher whole = MakeJob(opFind, search.text, "Normal", search.matchCase, search.wholeWords);
             whole.FindInText(page.string(), -1, text);
@@ -891,16 +900,7 @@ TEST_P(LargePageFind, RowsAreThoseOfTheWholeDecodedText) {
     const fs::path page = root / "page.htm";
     WriteFileBytes(page, bytes);
     TExtSearcher run;
-    run.Properties.Operation = opFind;
-    run.Properties.Add("Source", "Folder");
-    run.Properties.Add("Folder", root.string());
-    run.Properties.Add("FolderFilter", "*.htm");
-    run.Properties.Add("FolderSubs", "No");
-    run.Properties.Add("IgnoreCharsetDeclarations", "No");
-    run.Properties.Add("Search", c.search);
-    run.Properties.Add("SearchMode", "Normal");
-    run.Properties.Add("SearchMatchCase", c.matchCase ? "Yes" : "No");
-    run.Properties.Add("WholeWordsOnly", c.wholeWords ? "Yes" : "No");
+    AskFindInFolder(run, root, c.search, c.matchCase, c.wholeWords);
     run.Execute(false);
     const AnsiString text =
         foundation::DecodeFromEncoding(bytes, foundation::GetFileEncodingOfBytes(page.string(), bytes), false);
@@ -962,14 +962,7 @@ protected:
         const fs::path page = env.Root() / "edges" / "page.htm";
         WriteFileBytes(page, bytes);
         TExtSearcher run;
-        run.Properties.Operation = opFind;
-        run.Properties.Add("Source", "Files");
-        run.Properties.Add("Files", page.string());
-        run.Properties.Add("IgnoreCharsetDeclarations", "No");
-        run.Properties.Add("Search", search);
-        run.Properties.Add("SearchMode", "Normal");
-        run.Properties.Add("SearchMatchCase", matchCase ? "Yes" : "No");
-        run.Properties.Add("WholeWordsOnly", "No");
+        AskFindInPage(run, page, search, matchCase);
         run.Execute(false);
         const AnsiString text =
             foundation::DecodeFromEncoding(bytes, foundation::GetFileEncodingOfBytes(page.string(), bytes), false);
@@ -1180,14 +1173,7 @@ TEST_P(HitColumns, CountTheTextsCharactersBeforeEachHit) {
         const fs::path page = env.Root() / "columns" / "page.htm";
         WriteFileBytes(page, bytes);
         TExtSearcher run;
-        run.Properties.Operation = opFind;
-        run.Properties.Add("Source", "Files");
-        run.Properties.Add("Files", page.string());
-        run.Properties.Add("IgnoreCharsetDeclarations", "No");
-        run.Properties.Add("Search", "@");
-        run.Properties.Add("SearchMode", "Normal");
-        run.Properties.Add("SearchMatchCase", "Yes");
-        run.Properties.Add("WholeWordsOnly", "No");
+        AskFindInPage(run, page, "@", true);
         run.Execute(false);
         EXPECT_EQ(Hits(run), expected);
     }
@@ -1210,14 +1196,7 @@ TEST_F(KeptReader, HoldsNoMappingOfTheLastLargePage) {
     while (bytes.size() < 2 * foundation::TFileBytesReader::kMappedFileBytes) bytes += "<p>yyy return yyy</p>\r\n";
     WriteFileBytes(page, bytes);
     TExtSearcher run;
-    run.Properties.Operation = opFind;
-    run.Properties.Add("Source", "Files");
-    run.Properties.Add("Files", page.string());
-    run.Properties.Add("IgnoreCharsetDeclarations", "No");
-    run.Properties.Add("Search", "return");
-    run.Properties.Add("SearchMode", "Normal");
-    run.Properties.Add("SearchMatchCase", "Yes");
-    run.Properties.Add("WholeWordsOnly", "No");
+    AskFindInPage(run, page, "return", true);
     run.Execute(false);
     ASSERT_FALSE(run.Results.empty());
     const std::string maps = ReadFileBytes("/proc/self/maps");
