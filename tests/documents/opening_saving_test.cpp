@@ -1114,5 +1114,30 @@ TEST_F(OpeningSavingTest, RemoteDocumentsGoThroughTheEngine)
     EXPECT_EQ(list.GetText(0), "<p>changed</p>\r\n");
 }
 
+
+// Select All, Delete and Undo on a page holding many references written out as text give
+// the page back, byte for byte.
+TEST_F(OpeningSavingTest, UndoOfDeletingAPageOfManyTextReferencesGivesItBack)
+{
+    for (const int lines : {2000, 40000}) {
+        SCOPED_TRACE(lines);
+        std::string page = "<html>\r\n<body>\r\n";
+        for (int i = 0; i < lines; ++i)
+            page += "<p class=\"c" + std::to_string(i) + "\">Zazolc &#20013; " + std::to_string(i) + " &amp; x</p>\r\n";
+        page += "</body>\r\n</html>";
+        Write("many.html", page);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path("many.html"), true));
+        editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+        model.SelectAll();
+        model.DeleteSelection();
+        ASSERT_EQ(model.GetLineCount() <= 1, true);
+        ASSERT_TRUE(model.CanUndo());
+        model.Undo();
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(Read("many.html") == page, true);
+    }
+}
+
 } // namespace
 } // namespace documents::test

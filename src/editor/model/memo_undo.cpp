@@ -1,12 +1,50 @@
 // Undo and redo of the text model: recording, grouping of records into steps, the
 // undo limit and the tracking of the saved state in the history.
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "editor/model/kept_positions.h"
 #include "editor/model/memo_source.h"
 #include "editor/model/sticky_positions.h"
 
 namespace editor {
+
+namespace {
+
+// The marked positions by their sticky id. An undo step may name tens of thousands of
+// them (a page of references held as text deleted): each found by a walk over all
+// positions made its undo take the square of their number.
+class TPositionsById {
+public:
+    template <class Copies>
+    TPositionsById(const Copies& copies, size_t wanted) {
+        if (wanted == 0) return;
+        all_.reserve(copies.size());
+        for (const auto& q : copies) all_.push_back(q.get());
+        if (wanted < 2) return;
+        byId_.reserve(all_.size());
+        for (TPosition* q : all_)
+            if (const uint32_t id = StickyPositionId(q)) byId_.emplace(id, q);
+        indexed_ = true;
+    }
+    TPosition* Find(uint32_t id) const {
+        if (indexed_ && id != 0) {
+            const auto it = byId_.find(id);
+            return it == byId_.end() ? nullptr : it->second;
+        }
+        for (TPosition* q : all_)
+            if (StickyPositionId(q) == id) return q;
+        return nullptr;
+    }
+
+private:
+    bool indexed_ = false;
+    std::vector<TPosition*> all_;
+    std::unordered_map<uint32_t, TPosition*> byId_;
+};
+
+} // namespace
 
 namespace {
 
@@ -209,10 +247,11 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
             q->Column = atColumn;
         }
         if (p.B <= 0) return;
-        for (const TKeptPosition& k : KeptPositions(p)) {
-            const auto it = std::find_if(copies_.begin(), copies_.end(), [&](const auto& q) { return StickyPositionId(q.get()) == k.id; });
-            if (it == copies_.end()) continue;  // freed meanwhile
-            TPosition* q = it->get();
+        const std::vector<TKeptPosition> kept = KeptPositions(p);
+        const TPositionsById byId(copies_, kept.size());
+        for (const TKeptPosition& k : kept) {
+            TPosition* q = byId.Find(k.id);
+            if (!q) continue;  // freed meanwhile
             SetPositionDormant(q, k.dormantBefore);
             const int l = line + static_cast<int>(k.line);
             if (l < GetLineCount()) {
@@ -448,11 +487,9 @@ void TCustomMemoSource::WakeMarkedPositions(const TUndoRecord& p, bool wake) {
         r->Y = p.Y;
         r->S2 = p.S2;
     }
-    for (size_t at = 0; at + 4 <= p.S2.size(); at += 4) {
-        const uint32_t id = kept::Take(p.S2, at);
-        for (const auto& copy : copies_)
-            if (StickyPositionId(copy.get()) == id) SetPositionDormant(copy.get(), !wake);
-    }
+    const TPositionsById byId(copies_, p.S2.size() / 4);
+    for (size_t at = 0; at + 4 <= p.S2.size(); at += 4)
+        if (TPosition* q = byId.Find(kept::Take(p.S2, at))) SetPositionDormant(q, !wake);
     SetModifiedState(true, false);
 }
 
