@@ -128,9 +128,11 @@ int main(int argc, char** argv) {
     const std::string program = xvfb.toStdString();
     const std::string fd = std::to_string(fds[1]);
     std::string path = program, displayfd = "-displayfd", fdArg = fd, screen = "-screen", geometry = "0",
-                size = "800x600x24", nolisten = "-nolisten", tcp = "tcp";
+                size = "800x600x24", nolisten = "-nolisten", tcp = "tcp", noreset = "-noreset";
+    // Each test makes and ends an application of its own: without -noreset the server resets
+    // when the last one leaves, and refuses the next test's connection while it does.
     char* args[] = {path.data(), displayfd.data(), fdArg.data(), screen.data(), geometry.data(),
-                    size.data(), nolisten.data(), tcp.data(), nullptr};
+                    size.data(), nolisten.data(), tcp.data(), noreset.data(), nullptr};
     pid_t server = 0;
     if (posix_spawn(&server, program.c_str(), nullptr, nullptr, args, environ) != 0) {
         std::fprintf(stderr, "Xvfb could not be started\n");

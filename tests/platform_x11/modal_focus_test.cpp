@@ -77,10 +77,11 @@ struct TOwner {
 struct TForm {
     QDialog dialog;
     TEscapeCounter counter;
+    QLineEdit* field = nullptr;
 
     explicit TForm(QWidget& owner) : dialog(&owner) {
         auto* layout = new QVBoxLayout(&dialog);
-        auto* field = new QLineEdit(&dialog);
+        field = new QLineEdit(&dialog);
         layout->addWidget(field);
         dialog.resize(240, 80);
         dialog.installEventFilter(&counter);
@@ -125,6 +126,30 @@ TEST(ModalFocus, EscapeReachesTheFormAfterTheFocusWasGivenToTheWindowItBlocks) {
     });
     EXPECT_EQ(result, QDialog::Rejected) << "Escape stayed with the blocked window";
     EXPECT_EQ(form.counter.escapes, 1);
+}
+
+// Keys that reach the program in the same read as the focus given to the blocked window (a
+// busy program reads its events late) come before the form has the focus back: they are the
+// form's too, not dropped as keys of a blocked window.
+TEST(ModalFocus, KeysRightAfterTheFocusWasGivenToTheWindowItBlocksReachTheForm) {
+    int argc = 1;
+    char name[] = "test_platform_x11";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    TOwner owner;
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return owner.window.isActiveWindow() && owner.edit->hasFocus(); }, 5000));
+
+    TForm form(owner.window);
+    const int result = EscapeIntoModalForm(form.dialog, [&] {
+        ASSERT_TRUE(vorlan::test::WaitFor([&] { return form.dialog.isActiveWindow(); }, 3000));
+        form.field->setFocus();
+        // No event is read between the two: both wait in the queue.
+        Xdotool({"windowfocus", "--sync", WindowId(owner.window)});
+        Xdotool({"type", "--delay", "0", "abc"});
+    });
+    EXPECT_EQ(result, QDialog::Rejected) << "Escape stayed with the blocked window";
+    EXPECT_EQ(form.field->text().toStdString(), "abc");
+    EXPECT_EQ(owner.edit->text().toStdString(), "");
 }
 
 } // namespace

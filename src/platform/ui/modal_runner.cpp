@@ -52,7 +52,8 @@ void TakeKeyboard(QWidget& form, bool now = false) {
 }
 
 // While a modal form runs, the keyboard given from outside to a window it blocks goes back
-// to the form (the toolkit's own hand-over carries an old time and is ignored).
+// to the form (the toolkit's own hand-over carries an old time and is ignored), and the
+// keys that come to such a window meanwhile go to the form.
 class TBlockedFocusReturn : public QAbstractNativeEventFilter {
 public:
     explicit TBlockedFocusReturn(QDialog& form) : form_(&form) {}
@@ -60,7 +61,18 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t" || !form_) return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_FOCUS_IN) return false;
+        const uint8_t type = event->response_type & 0x7F;
+        if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+            // A key that reaches a blocked window before the focus is back (read in one go
+            // with the focus change, by a busy program) is the form's: the toolkit drops
+            // keys of a blocked window.
+            auto* key = static_cast<xcb_key_press_event_t*>(message);
+            if (QApplication::activeModalWidget() != form_ || !form_->isVisible()) return false;
+            QWidget* target = QWidget::find(static_cast<WId>(key->event));
+            if (target && Blocks(*target->window())) key->event = static_cast<xcb_window_t>(form_->winId());
+            return false;
+        }
+        if (type != XCB_FOCUS_IN) return false;
         const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
         if (focus->detail == XCB_NOTIFY_DETAIL_POINTER || focus->mode == XCB_NOTIFY_MODE_GRAB ||
             focus->mode == XCB_NOTIFY_MODE_UNGRAB)
