@@ -123,7 +123,6 @@ TFileObject::TFileObject() : MemoSource(std::make_unique<editor::TMemoSource>())
         AnsiString text = stored.substr(static_cast<size_t>(at), static_cast<size_t>(length));
         editor::MakePositionSticky(tracked, text);
         literals_.push_back({tracked, std::move(text)});
-        ++literalsGeneration_;
     };
     MemoSource->ReferenceDroppedHook = [this](editor::TCustomMemoSource&, int line, int column) {
         DropLiteralsAt(line, column);
@@ -510,7 +509,6 @@ void TFileObject::RestoreOpenedLiterals()
         editor::TPosition* tracked = MemoSource->CopyPosition(at);
         editor::MakePositionSticky(tracked, o.Text);
         literals_.push_back({tracked, o.Text});
-        ++literalsGeneration_;
     }
 }
 
@@ -534,25 +532,41 @@ bool TFileObject::HoldsLiteralAt(const editor::TCustomMemoSource& model, int lin
                 return true;
         return false;
     }
-    UpdateLiteralIndex(model);
-    const std::pair wanted{line, column};
-    auto it = std::lower_bound(literalIndex_.begin(), literalIndex_.end(), wanted,
-                               [&](uint32_t i, const std::pair<int, int>& p) { return at(literals_[i]) < p; });
-    for (; it != literalIndex_.end() && at(literals_[*it]) == wanted; ++it)
-        if (intact(literals_[*it]))
+    for (const uint32_t i : LiteralsAt(model, line, column))
+        if (intact(literals_[i]))
             return true;
     return false;
 }
 
+namespace {
+
+uint64_t PlaceKey(int line, int column)
+{
+    return (uint64_t{static_cast<uint32_t>(line)} << 32) | static_cast<uint32_t>(column);
+}
+
+} // namespace
+
 void TFileObject::UpdateLiteralIndex(const editor::TCustomMemoSource& model) const
 {
     // Commands ask about every reference of a large text in turn: the references sorted by
-    // place, kept while neither the text nor the list changes (tracked positions move only
-    // with the text; a drop only flags its entry).
+    // place, kept while the text does not change (tracked positions move only with the
+    // text; a drop only flags its entry). A paste appends a reference after asking about
+    // it, thousands in a row: those go into a side table until it is as large as the sorted
+    // part, instead of a sort of the whole list for each.
     const uint64_t stamp = model.LineStore().TextStamp();
-    if (literalIndexStamp_ == stamp && literalIndexGeneration_ == literalsGeneration_ &&
-        literalIndex_.size() == literals_.size())
+    const bool appendedOnly = literalIndexStamp_ == stamp && literalIndexReordered_ == literalsReordered_ &&
+                              literalIndexCovers_ <= literals_.size();
+    if (appendedOnly && literalIndexCovers_ == literals_.size())
         return;
+    if (appendedOnly &&
+        literalTail_.size() + literals_.size() - literalIndexCovers_ <= std::max<size_t>(64, literalIndex_.size())) {
+        for (size_t i = literalIndexCovers_; i < literals_.size(); ++i)
+            literalTail_.emplace(PlaceKey(literals_[i].Position->Line, literals_[i].Position->Column),
+                                 static_cast<uint32_t>(i));
+        literalIndexCovers_ = literals_.size();
+        return;
+    }
     const auto at = [](const TLiteralReference& literal) {
         return std::pair{literal.Position->Line, literal.Position->Column};
     };
@@ -561,8 +575,28 @@ void TFileObject::UpdateLiteralIndex(const editor::TCustomMemoSource& model) con
         literalIndex_[i] = static_cast<uint32_t>(i);
     std::sort(literalIndex_.begin(), literalIndex_.end(),
               [&](uint32_t a, uint32_t b) { return at(literals_[a]) < at(literals_[b]); });
+    literalTail_.clear();
+    literalIndexCovers_ = literals_.size();
     literalIndexStamp_ = stamp;
-    literalIndexGeneration_ = literalsGeneration_;
+    literalIndexReordered_ = literalsReordered_;
+}
+
+std::vector<uint32_t> TFileObject::LiteralsAt(const editor::TCustomMemoSource& model, int line, int column) const
+{
+    UpdateLiteralIndex(model);
+    std::vector<uint32_t> found;
+    const std::pair wanted{line, column};
+    const auto at = [&](uint32_t i) { return std::pair{literals_[i].Position->Line, literals_[i].Position->Column}; };
+    auto it = std::lower_bound(literalIndex_.begin(), literalIndex_.end(), wanted,
+                               [&](uint32_t i, const std::pair<int, int>& p) { return at(i) < p; });
+    for (; it != literalIndex_.end() && at(*it) == wanted; ++it)
+        found.push_back(*it);
+    if (!literalTail_.empty()) {
+        const auto [from, to] = literalTail_.equal_range(PlaceKey(line, column));
+        for (auto t = from; t != to; ++t)
+            found.push_back(t->second);
+    }
+    return found;
 }
 
 void TFileObject::DropLiteralsAt(int line, int column)
@@ -583,13 +617,8 @@ void TFileObject::DropLiteralsAt(int line, int column)
             drop(literal);
     } else {
         // A command dropping many references asks about each first: the index is made by then.
-        UpdateLiteralIndex(*MemoSource);
-        const std::pair wanted{line, column};
-        auto it = std::lower_bound(literalIndex_.begin(), literalIndex_.end(), wanted, [&](uint32_t i, const std::pair<int, int>& p) {
-            return std::pair{literals_[i].Position->Line, literals_[i].Position->Column} < p;
-        });
-        for (; it != literalIndex_.end() && literals_[*it].Position->Line == line && literals_[*it].Position->Column == column; ++it)
-            drop(literals_[*it]);
+        for (const uint32_t i : LiteralsAt(*MemoSource, line, column))
+            drop(literals_[i]);
     }
     // Compacted once half the list is dropped: each drop pays a constant share of the pass
     // and of the index made again after it.
@@ -604,7 +633,7 @@ void TFileObject::DropLiteralsAt(int line, int column)
     literals_.erase(std::remove_if(literals_.begin(), literals_.end(), [](const TLiteralReference& l) { return l.Dropped; }),
                     literals_.end());
     dropped_ = 0;
-    ++literalsGeneration_;
+    ++literalsReordered_;
 }
 
 void TFileObject::ClearLiteralReferences()
@@ -622,7 +651,7 @@ void TFileObject::FreeLiteralPositions()
     MemoSource->FreePositions(positions);
     literals_.clear();
     dropped_ = 0;
-    ++literalsGeneration_;
+    ++literalsReordered_;
 }
 
 namespace {
@@ -803,7 +832,6 @@ void TFileObject::KeepLiteralReference(int line, size_t stored, std::string_view
     editor::TPosition* tracked = MemoSource->CopyPosition(at);
     editor::MakePositionSticky(tracked, AnsiString(text));
     literals_.push_back({tracked, AnsiString(text)});
-    ++literalsGeneration_;
 }
 
 void TFileObject::RecordLiteralReferences(std::string_view bytes, TEncodingCode code, std::string_view decoded)

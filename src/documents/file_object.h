@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "documents/disk_stamp.h"
@@ -247,15 +248,21 @@ private:
     };
     std::vector<TLiteralReference> literals_;
     size_t dropped_ = 0;  // how many of literals_ are Dropped
-    uint64_t literalsGeneration_ = 0;  // counts changes of the list
-    mutable std::vector<uint32_t> literalIndex_;  // literals_ in the order of their places
-    mutable uint64_t literalIndexStamp_ = 0, literalIndexGeneration_ = ~uint64_t{0};
+    uint64_t literalsReordered_ = 0;  // counts changes of the list other than appends
+    // literals_ [0, literalIndexCovers_) by place: sorted in literalIndex_, and those appended
+    // since the sort by place in literalTail_.
+    mutable std::vector<uint32_t> literalIndex_;
+    mutable std::unordered_multimap<uint64_t, uint32_t> literalTail_;
+    mutable size_t literalIndexCovers_ = 0;
+    mutable uint64_t literalIndexStamp_ = 0, literalIndexReordered_ = ~uint64_t{0};
     void FreeLiteralPositions();
     bool HoldsLiteralAt(const editor::TCustomMemoSource& model, int line, int column) const;
     // The references at a place made stand-ins (ReferenceDroppedHook); those asleep stay.
     void DropLiteralsAt(int line, int column);
-    // literals_ sorted by place in literalIndex_, made again when the text or the list changed.
+    // literals_ by place, made again when the text changed or entries left the list.
     void UpdateLiteralIndex(const editor::TCustomMemoSource& model) const;
+    // The indexes in literals_ of the references at a place (the index made first).
+    std::vector<uint32_t> LiteralsAt(const editor::TCustomMemoSource& model, int line, int column) const;
     // The references the opened file held as text, where they stood: an Undo back to the
     // start of the history puts back those that an edit took away meanwhile.
     struct TOpenedLiteral {

@@ -28,7 +28,9 @@ public:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty()) return;
         server_.setProcessChannelMode(QProcess::SeparateChannels);
-        server_.start(xvfb, {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp"});
+        // -noreset: the server would reset whenever its last client leaves (an xdotool
+        // call before the program connects) and refuse connections while it does.
+        server_.start(xvfb, {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp", "-noreset"});
         if (!server_.waitForStarted(10000)) return;
         QElapsedTimer clock;
         clock.start();

@@ -16,6 +16,7 @@
 #include "documents_fixture.h"
 #include "editor/keys/key_bindings.h"
 #include "editor/model/linear_offsets.h"
+#include "editor/model/whole_text.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
 
@@ -1136,6 +1137,38 @@ TEST_F(OpeningSavingTest, UndoOfDeletingAPageOfManyTextReferencesGivesItBack)
         model.Undo();
         ASSERT_TRUE(list.SaveDocument(0));
         EXPECT_EQ(Read("many.html") == page, true);
+    }
+}
+
+// A paste asks about each reference it puts in whether one is held there already, then holds
+// it: each answer is given from the references held by then, the pasted ones among them.
+TEST_F(OpeningSavingTest, PastedPageOfManyTextReferencesKeepsThemAsText)
+{
+    for (const int lines : {40, 3000}) {
+        SCOPED_TRACE(lines);
+        std::string page = "<html>\r\n";
+        for (int i = 0; i < lines; ++i)
+            page += "<p>" + std::to_string(i) + " &#20013; &#x4E2D;&#20013; &amp;</p>\r\n";
+        Write("pasted.html", page);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path("pasted.html"), true));
+        TFileObject& document = *list.GetDocument(0);
+        editor::TCustomMemoSource& model = *document.MemoSource;
+        const int held = document.LiteralReferenceCount();
+        ASSERT_EQ(held, 3 * lines);
+        const std::string text = list.GetText(0);
+        const std::vector<size_t> literals = editor::LiteralReferencesIn(model, {0, 0}, text);
+        ASSERT_EQ(literals.size(), static_cast<size_t>(held));
+        // Pasted twice at the end, the second time before the text changes again.
+        for (int paste = 1; paste <= 2; ++paste) {
+            model.SetCaretPos(0, model.GetLineCount() - 1);
+            editor::InsertTextKeepingLiterals(model, text, literals);
+            EXPECT_EQ(document.LiteralReferenceCount(), held * (paste + 1));
+            const int line = model.GetLineCount() - 2;  // the last pasted page's last <p> line
+            EXPECT_TRUE(model.IsLiteralReferenceAt(line, 3 + static_cast<int>(std::to_string(lines - 1).size()) + 1));
+        }
+        ASSERT_TRUE(list.SaveDocument(0));
+        EXPECT_EQ(Read("pasted.html") == page + page + page, true);
     }
 }
 

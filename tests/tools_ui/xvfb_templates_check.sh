@@ -17,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 if ! xdpyinfo >/dev/null 2>&1; then
-    Xvfb "$DISPLAY" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$DISPLAY" -screen 0 1400x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
     sleep 1
 fi
