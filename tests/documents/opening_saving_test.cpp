@@ -1167,6 +1167,15 @@ TEST_F(OpeningSavingTest, PastedPageOfManyTextReferencesKeepsThemAsText)
             const int line = model.GetLineCount() - 2;  // the last pasted page's last <p> line
             EXPECT_TRUE(model.IsLiteralReferenceAt(line, 3 + static_cast<int>(std::to_string(lines - 1).size()) + 1));
         }
+        // A command that put the text back holds its references anew, one after another.
+        std::vector<editor::TPoint> points;
+        for (int line = 0; line < model.GetLineCount(); ++line) {
+            const std::string& stored = model.LineStore().RawRef(line);
+            for (size_t at = stored.find("&#"); at != std::string::npos; at = stored.find("&#", at + 1))
+                points.push_back({static_cast<int>(at), line});
+        }
+        document.ReplaceLiteralReferences(points);
+        EXPECT_EQ(document.LiteralReferenceCount(), held * 3);
         ASSERT_TRUE(list.SaveDocument(0));
         EXPECT_EQ(Read("pasted.html") == page + page + page, true);
     }
