@@ -189,8 +189,22 @@ inline void PutAnsiChar(Output& out, const CodePage& ansi, char32_t cp)
 
 // Well-formed sequences only (no overlong forms, no encoded surrogates, nothing above
 // U+10FFFF); every other byte is kept as U+DC00 + byte, so that saving writes it back.
+// The byte in `ansi` of each code point below U+0800 (EncodeChar), -1 where it has none.
+const std::array<int16_t, 0x800>& TwoByteCharsIn(const CodePage& ansi)
+{
+    thread_local const CodePage* madeFor = nullptr;
+    thread_local std::array<int16_t, 0x800> table;
+    if (madeFor != &ansi) {
+        for (char32_t cp = 0; cp < 0x800; ++cp)
+            table[cp] = static_cast<int16_t>(ansi.EncodeChar(cp));
+        madeFor = &ansi;
+    }
+    return table;
+}
+
 void DecodeUtf8Into(Output& out, std::string_view bytes, const CodePage& ansi)
 {
+    const std::array<int16_t, 0x800>& twoBytes = TwoByteCharsIn(ansi);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     size_t i = 0;
@@ -200,6 +214,17 @@ void DecodeUtf8Into(Output& out, std::string_view bytes, const CodePage& ansi)
             const size_t run = AsciiRun(p + i, n - i);
             out.Append(bytes.data() + i, run);
             i += run;
+            continue;
+        }
+        // A letter of two bytes (Polish, Cyrillic, Greek...) from a table of their bytes in
+        // the page.
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            const int16_t byte = twoBytes[((b & 0x1F) << 6) | (p[i + 1] & 0x3F)];
+            if (byte >= 0)
+                out.Put(static_cast<char>(byte));
+            else
+                out.PutReference(static_cast<char32_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F)));
+            i += 2;
             continue;
         }
         char32_t cp = 0;
@@ -317,9 +342,24 @@ void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Targe
             const size_t run = 8 + AsciiRunWithoutAmpersand(p + i + 8, n - i - 8);
             target.PutAscii(out, text.data() + i, run);
             i += run;
-        } else {
+        } else if (b >= 0x80) {
             target.PutByte(out, b);
             ++i;
+        } else {
+            // Letters of the page among ASCII (Polish text): the ASCII before the next such
+            // byte or '&' goes as one run, not a byte at a time.
+            size_t run = 1;
+            if (i + 16 <= n) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                const unsigned special = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
+                run = special ? static_cast<size_t>(__builtin_ctz(special)) : 16;
+            } else {
+                while (i + run < n && p[i + run] < 0x80 && p[i + run] != '&')
+                    ++run;
+            }
+            target.PutAscii(out, text.data() + i, run);
+            i += run;
         }
     }
 }

@@ -725,6 +725,43 @@ TEST_F(EncodingsTest, RandomBytesNeverBreakDetectionOrConversion)
     }
 }
 
+// Long lines of ASCII runs of every length among letters of two and three bytes: the text is
+// what a character-by-character reading gives (the page's byte, else the reference), and it
+// saves to the same bytes.
+TEST_F(EncodingsTest, MixedLettersDecodeAsOneCharacterAtATimeAndSaveBack)
+{
+    const platform::CodePage& ansi = platform::AnsiCodePageTable();
+    const char32_t letters[] = {0xF3, 0x105, 0x142, 0x17C, 0x104, 0x44F, 0x3B1, 0x7FF, 0x80, 0x20AC, 0x201E, 0x4E2D};
+    std::mt19937 rng(20261216);
+    for (int iteration = 0; iteration < 400; ++iteration) {
+        std::string bytes, expected;
+        while (bytes.size() < 300) {
+            const size_t run = rng() % 41;
+            for (size_t k = 0; k < run; ++k) {
+                const char c = static_cast<char>('!' + rng() % 90);
+                if (c == '&')
+                    continue;
+                bytes += c;
+                expected += c;
+            }
+            const char32_t cp = letters[rng() % std::size(letters)];
+            if (cp < 0x800) {
+                bytes += static_cast<char>(0xC0 | (cp >> 6));
+                bytes += static_cast<char>(0x80 | (cp & 0x3F));
+            } else {
+                bytes += static_cast<char>(0xE0 | (cp >> 12));
+                bytes += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                bytes += static_cast<char>(0x80 | (cp & 0x3F));
+            }
+            const int byte = ansi.EncodeChar(cp);
+            expected += byte >= 0 ? std::string(1, static_cast<char>(byte)) : "&#" + std::to_string(cp) + ";";
+        }
+        const AnsiString text = DecodeFromEncoding(bytes, kEncUtf8, true);
+        ASSERT_EQ(text, expected) << testing::PrintToString(bytes);
+        ASSERT_EQ(EncodeToEncoding(text, kEncUtf8, Settings()), bytes);
+    }
+}
+
 // Wide line breaks are recognised only where every CR and LF byte is a whole unit.
 TEST(WideLineBreaks, DetectedOnlyWhereEveryLineBreakIsAUnit)
 {
