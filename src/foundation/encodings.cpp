@@ -123,15 +123,15 @@ private:
     char chunk_[16384];
 };
 
-// Length of the leading run of bytes below 0x80, eight at a time where possible.
+// Length of the leading run of bytes below 0x80, sixteen at a time where possible.
 size_t AsciiRun(const unsigned char* p, size_t n)
 {
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        if (word & 0x8080808080808080ull)
-            break;
+    for (; i + 16 <= n; i += 16) {
+        const unsigned high =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+        if (high)
+            return i + static_cast<size_t>(__builtin_ctz(high));
     }
     while (i < n && p[i] < 0x80)
         ++i;
