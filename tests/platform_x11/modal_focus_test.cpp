@@ -73,6 +73,15 @@ struct TOwner {
     }
 };
 
+// The application of one test and its active owner window.
+struct TSession {
+    int argc = 1;
+    char name[18] = "test_platform_x11";
+    char* argv[2] = {name, nullptr};
+    QApplication app{argc, argv};
+    TOwner owner;
+};
+
 // A small form with a field, as the program's input boxes are; the field leaves Escape to it.
 struct TForm {
     QDialog dialog;
@@ -112,11 +121,8 @@ int EscapeIntoModalForm(QDialog& dialog, F during) {
 }
 
 TEST(ModalFocus, EscapeReachesTheFormAfterTheFocusWasGivenToTheWindowItBlocks) {
-    int argc = 1;
-    char name[] = "test_platform_x11";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    TOwner owner;
+    TSession session;
+    TOwner& owner = session.owner;
     ASSERT_TRUE(vorlan::test::WaitFor([&] { return owner.window.isActiveWindow() && owner.edit->hasFocus(); }, 5000));
 
     TForm form(owner.window);
@@ -132,11 +138,8 @@ TEST(ModalFocus, EscapeReachesTheFormAfterTheFocusWasGivenToTheWindowItBlocks) {
 // busy program reads its events late) come before the form has the focus back: they are the
 // form's too, not dropped as keys of a blocked window.
 TEST(ModalFocus, KeysRightAfterTheFocusWasGivenToTheWindowItBlocksReachTheForm) {
-    int argc = 1;
-    char name[] = "test_platform_x11";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    TOwner owner;
+    TSession session;
+    TOwner& owner = session.owner;
     ASSERT_TRUE(vorlan::test::WaitFor([&] { return owner.window.isActiveWindow() && owner.edit->hasFocus(); }, 5000));
 
     TForm form(owner.window);
