@@ -629,32 +629,13 @@ int OpenRegularForReading(const AnsiString& path, bool lock, std::int64_t& size)
 
 } // namespace
 
-AnsiString ReadWholeFile(const AnsiString& path) {
-    const std::string message = "Error reading from " + path;
-    std::int64_t size = 0;
-    const int fd = OpenRegularForReading(path, true, size);
-    AnsiString result;
-    bool ok = true;
-    try {
-        // A large file's buffer is backed by huge pages where the system allows: touching
-        // fresh memory page by page costs more than reading the file into it.
-        result.reserve(static_cast<std::size_t>(size));
-        AdviseHugePagesWithin(result.data(), result.capacity(), static_cast<std::size_t>(size));
-        result.resize(static_cast<std::size_t>(size));
-        result.resize(ReadUpTo(fd, result.data(), result.size(), ok));
-    } catch (...) {
-        UnlockFileRange(fd, 0, size);
-        ::close(fd);
-        throw;
-    }
-    UnlockFileRange(fd, 0, size);
-    ::close(fd);
-    if (!ok) throw FileReadError(message);
-    return result;
-}
+namespace {
 
-void ReadFileInBlocks(const AnsiString& path, const std::function<void(std::string_view block)>& take) {
-    const std::string message = "Error reading from " + path;
+// Opens `path` as a whole read does (waiting for another program's lock), hands its
+// descriptor and size to `read`, and lets go of the lock and the descriptor however it
+// ends. `read` clears `ok` when a read failed: FileReadError then.
+template <class Read>
+void ReadLockedFile(const AnsiString& path, const Read& read) {
     std::int64_t size = 0;
     const int fd = OpenRegularForReading(path, true, size);
     struct Release {
@@ -665,15 +646,36 @@ void ReadFileInBlocks(const AnsiString& path, const std::function<void(std::stri
             ::close(fd);
         }
     } release{fd, size};
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kFileReadBlockBytes);
     bool ok = true;
-    while (true) {
-        const std::size_t got = ReadUpTo(fd, buffer.get(), kFileReadBlockBytes, ok);
-        if (!ok) throw FileReadError(message);
-        if (got == 0) break;
-        take({buffer.get(), got});
-        if (got < kFileReadBlockBytes) break;
-    }
+    read(fd, static_cast<std::size_t>(size), ok);
+    if (!ok) throw FileReadError("Error reading from " + path);
+}
+
+} // namespace
+
+AnsiString ReadWholeFile(const AnsiString& path) {
+    AnsiString result;
+    ReadLockedFile(path, [&](int fd, std::size_t size, bool& ok) {
+        // A large file's buffer is backed by huge pages where the system allows: touching
+        // fresh memory page by page costs more than reading the file into it.
+        result.reserve(size);
+        AdviseHugePagesWithin(result.data(), result.capacity(), size);
+        result.resize(size);
+        result.resize(ReadUpTo(fd, result.data(), result.size(), ok));
+    });
+    return result;
+}
+
+void ReadFileInBlocks(const AnsiString& path, const std::function<void(std::string_view block)>& take) {
+    ReadLockedFile(path, [&](int fd, std::size_t, bool& ok) {
+        const auto buffer = std::make_unique_for_overwrite<char[]>(kFileReadBlockBytes);
+        while (true) {
+            const std::size_t got = ReadUpTo(fd, buffer.get(), kFileReadBlockBytes, ok);
+            if (!ok || got == 0) break;
+            take({buffer.get(), got});
+            if (got < kFileReadBlockBytes) break;
+        }
+    });
 }
 
 namespace {
@@ -865,31 +867,23 @@ std::optional<std::string_view> TFileBytesReader::ScanThenRead(const AnsiString&
 }
 
 TFileContent::TFileContent(const AnsiString& path) {
-    std::int64_t length = 0;
-    const int fd = OpenRegularForReading(path, true, length);
-    const auto size = static_cast<std::size_t>(length);
-    bool ok = true;
     try {
-        if (size >= kLargeBlockBytes) {
-            // On huge pages from its first byte, and read into without being zeroed first.
-            block_ = static_cast<char*>(AllocateLargeBlock(size));
-            blockBytes_ = size;
-            view_ = {block_, ReadUpTo(fd, block_, size, ok)};
-        } else {
-            read_.resize(size);
-            read_.resize(ReadUpTo(fd, read_.data(), size, ok));
-            view_ = read_;
-        }
+        ReadLockedFile(path, [&](int fd, std::size_t size, bool& ok) {
+            if (size >= kLargeBlockBytes) {
+                // On huge pages from its first byte, and read into without being zeroed first.
+                block_ = static_cast<char*>(AllocateLargeBlock(size));
+                blockBytes_ = size;
+                view_ = {block_, ReadUpTo(fd, block_, size, ok)};
+            } else {
+                read_.resize(size);
+                read_.resize(ReadUpTo(fd, read_.data(), size, ok));
+                view_ = read_;
+            }
+        });
     } catch (...) {
-        UnlockFileRange(fd, 0, length);
-        ::close(fd);
-        throw;
-    }
-    UnlockFileRange(fd, 0, length);
-    ::close(fd);
-    if (!ok) {
+        // A constructor that raises runs no destructor.
         FreeLargeBlock(block_, blockBytes_);
-        throw FileReadError("Error reading from " + path);
+        throw;
     }
 }
 

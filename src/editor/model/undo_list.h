@@ -45,7 +45,7 @@ struct TTakenLineRecords {
 };
 
 // The small fields come first and together: one record per keystroke adds up.
-struct TUndoRecord {
+struct TUndoFields {
     TUndoType Type = utCaret;
     bool GroupStart = false;  // the first record appended in its transaction
     uint8_t Kind = 0;         // change kind of the transaction (low byte)
@@ -63,24 +63,16 @@ struct TUndoRecord {
     int32_t Y = 0;            // caret line when recorded
     std::string S1;
     std::string S2;
+};
+
+struct TUndoRecord : TUndoFields {
     // Moved in and out rather than copied: a page's delete holds every line record of it.
     std::unique_ptr<TTakenLineRecords> Lines;
 
     // A copy for comparing records (the grouping rules): the line records stay behind.
     TUndoRecord CopyWithoutLines() const {
         TUndoRecord copy;
-        copy.Type = Type;
-        copy.GroupStart = GroupStart;
-        copy.Kind = Kind;
-        copy.Nested = Nested;
-        copy.StepStart = StepStart;
-        copy.StepEnd = StepEnd;
-        copy.A = A;
-        copy.B = B;
-        copy.X = X;
-        copy.Y = Y;
-        copy.S1 = S1;
-        copy.S2 = S2;
+        static_cast<TUndoFields&>(copy) = *this;
         return copy;
     }
 
