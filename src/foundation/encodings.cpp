@@ -123,6 +123,15 @@ private:
     char chunk_[16384];
 };
 
+// The size of the reference "&#N;" of a value.
+inline size_t ReferenceSize(char32_t value)
+{
+    size_t digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits + 3;
+}
+
 // Length of the leading run of bytes below 0x80, sixteen at a time where possible.
 size_t AsciiRun(const unsigned char* p, size_t n)
 {
@@ -187,24 +196,34 @@ inline void PutAnsiChar(Output& out, const CodePage& ansi, char32_t cp)
         out.PutReference(cp);
 }
 
-// Well-formed sequences only (no overlong forms, no encoded surrogates, nothing above
-// U+10FFFF); every other byte is kept as U+DC00 + byte, so that saving writes it back.
-// The byte in `ansi` of each code point below U+0800 (EncodeChar), -1 where it has none.
-const std::array<int16_t, 0x800>& TwoByteCharsIn(const CodePage& ansi)
+// Each code point below U+0800 (the characters of two bytes in UTF-8) in `ansi`: its byte
+// (EncodeChar, -1 where it has none) and its size in the text (1, or its reference's). Made
+// once per page and thread.
+struct TwoByteChars {
+    const CodePage* page = nullptr;
+    std::array<int16_t, 0x800> byte{};
+    std::array<uint8_t, 0x800> size{};
+};
+
+const TwoByteChars& TwoByteCharsIn(const CodePage& ansi)
 {
-    thread_local const CodePage* madeFor = nullptr;
-    thread_local std::array<int16_t, 0x800> table;
-    if (madeFor != &ansi) {
-        for (char32_t cp = 0; cp < 0x800; ++cp)
-            table[cp] = static_cast<int16_t>(ansi.EncodeChar(cp));
-        madeFor = &ansi;
+    thread_local TwoByteChars chars;
+    if (chars.page != &ansi) {
+        for (char32_t cp = 0; cp < 0x800; ++cp) {
+            const int byte = ansi.EncodeChar(cp);
+            chars.byte[cp] = static_cast<int16_t>(byte);
+            chars.size[cp] = static_cast<uint8_t>(byte >= 0 ? 1 : ReferenceSize(cp));
+        }
+        chars.page = &ansi;
     }
-    return table;
+    return chars;
 }
 
+// Well-formed sequences only (no overlong forms, no encoded surrogates, nothing above
+// U+10FFFF); every other byte is kept as U+DC00 + byte, so that saving writes it back.
 void DecodeUtf8Into(Output& out, std::string_view bytes, const CodePage& ansi)
 {
-    const std::array<int16_t, 0x800>& twoBytes = TwoByteCharsIn(ansi);
+    const std::array<int16_t, 0x800>& twoBytes = TwoByteCharsIn(ansi).byte;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     size_t i = 0;
@@ -537,33 +556,6 @@ AnsiString DecodeFromEncoding(std::string_view bytes, TEncodingCode code, bool f
     return DecodeFromEncoding(bytes, code, force, CurrentConversionSettings());
 }
 
-namespace {
-
-// The size of the reference "&#N;" of a value.
-inline size_t ReferenceSize(char32_t value)
-{
-    size_t digits = 1;
-    for (; value >= 10; value /= 10)
-        ++digits;
-    return digits + 3;
-}
-
-// The ASCII bytes from p[i] on, sixteen at a time while whole blocks fit: where the first
-// byte above 0x7F is, or n. Every ASCII byte is one character of the text, so a column
-// walk counts such a run by its length, decoding nothing.
-inline size_t SkipAscii(const unsigned char* p, size_t i, size_t n)
-{
-    for (; i + 16 <= n; i += 16) {
-        const auto high = static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
-        if (high != 0)
-            return i + static_cast<size_t>(__builtin_ctz(high));
-    }
-    while (i < n && p[i] < 0x80)
-        ++i;
-    return i;
-}
-
-} // namespace
 
 struct PieceDecoder::Tables {
     SingleByteMap map;
@@ -626,23 +618,6 @@ void PieceDecoder::AppendTo(std::string& out, std::string_view piece) const
 
 namespace {
 
-// The text sizes of the characters of two UTF-8 bytes (U+0080 to U+07FF: the letters of
-// most pages that are not ASCII) in one ANSI page, asked for once per thread and page.
-const std::array<uint8_t, 0x800>& TwoByteTextSizes(const CodePage& ansi)
-{
-    struct Sizes {
-        const CodePage* page = nullptr;
-        std::array<uint8_t, 0x800> size{};
-    };
-    thread_local Sizes sizes;
-    if (sizes.page != &ansi) {
-        for (char32_t cp = 0x80; cp < 0x800; ++cp)
-            sizes.size[cp] = static_cast<uint8_t>(ansi.EncodeChar(cp) >= 0 ? 1 : ReferenceSize(cp));
-        sizes.page = &ansi;
-    }
-    return sizes.size;
-}
-
 // The text size of the UTF-8 character at p[i] (i < n), moving i past it.
 inline __attribute__((always_inline)) size_t Utf8CharTextSize(const unsigned char* p, size_t& i, size_t n,
                                                               const CodePage& ansi,
@@ -655,7 +630,7 @@ inline __attribute__((always_inline)) size_t Utf8CharTextSize(const unsigned cha
     }
     if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
         if (!twoByte)
-            twoByte = &TwoByteTextSizes(ansi);
+            twoByte = &TwoByteCharsIn(ansi).size;
         const size_t size = (*twoByte)[((b & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu)];
         i += 2;
         return size;
@@ -717,7 +692,7 @@ size_t Utf8TextSize(std::string_view bytes, const CodePage& ansi)
         }
         if ((lead | cont) == high && (lead << 1) == cont) {
             if (!twoByte)
-                twoByte = &TwoByteTextSizes(ansi);
+                twoByte = &TwoByteCharsIn(ansi).size;
             // The bytes not in a pair, then each pair's character.
             size_t pairs = 0;
             for (unsigned m = lead; m != 0; m &= m - 1, ++pairs) {
@@ -750,7 +725,7 @@ size_t PieceDecoder::TextSize(std::string_view piece) const
         size_t size = 0;
         for (size_t i = 0; i < n;) {
             if (p[i] < 0x80 && tables_->asciiIsOne) {
-                const size_t end = SkipAscii(p, i, n);
+                const size_t end = i + AsciiRun(p + i, n - i);
                 size += end - i;
                 i = end;
                 continue;
