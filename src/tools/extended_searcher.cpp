@@ -457,19 +457,22 @@ __attribute__((flatten)) void TExtSearcher::FindInPiece(TPieceHits& s, std::stri
     const TMatcher& m = *s.m;
     const size_t length = m.search.size();
     const size_t end = offset + piece.size();
-    hitOf_ = s.fileSize;
-    for (size_t at = m.literal.Find(piece, s.from - offset); at != std::string_view::npos;
-         at = m.literal.Find(piece, at + 1)) {
-        const size_t place = offset + at;
+    // The line and column of `place` (in this piece), from those of `s.counted`.
+    const auto countTo = [&](size_t place) {
         size_t start = 0;
-        if (const size_t breaks = ExtSearchBreaksBetween(piece, s.counted - offset, at, start); breaks > 0) {
+        if (const size_t breaks = ExtSearchBreaksBetween(piece, s.counted - offset, place - offset, start); breaks > 0) {
             s.line += static_cast<int>(breaks);
             s.column = 0;
             s.columnAt = offset + start;
         }
-        s.counted = place;
         s.column += s.decoder->TextSize(piece.substr(s.columnAt - offset, place - s.columnAt));
-        s.columnAt = place;
+        s.columnAt = s.counted = place;
+    };
+    hitOf_ = s.fileSize;
+    for (size_t at = m.literal.Find(piece, s.from - offset); at != std::string_view::npos;
+         at = m.literal.Find(piece, at + 1)) {
+        const size_t place = offset + at;
+        countTo(place);
         const std::string_view text = piece.substr(at, length);
         if (!m.matchCase && hitText_.str() != text) hitText_ = AnsiString(text);
         hitAt_ = place;
@@ -499,14 +502,7 @@ __attribute__((flatten)) void TExtSearcher::FindInPiece(TPieceHits& s, std::stri
         s.failed = s.stopped = true;
         return;
     }
-    size_t start = 0;
-    if (const size_t breaks = ExtSearchBreaksBetween(piece, s.counted - offset, cut - offset, start); breaks > 0) {
-        s.line += static_cast<int>(breaks);
-        s.column = 0;
-        s.columnAt = offset + start;
-    }
-    s.column += s.decoder->TextSize(piece.substr(s.columnAt - offset, cut - s.columnAt));
-    s.columnAt = s.counted = cut;
+    countTo(cut);
 }
 
 namespace {
