@@ -11,6 +11,7 @@
 
 #include "editor/model/edit_step.h"
 #include "editor/model/literal_mask.h"
+#include "foundation/text_replace.h"
 
 namespace editor {
 
@@ -95,9 +96,7 @@ std::vector<std::string> StoredLines(const TCustomMemoSource& model, std::string
         lines.push_back(model.StoreForm(piece));
     };
     while (from < text.size()) {
-        // A plain scan: find_first_of asks the set once per character.
-        size_t at = from;
-        while (at < text.size() && text[at] != '\r' && text[at] != '\n') ++at;
+        const size_t at = static_cast<size_t>(foundation::NextLineBreak(text.data() + from, text.data() + text.size()) - text.data());
         if (at == text.size()) {
             line(text.size());
             return lines;
