@@ -10,6 +10,7 @@
 
 #include "documents/tag_case.h"
 #include "foundation/str_search.h"
+#include "foundation/text_replace.h"
 #include "language/tag.h"
 
 namespace tools {
@@ -319,8 +320,7 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
     long level = 0;
     bool inside = false;
     for (size_t from = 0; from <= out.size();) {
-        size_t end = from;
-        while (end < out.size() && out[end] != '\r' && out[end] != '\n') ++end;
+        const size_t end = static_cast<size_t>(foundation::NextLineBreak(out.data() + from, out.data() + out.size()) - out.data());
         const std::string_view line(out.data() + from, end - from);
         from = end + 1;
         const bool keep = inside;
