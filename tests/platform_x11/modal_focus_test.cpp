@@ -146,12 +146,17 @@ TEST(ModalFocus, KeysRightAfterTheFocusWasGivenToTheWindowItBlocksReachTheForm) 
     const int result = EscapeIntoModalForm(form.dialog, [&] {
         ASSERT_TRUE(vorlan::test::WaitFor([&] { return form.dialog.isActiveWindow(); }, 3000));
         form.field->setFocus();
-        // No event is read between the two: both wait in the queue.
+        // No event is read between them: all wait in the queue, and the form is gone before
+        // it could take the keyboard back.
         Xdotool({"windowfocus", "--sync", WindowId(owner.window)});
         Xdotool({"type", "--delay", "0", "abc"});
+        Xdotool({"key", "Escape"});
     });
     EXPECT_EQ(result, QDialog::Rejected) << "Escape stayed with the blocked window";
     EXPECT_EQ(form.field->text().toStdString(), "abc");
+    // The window that holds the keyboard once the form is gone is the active one again: its
+    // shortcuts (Ctrl+S) work, not only its typing.
+    EXPECT_TRUE(vorlan::test::WaitFor([&] { return owner.window.isActiveWindow(); }, 3000));
     EXPECT_EQ(owner.edit->text().toStdString(), "");
 }
 

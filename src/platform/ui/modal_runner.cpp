@@ -3,6 +3,8 @@
 #include "platform/ui/form_screen_fit.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <QAbstractNativeEventFilter>
@@ -80,11 +82,15 @@ public:
         if (QApplication::activeModalWidget() != form_) return false;
         QWidget* target = QWidget::find(static_cast<WId>(focus->event));
         if (!target || !Blocks(*target->window())) return false;
+        focusCameToBlocked_ = true;
         QTimer::singleShot(0, form_, [form = form_] {
             if (form && QApplication::activeModalWidget() == form) TakeKeyboard(*form, true);
         });
         return false;
     }
+
+    // Whether the keyboard was given from outside to a window the form blocked.
+    bool FocusCameToBlocked() const { return focusCameToBlocked_; }
 
 private:
     bool Blocks(QWidget& window) const {
@@ -96,7 +102,35 @@ private:
     }
 
     QPointer<QDialog> form_;
+    bool focusCameToBlocked_ = false;
 };
+
+// A form that ends while the keyboard is with a window it blocked (given to it from outside,
+// the keys after it the form's) leaves the toolkit without an active window: the server
+// makes no focus event for a window that has the focus already. That window is told it has
+// it, so that its shortcuts work and not only its typing.
+void ActivateWhereTheKeyboardIs() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply) return;
+    const xcb_window_t focused = reply->focus;
+    std::free(reply);
+    QWidget* holder = QWidget::find(static_cast<WId>(focused));
+    if (!holder || !holder->isWindow() || !holder->isVisible() || holder->isActiveWindow() ||
+        QApplication::activeModalWidget())
+        return;
+    char event[32] = {};
+    xcb_focus_in_event_t focusIn{};
+    focusIn.response_type = XCB_FOCUS_IN;
+    focusIn.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    focusIn.event = focused;
+    focusIn.mode = XCB_NOTIFY_MODE_NORMAL;
+    std::memcpy(event, &focusIn, sizeof focusIn);
+    xcb_send_event(connection, 0, focused, XCB_EVENT_MASK_FOCUS_CHANGE, event);
+    xcb_flush(connection);
+}
 } // namespace
 
 void CentreOverOwner(QWidget& form) {
@@ -146,7 +180,10 @@ int RunModal(QDialog& dialog) {
     // Taken out however exec ends: the filter lives on this stack.
     const std::unique_ptr<TBlockedFocusReturn, void (*)(TBlockedFocusReturn*)> installed(
         &focusReturn, [](TBlockedFocusReturn* filter) { qApp->removeNativeEventFilter(filter); });
-    return dialog.exec();
+    const int result = dialog.exec();
+    // After the keys still on their way have been read.
+    if (focusReturn.FocusCameToBlocked()) QTimer::singleShot(0, [] { ActivateWhereTheKeyboardIs(); });
+    return result;
 }
 
 void SetModalRunner(ModalRunner runner) { Runner() = std::move(runner); }
