@@ -818,6 +818,20 @@ std::string_view TFileBytesReader::Take(const AnsiString& path, int fd, std::siz
     return {data_.get(), done};
 }
 
+std::string_view TFileBytesReader::MapForScan(int fd, std::size_t size) {
+    InstallBusErrorHandler();
+    void* block = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    if (block == MAP_FAILED) return {};
+    if (KeepMappedRange(block, size) < 0) {
+        ::munmap(block, size);
+        return {};
+    }
+    ::close(fd);
+    mapped_ = block;
+    mappedBytes_ = size;
+    return {static_cast<const char*>(block), size};
+}
+
 std::optional<std::string_view> TFileBytesReader::ScanThenRead(const AnsiString& path, std::size_t overlap,
                                                                const ScanPiece& scan) {
     if (honourLocks_) {
@@ -836,6 +850,21 @@ std::optional<std::string_view> TFileBytesReader::ScanThenRead(const AnsiString&
         return std::nullopt;
     }
     overlap = std::min(overlap, kFileReadBlockBytes / 2);
+    if (size >= kMappedFileBytes) {
+        // A large file is looked at where it lies in the system's cache: copying it piece by
+        // piece costs more than the look itself.
+        const std::string_view mapped = MapForScan(fd, size);
+        if (!mapped.empty()) {
+            for (std::size_t at = 0; at < size;) {
+                const std::size_t from = at == 0 ? 0 : at - overlap;
+                const std::size_t end = std::min(size, at + kFileReadBlockBytes);
+                if (scan(mapped.substr(from, end - from), from, end == size)) return mapped;
+                at = end;
+            }
+            Unmap();
+            return std::nullopt;
+        }
+    }
     if (!scanBuffer_) scanBuffer_ = std::make_unique_for_overwrite<char[]>(kFileReadBlockBytes * 2);
     char* const buffer = scanBuffer_.get();
     std::size_t carried = 0;  // the bytes before `at` kept at the buffer's start

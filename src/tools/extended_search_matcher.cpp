@@ -106,48 +106,81 @@ size_t ExtSearchLiteralScanner::ScanTogether(const char* p, size_t i, size_t las
     return i;
 }
 
+namespace {
+
+// What ScanTogether learns of one block of thirty-two places.
+struct TBlock {
+    __m256i a;       // its bytes
+    __m256i hits;    // candidates of the search text
+    __m256i places;  // declaration places
+    __m256i breaks;  // line breaks
+};
+template <bool kOne>
+struct TBlockLook {
+    __attribute__((target("avx2"))) TBlockLook(const char* text, size_t length, const char (&first)[2],
+                                               const char (&last)[2])
+        : p(text), m(length), f0(_mm256_set1_epi8(first[0])), f1(_mm256_set1_epi8(first[1])),
+          l0(_mm256_set1_epi8(last[0])), l1(_mm256_set1_epi8(last[1])) {}
+    const char* p;
+    size_t m;  // the search text's length
+    __m256i f0, f1, l0, l1;
+    __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), lt = _mm256_set1_epi8('<'),
+            question = _mm256_set1_epi8('?'), fold = _mm256_set1_epi8(0x20), em = _mm256_set1_epi8('m');
+    __attribute__((target("avx2"), always_inline)) inline TBlock operator()(size_t at) const {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at + 1));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at + m - 1));
+        __m256i hitA = _mm256_cmpeq_epi8(a, f0), hitB = _mm256_cmpeq_epi8(b, l0);
+        if constexpr (!kOne) {
+            hitA = _mm256_or_si256(hitA, _mm256_cmpeq_epi8(a, f1));
+            hitB = _mm256_or_si256(hitB, _mm256_cmpeq_epi8(b, l1));
+        }
+        const __m256i places = _mm256_and_si256(
+            _mm256_cmpeq_epi8(a, lt),
+            _mm256_or_si256(_mm256_cmpeq_epi8(next, question), _mm256_cmpeq_epi8(_mm256_or_si256(next, fold), em)));
+        const __m256i loneCr = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(a, cr));
+        return TBlock{a, _mm256_and_si256(hitA, hitB), places, _mm256_or_si256(_mm256_cmpeq_epi8(a, lf), loneCr)};
+    }
+};
+
+} // namespace
+
 template <bool kOne>
 __attribute__((target("avx2"))) size_t ExtSearchLiteralScanner::ScanTogetherAs(const char* p, size_t i,
                                                                                size_t lastStart, size_t limit,
                                                                                TTogether& t) const {
-    const size_t m = search_.size();
-    const __m256i f0 = _mm256_set1_epi8(first_[0]), f1 = _mm256_set1_epi8(first_[1]);
-    const __m256i l0 = _mm256_set1_epi8(last_[0]), l1 = _mm256_set1_epi8(last_[1]);
-    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
-    const __m256i lt = _mm256_set1_epi8('<'), question = _mm256_set1_epi8('?'), fold = _mm256_set1_epi8(0x20),
-                  em = _mm256_set1_epi8('m');
+    // The blocks whose places start by lastStart and which, with the byte after them, end before limit.
+    if (lastStart < 31 || limit < 32 || i > std::min(lastStart - 31, limit - 32)) return i;
+    const size_t end = std::min(lastStart - 31, limit - 32);
+    const TBlockLook<kOne> look(p, search_.size(), first_, last_);
     __m256i least = _mm256_set1_epi8(-1);  // the smallest byte seen: zero when a byte is zero
     size_t breaks = 0;
-    bool stopped = false;
-    while (!stopped && i + 31 <= lastStart && i + 32 <= limit) {
+    while (i <= end) {
         // A lane of the counters counts at most one break a block: summed every 255 blocks.
         __m256i counters = _mm256_setzero_si256();
-        for (int blocks = 0; blocks < 255 && i + 31 <= lastStart && i + 32 <= limit; ++blocks, i += 32) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + m - 1));
-            __m256i hitA = _mm256_cmpeq_epi8(a, f0), hitB = _mm256_cmpeq_epi8(b, l0);
-            if constexpr (!kOne) {
-                hitA = _mm256_or_si256(hitA, _mm256_cmpeq_epi8(a, f1));
-                hitB = _mm256_or_si256(hitB, _mm256_cmpeq_epi8(b, l1));
-            }
-            const __m256i hits = _mm256_and_si256(hitA, hitB);
-            const __m256i places = _mm256_and_si256(
-                _mm256_cmpeq_epi8(a, lt), _mm256_or_si256(_mm256_cmpeq_epi8(next, question),
-                                                          _mm256_cmpeq_epi8(_mm256_or_si256(next, fold), em)));
-            const __m256i either = _mm256_or_si256(hits, places);
-            if (!_mm256_testz_si256(either, either)) [[unlikely]] {
-                if (!HandleTogether(p, i, static_cast<unsigned>(_mm256_movemask_epi8(hits)),
-                                    static_cast<unsigned>(_mm256_movemask_epi8(places)), t)) {
-                    stopped = true;
-                    break;
-                }
-            }
-            least = _mm256_min_epu8(least, a);
-            const __m256i loneCr = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(a, cr));
-            counters = _mm256_sub_epi8(counters, _mm256_or_si256(_mm256_cmpeq_epi8(a, lf), loneCr));
+        const size_t chunkEnd = std::min(end, i + 254 * 32);
+        for (; i <= chunkEnd; i += 32) {
+            // The bytes a page ahead are asked for now: the file's pages lie apart in memory,
+            // where the processor's own look-ahead stops at each.
+            _mm_prefetch(p + i + 4096, _MM_HINT_T0);
+            const TBlock block = look(i);
+            const __m256i either = _mm256_or_si256(block.hits, block.places);
+            if (!_mm256_testz_si256(either, either)) [[unlikely]]
+                break;
+            least = _mm256_min_epu8(least, block.a);
+            counters = _mm256_sub_epi8(counters, block.breaks);
         }
         breaks += SumOfCounters(counters);
+        if (i > chunkEnd) continue;
+        // A block with a candidate or a place, handled out of the loop (a call there would
+        // cost the loop its registers).
+        const TBlock block = look(i);
+        if (!HandleTogether(p, i, static_cast<unsigned>(_mm256_movemask_epi8(block.hits)),
+                            static_cast<unsigned>(_mm256_movemask_epi8(block.places)), t))
+            break;
+        least = _mm256_min_epu8(least, block.a);
+        breaks += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(block.breaks))));
+        i += 32;
     }
     t.breaks += breaks;
     t.zero = t.zero || !_mm256_testz_si256(_mm256_cmpeq_epi8(least, _mm256_setzero_si256()),

@@ -276,9 +276,14 @@ void TExtSearcher::AddHit(const AnsiString& fileName, int docIndex, std::string_
 
 void TExtSearcher::MakeRoomForHit() {
     size_t wanted = std::max<size_t>(64, Results.size() * 2);
-    // A large page searched as bytes starts its rows in a block on huge pages: the small
-    // steps before would touch fresh memory a small page at a time.
-    if (hitOf_ >= kLargeBlockBytes) wanted = std::max(wanted, kLargeBlockBytes / sizeof(TExtSearcherResultItem) + 1);
+    // A large page searched as bytes whose hits so far promise a block of rows starts them in
+    // a block on huge pages: the small steps before would touch fresh memory a small page at
+    // a time. A rare word (one hit near the page's end) is spared the block's clearing.
+    const size_t blockRows = kLargeBlockBytes / sizeof(TExtSearcherResultItem) + 1;
+    if (hitOf_ >= kLargeBlockBytes &&
+        static_cast<double>(Results.size() + 1) * static_cast<double>(hitOf_) >=
+            static_cast<double>(blockRows) * static_cast<double>(std::max<size_t>(hitAt_, 1)))
+        wanted = std::max(wanted, blockRows);
     // Each growth copies the list into fresh memory, and touching fresh memory is most of
     // what a run over a site spends on its rows: the list grows at once to the run's
     // promise (the hits so far spread over all its files), memory not yet touched costing

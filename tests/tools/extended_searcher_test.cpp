@@ -1315,6 +1315,82 @@ TEST(LineBreakCount, AgreesWithOneByteAtATime) {
     }
 }
 
+// The one pass of a page's first look against a block-at-a-time reading of the same bytes:
+// where it stops (before the block that holds the search text, or whose declaration places
+// would overfill the list), the breaks and the last one, a zero byte and the places, over
+// stretches long enough for its counters to be summed along the way, and blocks handled one
+// by one among those read in the fast loop.
+TEST(LiteralScan, FirstLookPassAgreesWithABlockAtATimeReading) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "the pass needs AVX2";
+    std::mt19937 random(4242);
+    const char* const pieces[] = {"a", "bc", "\r", "\n", "\r\n", "<", "<m", "<M", "<?", "<p>", "\xC5\xBC",
+                                  "zebr", "zebra", "ZEBRA", "ra", "defghijklmnopqrstuvwxy0123456789"};
+    for (int round = 0; round < 400; ++round) {
+        const size_t size = round % 8 == 7 ? 20000 + random() % 30000 : 64 + random() % 2000;
+        // Rounds differ in how often the rare pieces come: some have long stretches of plain text.
+        const unsigned plain = 1 + random() % 40;
+        std::string text;
+        while (text.size() < size) {
+            if (random() % plain != 0) text += pieces[std::size(pieces) - 1];
+            else text += pieces[random() % std::size(pieces)];
+        }
+        // A zero byte anywhere, or beside a declaration place (a block read one by one).
+        if (round % 5 == 4) text[random() % text.size()] = '\0';
+        if (const size_t lt = text.find('<', random() % text.size()); round % 5 == 3 && lt + 2 < text.size())
+            text[lt + 2] = '\0';
+        const bool matchCase = round % 3 != 0;
+        const std::string search = round % 4 == 0 ? "ra" : "zebra";
+        const ExtSearchLiteralScanner scanner(search, matchCase);
+        ASSERT_TRUE(scanner.CanScanTogether());
+        const size_t from = random() % 100;
+        const size_t lastStart = text.size() - search.size() - random() % 40;
+        const size_t limit = text.size() - 1 - random() % 40;
+        const size_t mostPlaces = round % 6 == 5 ? random() % 8 : std::size_t{1} << 20;
+        std::vector<size_t> places;
+        ExtSearchLiteralScanner::TTogether together;
+        together.places = &places;
+        together.placesOffset = 1000;
+        together.mostPlaces = mostPlaces;
+        const size_t stop = scanner.ScanTogether(text.data(), from, lastStart, limit, together);
+
+        const auto same = [&](char a, char b) {
+            return matchCase ? a == b : foundation::UpCaseChar(a) == foundation::UpCaseChar(b);
+        };
+        const auto matchAt = [&](size_t at) {
+            for (size_t k = 0; k < search.size(); ++k)
+                if (!same(text[at + k], search[k])) return false;
+            return true;
+        };
+        size_t i = from, breaks = 0, lastBreak = 0;
+        bool zero = false;
+        std::vector<size_t> expectedPlaces;
+        for (; i + 31 <= lastStart && i + 32 <= limit; i += 32) {
+            bool hit = false;
+            std::vector<size_t> here;
+            for (size_t k = i; k < i + 32; ++k) {
+                hit = hit || matchAt(k);
+                const char after = foundation::UpCaseChar(text[k + 1]);
+                if (text[k] == '<' && (after == '?' || after == 'M')) here.push_back(1000 + k);
+            }
+            if (hit || expectedPlaces.size() + here.size() > mostPlaces) break;
+            expectedPlaces.insert(expectedPlaces.end(), here.begin(), here.end());
+            for (size_t k = i; k < i + 32; ++k) {
+                zero = zero || text[k] == '\0';
+                if (text[k] == '\n' || (text[k] == '\r' && text[k + 1] != '\n')) {
+                    ++breaks;
+                    lastBreak = k;
+                }
+            }
+        }
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", " << text.size() << " bytes from " << from);
+        EXPECT_EQ(stop, i);
+        EXPECT_EQ(together.breaks, breaks);
+        if (breaks > 0) EXPECT_EQ(together.lastBreak, lastBreak);
+        EXPECT_EQ(together.zero, zero);
+        EXPECT_EQ(places, expectedPlaces);
+    }
+}
+
 // The first place of a plain search text in a page's bytes, and, when it is not there,
 // whether a byte is zero (a page that may be UTF-16), against a plain scan: zeros in the
 // blocks, in the bytes after the last whole block and nowhere, in either letter case.
