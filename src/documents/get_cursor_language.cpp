@@ -16,6 +16,7 @@
 #include "documents/opened_page_markers.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "foundation/byte_pairs_scan.h"
 #include "foundation/global_options.h"
 #include "foundation/source_scan.h"
 #include "foundation/str_search.h"
@@ -137,11 +138,9 @@ bool UpperAt(std::string_view line, size_t at, std::string_view upperWord) {
 
 uint16_t BlockMarkersOfLine(std::string_view line) {
     uint16_t mask = 0;
-    // Only "<" and ">" start a marker: the bytes between them are skipped in bulk.
-    size_t lt = line.find('<'), gt = line.find('>');
-    while (lt != npos || gt != npos) {
-        if (gt == npos || (lt != npos && lt < gt)) {
-            const size_t i = lt;
+    // Each "<" and ">" marks by itself and its neighbour: they are taken in the order found.
+    foundation::ForEachOfTwoBytes(line, '<', '>', [&](size_t i) {
+        if (line[i] == '<') {
             mask |= kHasLess;
             if (i + 1 < line.size()) {
                 const char next = line[i + 1];
@@ -152,15 +151,13 @@ uint16_t BlockMarkersOfLine(std::string_view line) {
                 else if (UpperAt(line, i, "<STYLE")) mask |= kHasStyle;
                 else if (UpperAt(line, i, "</STYLE")) mask |= kHasStyleEnd;
             }
-            lt = line.find('<', i + 1);
         } else {
-            const size_t i = gt;
             mask |= kHasGreater;
             if (i > 0 && line[i - 1] == '?') mask |= kHasPhpClose;
             else if (i > 0 && line[i - 1] == '%') mask |= kHasAspClose;
-            gt = line.find('>', i + 1);
         }
-    }
+        return true;
+    });
     return mask;
 }
 

@@ -21,6 +21,7 @@
 #include "documents/opened_page_markers.h"
 #include "documents/page_sheets.h"
 #include "editor/model/memo_source.h"
+#include "foundation/byte_pairs_scan.h"
 #include "foundation/encodings.h"
 #include "foundation/file_io.h"
 #include "foundation/files.h"
@@ -194,8 +195,8 @@ void WalkOpenElements(std::string_view flat, size_t limit, std::vector<OpenEntry
             seriesAt = lt + step;
             if (noted) (*noted)();
         }
-        const size_t next = flat.find('<', lt + 1);
-        const size_t gt = flat.find('>', lt + 1);
+        size_t next = 0, gt = 0;
+        foundation::FindFirstOfEach(flat, lt + 1, '<', '>', next, gt);
         // What this tag's step read: up to the next "<" and ">" (the whole rest without them).
         reach = std::max(reach, next == kTagAtCursorNpos || gt == kTagAtCursorNpos ? flat.size() + 1 : std::max(next, gt) + 1);
         if (!openDone) {

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "documents/get_cursor_language.h"
+#include "documents/opened_page_markers.h"
 #include "documents/search_engine.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "documents_fixture.h"
 #include "foundation/global_options.h"
+#include "foundation/str_search.h"
 #include "language/parsers.h"
 #include "language/tag.h"
 
@@ -753,4 +755,48 @@ TEST_F(CursorLanguage, TypingAtTheEndOfAnOpenBlockWalksFromAKeptLineStart) {
         EXPECT_LT(ScriptCharactersRead() - before, 16384u) << "after " << text;
         EXPECT_EQ(answer, GetCursorLanguageOf(viaText, {}, -1)) << "after " << text;
     }
+}
+
+// The markers of a line, read by its "<" and ">" taken together, against a search for each
+// place of either in turn: markers at a line's ends, across the sixteen-byte blocks, in
+// either letter case, and lines without any.
+TEST(LineMarkers, AgreeWithASearchForEachPlace) {
+    const auto upperAt = [](std::string_view line, size_t at, std::string_view word) {
+        if (at + word.size() > line.size()) return false;
+        for (size_t k = 0; k < word.size(); ++k)
+            if (foundation::UpCaseChar(line[at + k]) != word[k]) return false;
+        return true;
+    };
+    const auto reference = [&](std::string_view line) {
+        uint16_t mask = 0;
+        for (size_t i = line.find('<'); i != std::string_view::npos; i = line.find('<', i + 1)) {
+            mask |= 1 << 0;
+            if (i + 1 >= line.size()) continue;
+            if (line[i + 1] == '?') mask |= 1 << 2;
+            else if (line[i + 1] == '%') mask |= 1 << 4;
+            else if (upperAt(line, i, "<SCRIPT")) mask |= 1 << 6;
+            else if (upperAt(line, i, "</SCRIPT")) mask |= 1 << 7;
+            else if (upperAt(line, i, "<STYLE")) mask |= 1 << 8;
+            else if (upperAt(line, i, "</STYLE")) mask |= 1 << 9;
+        }
+        for (size_t i = line.find('>'); i != std::string_view::npos; i = line.find('>', i + 1)) {
+            mask |= 1 << 1;
+            if (i > 0 && line[i - 1] == '?') mask |= 1 << 3;
+            else if (i > 0 && line[i - 1] == '%') mask |= 1 << 5;
+        }
+        return mask;
+    };
+    std::mt19937 random(5150);
+    const char* const pieces[] = {"<", ">", "?>", "<?", "<%", "%>", "<script", "</SCRIPT", "<Style", "</style>",
+                                  "<p>", "text of a line", "\xB9", " "};
+    int marked = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string line;
+        const size_t parts = random() % 12;
+        for (size_t k = 0; k < parts; ++k) line += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(line);
+        EXPECT_EQ(documents::BlockMarkersOfLine(line), reference(line));
+        marked += documents::BlockMarkersOfLine(line) != 0;
+    }
+    EXPECT_GT(marked, 1000);
 }
