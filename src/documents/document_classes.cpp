@@ -173,9 +173,7 @@ void CollectClassesOfSheets(const std::vector<AnsiString>& links, const std::vec
 
 // A link's "<LINK" at or after `from`, letter case ignored; npos none.
 size_t StylesheetLinkFrom(std::string_view text, size_t from) {
-    for (size_t at = text.find('<', from); at != npos; at = text.find('<', at + 1))
-        if (language::StartsWithText(text.substr(at), "<LINK")) return at;
-    return npos;
+    return language::FindText(text, "<LINK", from);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "editor/spelling/spell_config.h"
 #include "foundation/files.h"
 #include "foundation/file_io.h"
+#include "foundation/byte_pairs_scan.h"
 #include "foundation/global_options.h"
 #include "foundation/paths.h"
 #include "foundation/remote_url.h"
@@ -146,10 +147,12 @@ AnsiString TFileObjects::GetTitle(int index) const
     // after its first character (each word starts with a bracket). None of the words
     // holds a line break, so each lies within one line.
     const auto find = [&](const At& from, std::string_view upperWord) {
+        // A word whose bracket and first letter are found together in bulk ("<TITLE").
+        const bool pair = upperWord.size() >= 2 && foundation::UpCasedOnlyFromItsAsciiCases(upperWord[1]);
         for (int l = from.line; l < count; ++l) {
             const std::string& text = lines.RawRef(l);
             for (size_t c = l == from.line ? from.column : 0; c + upperWord.size() <= text.size(); ++c) {
-                c = text.find(upperWord[0], c);
+                c = pair ? foundation::FindByteBeforeLetter(text, c, upperWord[0], upperWord[1]) : text.find(upperWord[0], c);
                 if (c == std::string::npos || c + upperWord.size() > text.size())
                     break;
                 size_t k = 1;

@@ -78,12 +78,19 @@ struct OpenEntry {
 };
 
 // The walk reads the text as stored or flattened: a line break is a blank.
-constexpr const char* kBlanks = " \r\n";
 bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+// The first blank of a tag's text: a name's few bytes, read in place (a search of the set
+// for each byte costs a call each).
+size_t FirstBlank(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (IsBlank(text[i])) return i;
+    return kTagAtCursorNpos;
+}
 
 // The name of an open entry: up to its first blank.
 std::string_view EntryName(std::string_view entry) {
-    const size_t blank = entry.find_first_of(kBlanks);
+    const size_t blank = FirstBlank(entry);
     return blank == kTagAtCursorNpos ? entry : entry.substr(0, blank);
 }
 
@@ -121,7 +128,7 @@ void StepStack(std::vector<OpenEntry>& stack, std::string_view flat, size_t lt, 
     if (first == '/') {
         if (forNamespaces && inside) return;
         std::string_view name = tag.substr(1);
-        const size_t blank = name.find_first_of(kBlanks);
+        const size_t blank = FirstBlank(name);
         if (blank != kTagAtCursorNpos) name = name.substr(0, blank);
         for (size_t k = stack.size(); k-- > 0;) {
             const std::string_view entry = stack[k].text;

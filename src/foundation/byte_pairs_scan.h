@@ -53,4 +53,25 @@ inline void FindFirstOfEach(std::string_view text, size_t from, char a, char b, 
     }
 }
 
+// The first place at or after `from` of `first` followed by the ASCII letter `letter` in
+// either case ("<" before "t" or "T"): where a tag of a name may start; npos when none.
+inline size_t FindByteBeforeLetter(std::string_view text, size_t from, char first, char letter) {
+    const char lower = static_cast<char>(letter | 0x20);
+    const char* const p = text.data();
+    const size_t n = text.size();
+    size_t i = from;
+    const __m128i vf = _mm_set1_epi8(first), vl = _mm_set1_epi8(lower), fold = _mm_set1_epi8(0x20);
+    // The byte after each of the sixteen is read too.
+    for (; i + 17 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(a, vf), _mm_cmpeq_epi8(_mm_or_si128(b, fold), vl));
+        if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(both)); bits != 0)
+            return i + static_cast<size_t>(__builtin_ctz(bits));
+    }
+    for (; i + 1 < n; ++i)
+        if (p[i] == first && static_cast<char>(p[i + 1] | 0x20) == lower) return i;
+    return std::string_view::npos;
+}
+
 } // namespace foundation

@@ -114,6 +114,17 @@ bool IsAlphaNumChar(char c) { return c != '\0' && LetterDigitChars[StrSearchU(c)
 
 bool SameCharIgnoreCase(char a, char b) { return a == b || a == ToggleCaseChar(b); }
 
+bool UpCasedOnlyFromItsAsciiCases(char c) {
+    const char lower = static_cast<char>(c | 0x20);
+    if (lower < 'a' || lower > 'z') return false;
+    const char upper = UpCaseChar(c);
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<char>(b);
+        if (UpCaseChar(byte) == upper && static_cast<char>(byte | 0x20) != lower) return false;
+    }
+    return true;
+}
+
 namespace {
 bool AllIn(std::string_view text, const CharSet256& set) {
     if (text.empty()) return false;

@@ -33,6 +33,9 @@ inline char LowCaseChar(char c) { return static_cast<char>(LowerCaseTable[static
 inline char ToggleCaseChar(char c) { return static_cast<char>(CaseToggleTable[static_cast<unsigned char>(c)]); }
 bool IsAlphaNumChar(char c);
 bool SameCharIgnoreCase(char a, char b);
+// An ASCII letter that no byte but its own two cases upcases to: a search for it, letter
+// case ignored, may then look at those two bytes alone.
+bool UpCasedOnlyFromItsAsciiCases(char c);
 bool IsNumericText(std::string_view text);
 bool IsAlphaText(std::string_view text);
 bool IsAlphaNumText(std::string_view text);

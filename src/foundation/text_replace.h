@@ -44,7 +44,7 @@ int CountCharInText(std::string_view text, char c, int start);
 // Overwrites positions first..last, limited to the text; nothing when first lies outside
 // it or last before first.
 void FillTextRange(AnsiString& text, int first, int last, char c);
-// The first CR or LF at or after `p` (`end` when none), passing eight bytes at a time.
+// The first CR or LF at or after `p` (`end` when none), passing sixteen bytes at a time.
 const char* NextLineBreak(const char* p, const char* end);
 // Every CR LF, lone CR and lone LF becomes CR LF (an LF CR pair gives two breaks).
 void NormalizeLineBreaks(AnsiString& text);

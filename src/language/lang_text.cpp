@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "foundation/byte_pairs_scan.h"
 #include "foundation/str_search.h"
 #include "foundation/user_data_folder.h"
 
@@ -53,6 +54,14 @@ size_t FindText(std::string_view s, std::string_view sub, size_t from) {
     if (from < s.size() && s.size() - from > 1024)
         for (int b = 0; b < 256; ++b)
             if (foundation::UpCaseChar(static_cast<char>(b)) == first) ++readers;
+    if (readers == 1 && sub.size() >= 2 && foundation::UpCasedOnlyFromItsAsciiCases(sub[1])) {
+        // A tag's name ("<STYLE"): its bracket and first letter found together in bulk.
+        for (size_t i = foundation::FindByteBeforeLetter(s, from, sub[0], sub[1]);
+             i != std::string_view::npos && i + sub.size() <= s.size();
+             i = foundation::FindByteBeforeLetter(s, i + 1, sub[0], sub[1]))
+            if (SameText(s.substr(i, sub.size()), sub)) return i;
+        return std::string_view::npos;
+    }
     if (readers == 1) {
         for (size_t i = s.find(sub[0], from); i != std::string_view::npos && i + sub.size() <= s.size();
              i = s.find(sub[0], i + 1))

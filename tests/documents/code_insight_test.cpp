@@ -16,6 +16,7 @@
 #include "documents_fixture.h"
 #include "foundation/file_io.h"
 #include "foundation/global_options.h"
+#include "foundation/str_search.h"
 #include "foundation/user_data_folder.h"
 #include "language/lang_text.h"
 #include "language/tag_data.h"
@@ -467,6 +468,12 @@ TEST(CssClasses, FindTextEqualsSearchInUpperCase) {
             }
         }
     }
+    // An alphabet where a national letter upcases to an ASCII one: "<\xb3INK" reads as "<LINK".
+    ASSERT_TRUE(foundation::SetCaseAlphabet(" abcdefghijklmnopqrstuvwxyz\xb3", " ABCDEFGHIJKLMNOPQRSTUVWXYZL"));
+    const std::string page = std::string(3000, 'x') + "<\xb3ink rel=stylesheet>";
+    EXPECT_EQ(language::FindText(page, "<link", 0), 3000u);
+    foundation::ResetCaseAlphabet();
+    EXPECT_EQ(language::FindText(page, "<link", 0), std::string::npos);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The places of two bytes read sixteen at a time, against plain searches: texts of every
-// length around the blocks' edges, the bytes anywhere, at the ends and nowhere.
+// The places of two bytes, and of a byte before a letter, read sixteen at a time, against
+// plain searches: texts of every length around the blocks' edges, the bytes anywhere, at
+// the ends and nowhere.
 #include "foundation/byte_pairs_scan.h"
 
 #include <random>
@@ -13,7 +14,7 @@ namespace {
 
 TEST(BytePairsScan, PlacesAgreeWithPlainSearches) {
     std::mt19937 random(3131);
-    const char alphabet[] = {'<', '>', 'a', ' ', '\n', '\xBC', '\0'};
+    const char alphabet[] = {'<', '>', 'a', 'A', '!', '\xE1', ' ', '\n', '\xBC', '\0'};
     for (int round = 0; round < 2000; ++round) {
         const size_t size = round < 100 ? static_cast<size_t>(round) : random() % 300;
         std::string text(size, 'x');
@@ -44,6 +45,11 @@ TEST(BytePairsScan, PlacesAgreeWithPlainSearches) {
             FindFirstOfEach(text, from, '<', '>', lt, gt);
             EXPECT_EQ(lt, text.find('<', from)) << "from " << from;
             EXPECT_EQ(gt, text.find('>', from)) << "from " << from;
+            // "<" before "a" or "A" (and not before a byte one bit from them).
+            size_t pair = std::string::npos;
+            for (size_t i = from; i + 1 < size && pair == std::string::npos; ++i)
+                if (text[i] == '<' && (text[i + 1] == 'a' || text[i + 1] == 'A')) pair = i;
+            EXPECT_EQ(FindByteBeforeLetter(text, from, '<', 'A'), pair) << "from " << from;
         }
     }
 }

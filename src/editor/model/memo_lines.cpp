@@ -10,6 +10,7 @@
 #include "editor/model/memo_source.h"
 #include "foundation/file_io.h"
 #include "foundation/large_blocks.h"
+#include "foundation/text_replace.h"
 
 namespace editor {
 
@@ -33,21 +34,19 @@ void ForEachLine(std::string_view text, F&& f) {
     const size_t n = text.size();
     size_t start = 0;
     while (start < n) {
-        // The next LF, then a CR before it if there is one: each byte is looked at once.
-        const void* lfp = std::memchr(data + start, '\n', n - start);
-        const size_t lf = lfp ? static_cast<size_t>(static_cast<const char*>(lfp) - data) : n;
-        const void* crp = std::memchr(data + start, '\r', lf - start);
-        if (crp) {
-            const size_t cr = static_cast<size_t>(static_cast<const char*>(crp) - data);
-            const bool pair = cr + 1 < n && data[cr + 1] == '\n';
-            f(text.substr(start, cr - start), pair ? lbCrLf : lbCr);
-            start = pair ? cr + 2 : cr + 1;
-        } else if (lfp) {
-            f(text.substr(start, lf - start), lbLf);
-            start = lf + 1;
-        } else {
+        // The next CR or LF, each byte looked at once.
+        const size_t at = static_cast<size_t>(foundation::NextLineBreak(data + start, data + n) - data);
+        if (at == n) {
             f(text.substr(start), lbUsual);
             break;
+        }
+        if (data[at] == '\r') {
+            const bool pair = at + 1 < n && data[at + 1] == '\n';
+            f(text.substr(start, at - start), pair ? lbCrLf : lbCr);
+            start = pair ? at + 2 : at + 1;
+        } else {
+            f(text.substr(start, at - start), lbLf);
+            start = at + 1;
         }
     }
 }
