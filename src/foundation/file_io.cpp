@@ -820,7 +820,8 @@ std::string_view TFileBytesReader::Take(const AnsiString& path, int fd, std::siz
 
 std::string_view TFileBytesReader::MapForScan(int fd, std::size_t size) {
     InstallBusErrorHandler();
-    void* block = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    // Made whole at once: the look reads every page, and a fault per few pages costs more.
+    void* block = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (block == MAP_FAILED) return {};
     if (KeepMappedRange(block, size) < 0) {
         ::munmap(block, size);
