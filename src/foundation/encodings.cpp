@@ -73,6 +73,8 @@ inline int PageByte(const CodePage& page, char32_t codePoint)
 class Output {
 public:
     static constexpr size_t kRoom = 64;
+    // The most a writer takes at once by Reserve (well below the chunk).
+    static constexpr size_t kWindow = 1024;
 
     explicit Output(size_t expected) : buf_(own_) { buf_.reserve(expected); }
     // Appends to `target` (a caller's buffer kept across pieces of one long text).
@@ -96,6 +98,13 @@ public:
             return;
         }
         std::memcpy(Reserve(n), p, n);
+        used_ += n;
+    }
+    // The first `n` (at most sixteen) of the sixteen bytes at p, copied as one block: a run
+    // between two letters costs a library copy's call more than its bytes.
+    void AppendShort(const char* p, size_t n)
+    {
+        std::memcpy(Reserve(16), p, 16);
         used_ += n;
     }
     // "&#N;" with the decimal value (at most 10 bytes, "&#1114111;").
@@ -228,10 +237,46 @@ void DecodeUtf8Into(Output& out, std::string_view bytes, const CodePage& ansi)
     const size_t n = bytes.size();
     size_t i = 0;
     while (i < n) {
+        if (i + 16 <= n) {
+            // Sixteen bytes at a time into a window of the output, each block stored whole
+            // and kept up to its first letter; a letter of two bytes in the page is written
+            // in place (the cursor stays in a register). Any other character, and the last
+            // bytes, take the step below.
+            char* const start = out.Reserve(Output::kWindow);
+            char* d = start;
+            char* const stop = start + Output::kWindow - 32;
+            while (d < stop && i + 16 <= n) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+                const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+                if (high == 0) {
+                    d += 16;
+                    i += 16;
+                    continue;
+                }
+                const auto k = static_cast<size_t>(__builtin_ctz(high));
+                d += k;
+                i += k;
+                const unsigned char lead = p[i];
+                if (lead < 0xC2 || lead > 0xDF || (p[i + 1] & 0xC0) != 0x80)
+                    break;
+                const int16_t byte = twoBytes[((lead & 0x1F) << 6) | (p[i + 1] & 0x3F)];
+                if (byte < 0)
+                    break;
+                *d++ = static_cast<char>(byte);
+                i += 2;
+            }
+            out.Advance(static_cast<size_t>(d - start));
+            if (i >= n)
+                break;
+        }
         const unsigned char b = p[i];
         if (b < 0x80) {
             const size_t run = AsciiRun(p + i, n - i);
-            out.Append(bytes.data() + i, run);
+            if (run <= 16 && n - i >= 16)
+                out.AppendShort(bytes.data() + i, run);
+            else
+                out.Append(bytes.data() + i, run);
             i += run;
             continue;
         }
@@ -301,12 +346,38 @@ SingleByteMap MakeSingleByteMap(const CodePage& from, const CodePage& ansi)
 
 void DecodeSingleByteInto(Output& out, std::string_view bytes, const CodePage& from, const SingleByteMap& map)
 {
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (map[b] >= 0)
-            out.Put(static_cast<char>(map[b]));
-        else
-            out.PutReference(PageChar(from, b));
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    bool asciiSame = true;  // ASCII reads as itself: blocks of it are copied whole
+    for (int b = 0; b < 0x80; ++b)
+        asciiSame = asciiSame && map[b] == b;
+    size_t i = 0;
+    while (i < n) {
+        // Into a window of the output, the cursor in a register (see DecodeUtf8Into).
+        char* const start = out.Reserve(Output::kWindow);
+        char* d = start;
+        char* const stop = start + Output::kWindow - 16;
+        while (d < stop && i < n) {
+            if (asciiSame && i + 16 <= n) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                if (_mm_movemask_epi8(v) == 0) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+                    d += 16;
+                    i += 16;
+                    continue;
+                }
+            }
+            const int16_t byte = map[p[i]];
+            if (byte < 0)
+                break;
+            *d++ = static_cast<char>(byte);
+            ++i;
+        }
+        out.Advance(static_cast<size_t>(d - start));
+        if (i < n && map[p[i]] < 0) {
+            out.PutReference(PageChar(from, p[i]));
+            ++i;
+        }
     }
 }
 
@@ -335,6 +406,38 @@ void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Targe
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
+        if constexpr (Target::kLettersInPlace) {
+            // Sixteen bytes at a time into a window of the output, each block stored whole
+            // and kept up to its first letter, which the target writes in place: the cursor
+            // stays in a register, where the output's own count would be read and written
+            // back for each piece. A reference ("&") and the last bytes take the steps below.
+            if (i + 16 <= n && p[i] != '&') {
+                char* const start = out.Reserve(Output::kWindow);
+                char* d = start;
+                char* const stop = start + Output::kWindow - 32;  // a block and a letter fit
+                const __m128i amp = _mm_set1_epi8('&');
+                while (d < stop && i + 16 <= n) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+                    const auto special =
+                        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, amp))));
+                    if (special == 0) {
+                        d += 16;
+                        i += 16;
+                        continue;
+                    }
+                    const auto k = static_cast<size_t>(__builtin_ctz(special));
+                    d += k;
+                    i += k;
+                    if (p[i] == '&')
+                        break;
+                    d += target.WriteLetter(d, p[i]);
+                    ++i;
+                }
+                out.Advance(static_cast<size_t>(d - start));
+                continue;
+            }
+        }
         const unsigned char b = p[i];
         if (b == '&') {
             char32_t value = 0;
@@ -373,10 +476,12 @@ void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Targe
                 const unsigned special = static_cast<unsigned>(
                     _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
                 run = special ? static_cast<size_t>(__builtin_ctz(special)) : 16;
-            } else {
-                while (i + run < n && p[i + run] < 0x80 && p[i + run] != '&')
-                    ++run;
+                target.PutShortAscii(out, text.data() + i, run);
+                i += run;
+                continue;
             }
+            while (i + run < n && p[i + run] < 0x80 && p[i + run] != '&')
+                ++run;
             target.PutAscii(out, text.data() + i, run);
             i += run;
         }
@@ -417,10 +522,19 @@ public:
         }
     }
     void PutAscii(Output& out, const char* p, size_t n) { out.Append(p, n); }
+    // `n` of sixteen readable bytes.
+    void PutShortAscii(Output& out, const char* p, size_t n) { out.AppendShort(p, n); }
     void PutByte(Output& out, unsigned char b)
     {
         std::memcpy(out.Reserve(4), seq_[b].bytes, 4);
         out.Advance(seq_[b].length);
+    }
+    // A byte above 0x7F written at d (room for four): its length.
+    static constexpr bool kLettersInPlace = true;
+    size_t WriteLetter(char* d, unsigned char b) const
+    {
+        std::memcpy(d, seq_[b].bytes, 4);
+        return seq_[b].length;
     }
     bool PutReferenced(Output& out, char32_t cp)
     {
@@ -462,7 +576,10 @@ public:
             n -= piece;
         }
     }
+    void PutShortAscii(Output& out, const char* p, size_t n) { PutAscii(out, p, n); }
     void PutByte(Output& out, unsigned char b) { PutUnit(out, ansi_.DecodeByte(b)); }
+    static constexpr bool kLettersInPlace = false;  // ASCII widens: no block is stored as read
+    size_t WriteLetter(char*, unsigned char) const { return 0; }
     bool PutReferenced(Output& out, char32_t cp)
     {
         if (cp > 0xFFFF) {
@@ -495,12 +612,23 @@ public:
             map_[b] = static_cast<int16_t>(PageByte(to, ansi.DecodeByte(static_cast<unsigned char>(b))));
     }
     void PutAscii(Output& out, const char* p, size_t n) { out.Append(p, n); }
+    void PutShortAscii(Output& out, const char* p, size_t n) { out.AppendShort(p, n); }
     void PutByte(Output& out, unsigned char b)
     {
         if (map_[b] >= 0)
             out.Put(static_cast<char>(map_[b]));
         else
             out.PutReference(ansi_.DecodeByte(b));
+    }
+    // A byte above 0x7F written at d (room for a reference's ten): its length.
+    static constexpr bool kLettersInPlace = true;
+    size_t WriteLetter(char* d, unsigned char b) const
+    {
+        if (map_[b] >= 0) {
+            *d = static_cast<char>(map_[b]);
+            return 1;
+        }
+        return static_cast<size_t>(platform::WriteCharReference(d, ansi_.DecodeByte(b)) - d);
     }
     bool PutReferenced(Output& out, char32_t cp)
     {

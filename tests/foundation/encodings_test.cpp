@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -759,6 +760,51 @@ TEST_F(EncodingsTest, MixedLettersDecodeAsOneCharacterAtATimeAndSaveBack)
         const AnsiString text = DecodeFromEncoding(bytes, kEncUtf8, true);
         ASSERT_EQ(text, expected) << testing::PrintToString(bytes);
         ASSERT_EQ(EncodeToEncoding(text, kEncUtf8, Settings()), bytes);
+    }
+}
+
+// Long texts of many kinds of pieces (ASCII, letters in and outside the page, longer
+// characters, broken sequences, bytes without a character, references, a lone "&") read
+// and written whole agree with each piece read and written alone, which is too short for
+// the sixteen-byte blocks: every piece at every place of the blocks and of the output's
+// windows.
+TEST_F(EncodingsTest, WholeTextsAgreeWithEachPieceAlone)
+{
+    std::mt19937 rng(4747);
+    const auto ascii = [&] {
+        std::string run(rng() % 40, 'x');
+        for (char& c : run) c = static_cast<char>(' ' + rng() % 95);
+        for (char& c : run)
+            if (c == '&') c = '+';
+        return run;
+    };
+    // File bytes: UTF-8 and ISO-8859-2 (code 5).
+    const std::vector<std::string> utf8Pieces = {"\xC3\xB3", "\xC5\x82", "\xD1\x8F", "\xDF\xBF", "\xE2\x82\xAC",
+                                                 "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\x80", "\xC3", "\xE2\x82",
+                                                 "\xFF", "\xC0\x80"};
+    const std::vector<std::string> isoPieces = {"\xB1", "\xB3", "\xBF", "\xA4", "\xFF", "\x80", "\x9F", "\xE6"};
+    // Internal text (Windows-1250): letters, references in and outside the page, a lone "&".
+    const std::vector<std::string> textPieces = {"\xB9", "\xB3", "\xBF", "\x80", "\x84", "\xFF", "&#1103;", "&#20013;",
+                                                 "&#243;", "&#55357;&#56832;", "&", "&amp;", "\x98"};
+    for (const auto& [code, pieces, decode] :
+         {std::tuple{kEncUtf8, &utf8Pieces, true}, std::tuple{TEncodingCode{5}, &isoPieces, true},
+          std::tuple{kEncUtf8, &textPieces, false}, std::tuple{TEncodingCode{5}, &textPieces, false}}) {
+        for (int round = 0; round < 40; ++round) {
+            std::string whole, expected;
+            while (whole.size() < 5000) {
+                std::string piece = rng() % 3 == 0 ? ascii() : (*pieces)[rng() % pieces->size()];
+                // Pieces are separated by ASCII so that each reads alone as in the whole.
+                piece += ascii() + "x";
+                whole += piece;
+                expected += decode ? DecodeFromEncoding(piece, code, true) : EncodeToEncoding(piece, code, Settings());
+            }
+            SCOPED_TRACE(::testing::Message() << "code " << int(code) << (decode ? " decoded" : " encoded") << ", round "
+                                              << round);
+            if (decode)
+                ASSERT_EQ(DecodeFromEncoding(whole, code, true), expected);
+            else
+                ASSERT_EQ(EncodeToEncoding(whole, code, Settings()), expected);
+        }
     }
 }
 
