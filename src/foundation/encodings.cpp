@@ -193,6 +193,35 @@ size_t AsciiRunWithoutAmpersand(const unsigned char* p, size_t n)
     return i;
 }
 
+// Sixteen bytes at a time into a window of the output, each block stored whole and kept up
+// to its first byte that `special` marks (bits of the block); `letter(d, i)` then writes that
+// character in place, moving both past it, or answers false to leave it to the caller. The
+// cursor stays in a register, where the output's own count would be read and written back for
+// each piece. Stops before the last fifteen bytes, or when the window is full.
+template <class Special, class Letter>
+__attribute__((always_inline)) inline void CopyBlocks(Output& out, const unsigned char* p, size_t& i, size_t n, Special special, Letter letter)
+{
+    char* const start = out.Reserve(Output::kWindow);
+    char* d = start;
+    char* const stop = start + Output::kWindow - 32;  // a block and a letter fit
+    while (d < stop && i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+        const unsigned bits = special(v);
+        if (bits == 0) {
+            d += 16;
+            i += 16;
+            continue;
+        }
+        const auto k = static_cast<size_t>(__builtin_ctz(bits));
+        d += k;
+        i += k;
+        if (!letter(d, i))
+            break;
+    }
+    out.Advance(static_cast<size_t>(d - start));
+}
+
 // ---- File bytes to internal text ----
 
 // A code point as internal text: its byte in the ANSI page or its reference.
@@ -238,35 +267,20 @@ void DecodeUtf8Into(Output& out, std::string_view bytes, const CodePage& ansi)
     size_t i = 0;
     while (i < n) {
         if (i + 16 <= n) {
-            // Sixteen bytes at a time into a window of the output, each block stored whole
-            // and kept up to its first letter; a letter of two bytes in the page is written
-            // in place (the cursor stays in a register). Any other character, and the last
-            // bytes, take the step below.
-            char* const start = out.Reserve(Output::kWindow);
-            char* d = start;
-            char* const stop = start + Output::kWindow - 32;
-            while (d < stop && i + 16 <= n) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
-                const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
-                if (high == 0) {
-                    d += 16;
-                    i += 16;
-                    continue;
-                }
-                const auto k = static_cast<size_t>(__builtin_ctz(high));
-                d += k;
-                i += k;
-                const unsigned char lead = p[i];
-                if (lead < 0xC2 || lead > 0xDF || (p[i + 1] & 0xC0) != 0x80)
-                    break;
-                const int16_t byte = twoBytes[((lead & 0x1F) << 6) | (p[i + 1] & 0x3F)];
-                if (byte < 0)
-                    break;
-                *d++ = static_cast<char>(byte);
-                i += 2;
-            }
-            out.Advance(static_cast<size_t>(d - start));
+            // A letter of two bytes in the page is written in place; any other character,
+            // and the last bytes, take the step below.
+            CopyBlocks(out, p, i, n, [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); },
+                       [&](char*& d, size_t& at) {
+                           const unsigned char lead = p[at];
+                           if (lead < 0xC2 || lead > 0xDF || (p[at + 1] & 0xC0) != 0x80)
+                               return false;
+                           const int16_t byte = twoBytes[((lead & 0x1F) << 6) | (p[at + 1] & 0x3F)];
+                           if (byte < 0)
+                               return false;
+                           *d++ = static_cast<char>(byte);
+                           at += 2;
+                           return true;
+                       });
             if (i >= n)
                 break;
         }
@@ -407,34 +421,21 @@ void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Targe
     size_t i = 0;
     while (i < n) {
         if constexpr (Target::kLettersInPlace) {
-            // Sixteen bytes at a time into a window of the output, each block stored whole
-            // and kept up to its first letter, which the target writes in place: the cursor
-            // stays in a register, where the output's own count would be read and written
-            // back for each piece. A reference ("&") and the last bytes take the steps below.
+            // A byte above 0x7F is written in place by the target; a reference ("&") and
+            // the last bytes take the steps below.
             if (i + 16 <= n && p[i] != '&') {
-                char* const start = out.Reserve(Output::kWindow);
-                char* d = start;
-                char* const stop = start + Output::kWindow - 32;  // a block and a letter fit
                 const __m128i amp = _mm_set1_epi8('&');
-                while (d < stop && i + 16 <= n) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
-                    const auto special =
-                        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, amp))));
-                    if (special == 0) {
-                        d += 16;
-                        i += 16;
-                        continue;
-                    }
-                    const auto k = static_cast<size_t>(__builtin_ctz(special));
-                    d += k;
-                    i += k;
-                    if (p[i] == '&')
-                        break;
-                    d += target.WriteLetter(d, p[i]);
-                    ++i;
-                }
-                out.Advance(static_cast<size_t>(d - start));
+                CopyBlocks(out, p, i, n,
+                           [amp](__m128i v) {
+                               return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, amp))));
+                           },
+                           [&](char*& d, size_t& at) {
+                               if (p[at] == '&')
+                                   return false;
+                               d += target.WriteLetter(d, p[at]);
+                               ++at;
+                               return true;
+                           });
                 continue;
             }
         }
