@@ -355,6 +355,30 @@ TEST_F(FileIoTest, BytesReaderOutlivesAFileShortenedUnderIt) {
     EXPECT_EQ(reader.Read(AnsiPath(file)), "again");
 }
 
+// The same while a large file is looked at a piece at a time: the pieces after the cut read
+// as zero bytes and the look goes on to the end.
+TEST_F(FileIoTest, BytesReaderLooksOnPastACutMadeUnderIt) {
+    const std::size_t size = 4 * TFileBytesReader::kMappedFileBytes;
+    const fs::path file = Dir() / "cut-while-looked-at.htm";
+    WriteFileBytes(file, std::string(size, 'q'));
+    TFileBytesReader reader(false);
+    const std::size_t kept = size / 4 + 100;
+    std::size_t qs = 0, zeros = 0, end = 0;
+    const auto none = reader.ScanThenRead(AnsiPath(file), 0, [&](std::string_view piece, std::size_t offset, bool) {
+        if (offset == 0) {
+            EXPECT_EQ(::truncate(file.c_str(), static_cast<off_t>(kept)), 0);
+        }
+        qs += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), 'q'));
+        zeros += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\0'));
+        end = offset + piece.size();
+        return false;
+    });
+    EXPECT_FALSE(none.has_value());
+    EXPECT_EQ(end, size);
+    EXPECT_EQ(qs, kept);
+    EXPECT_EQ(zeros, size - kept);
+}
+
 TEST_F(FileIoTest, ReadWaitsForAnotherWritersLock) {
     const fs::path file = Dir() / "locked.htm";
     WriteFileBytes(file, "content");
