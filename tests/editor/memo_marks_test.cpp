@@ -295,6 +295,68 @@ TEST(MemoSourceLineFlags, LinesADeleteTookOutComeBackWithoutTheMarksTheyHandedOn
     }
 }
 
+// A delete of whole lines reads their records once for what it needs of them: the line that
+// takes their place gets all their gutter images and, where it has none, the first mark and
+// value among them; a collapsed fold among them or on that line opens; a read-only line among
+// them stays (the lines then go one by one).
+TEST(MemoSourceLineFlags, ADeleteOfWholeLinesHandsOnTheirMarksAndOpensTheirFolds) {
+    struct Case {
+        const char* name;
+        uint8_t ownMark;
+        int32_t ownValue;
+        uint16_t images;
+        uint8_t mark;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"none of its own", 0, 0, (1u << 1) | (1u << 2) | (1u << 4), 5, 9},
+        {"its own mark and value", 3, 4, (1u << 1) | (1u << 2) | (1u << 4), 3, 4},
+    };
+    const auto page = [](TMemoSource& model) {
+        std::string text;
+        for (int i = 0; i < 40; ++i) text += (i ? "\n" : "") + ("line " + std::to_string(i));
+        Load(model, text);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoSource model;
+        page(model);
+        // Lines 10..29 go; line 30 takes their place.
+        model.GetLineItem(12)->GutterImages = 1u << 1;
+        model.GetLineItem(14)->GutterImages = 1u << 4;
+        model.SetLineMark(13, 5);
+        model.SetLineMark(14, 6);
+        model.GetLineItem(14)->UserValue = 9;
+        model.GetLineItem(20)->UserValue = 8;
+        model.GetLineItem(30)->GutterImages = 1u << 2;
+        if (c.ownMark) model.SetLineMark(30, c.ownMark);
+        model.GetLineItem(30)->UserValue = c.ownValue;
+        for (const int folded : {16, 30})
+            model.GetLineItem(folded)->Flags =
+                static_cast<uint8_t>((model.GetLineItem(folded)->Flags & ~(1u << lfExpanded)) | (1u << lfCollapsed));
+        model.SetSelection(stStreamSel, 0, 10, 0, 30);
+        model.DeleteSelection();
+        ASSERT_EQ(model.GetLineCount(), 20);
+        EXPECT_EQ(model.LineStore().RawRef(10), "line 30");
+        EXPECT_NE(model.GetFoldState(10), 0) << "the fold on the line taking their place opens";
+        EXPECT_EQ(model.GetLineItem(10)->GutterImages, c.images);
+        EXPECT_EQ(model.GetLineMark(10), c.mark);
+        EXPECT_EQ(model.GetLineItem(10)->UserValue, c.value);
+    }
+    // A read-only line among them: none goes whole, and that one stays.
+    for (const int readOnly : {10, 13, 29}) {
+        SCOPED_TRACE(readOnly);
+        TMemoSource model;
+        page(model);
+        model.SetLineFlag(readOnly, readOnly, true, lfReadOnly);
+        model.SetSelection(stStreamSel, 0, 10, 0, 30);
+        model.DeleteSelection();
+        bool kept = false;
+        for (int i = 0; i < model.GetLineCount(); ++i) kept = kept || model.LineStore().RawRef(i) == "line " + std::to_string(readOnly);
+        EXPECT_TRUE(kept);
+    }
+}
+
 TEST(MemoSourceLineFlags, ReadOnlyLinesRefuseEdits) {
     TMemoSource model;
     Load(model, "abc\ndef\nghi");

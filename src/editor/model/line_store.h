@@ -121,6 +121,12 @@ public:
 
     TStringItem* GetItem(int index);
     const TStringItem* GetItem(int index) const;
+    // Calls take(record) for the records of lines index..index+count-1 in order (all must
+    // exist): one pass where a call per line would cost more than what it looks at.
+    template <class Take>
+    void ForEachItem(int index, int count, Take&& take) const {
+        for (int i = index; i < index + count; ++i) take(items_[i]);
+    }
 
     // Lines joined with CR LF, without a line break after the last line.
     std::string GetTextStr() const;

@@ -487,17 +487,40 @@ std::vector<TCustomMemoSource::TInPlaceRun> InPlaceRuns(const TUndoRecord& r) {
 
 bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
     if (count <= 0 || line < 0 || line + count >= GetLineCount() || GetReadOnly()) return false;
-    for (int i = line; i < line + count; ++i)
-        if (IsLineReadOnly(i)) return false;
+    // One pass over the lines that go and the one that takes their place: a read-only line
+    // that stops the delete, the folds to open and the marks to move (a call for each line of
+    // a page cost more than the rest of the delete).
+    bool readOnly = false;
+    std::vector<int> collapsed;
+    uint16_t images = 0;
+    uint8_t mark = 0;
+    int32_t userValue = 0;
+    int at = line;
+    store_.ForEachItem(line, count + 1, [&](const TStringItem& item) {
+        if (at < line + count) {
+            readOnly = readOnly || item.HasFlag(lfReadOnly);
+            images = static_cast<uint16_t>(images | item.GutterImages);
+            if (mark == 0) mark = item.Mark;
+            if (userValue == 0) userValue = item.UserValue;
+        }
+        if (item.HasFlag(lfCollapsed) && !item.HasFlag(lfExpanded)) collapsed.push_back(at);
+        ++at;
+    });
+    if (readOnly) return false;
     TMemoTransaction t(*this, ckDeleteLine);
-    // Folds that close over lines going away open first, as joining them would.
-    for (int i = line; i <= line + count; ++i) ExpandIfCollapsed(i);
+    // Folds that close over lines going away open first, as joining them would (opening one
+    // may open others below it: each is asked again).
+    for (const int i : collapsed) ExpandIfCollapsed(i);
     caret_.Line = line;
     caret_.Column = 0;
     NoteLineEdit(line, 0);
-    // Marks of the lines that go stay with the line that takes their place.
+    // Marks of the lines that go stay with the line that takes their place: its images and
+    // those of them all, its mark and value or else the first of theirs.
     if (!LineMarkTrackingOff) {
-        for (int i = line; i < line + count; ++i) TransferLineMarks(i, line + count);
+        TStringItem& to = Item(line + count);
+        to.GutterImages = static_cast<uint16_t>(to.GutterImages | images);
+        if (to.Mark == 0) to.Mark = mark;
+        if (to.UserValue == 0) to.UserValue = userValue;
     }
     TUndoRecord* record = allowUndo_ ? AddUndoRecord(utLinesDeleted) : nullptr;
     if (record) {
