@@ -272,7 +272,8 @@ void DecodeUtf8Into(Output& out, std::string_view bytes, const CodePage& ansi)
             CopyBlocks(out, p, i, n, [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); },
                        [&](char*& d, size_t& at) {
                            const unsigned char lead = p[at];
-                           if (lead < 0xC2 || lead > 0xDF || (p[at + 1] & 0xC0) != 0x80)
+                           // A lead as the last byte has no pair here (the byte after is not the text's).
+                           if (lead < 0xC2 || lead > 0xDF || at + 1 >= n || (p[at + 1] & 0xC0) != 0x80)
                                return false;
                            const int16_t byte = twoBytes[((lead & 0x1F) << 6) | (p[at + 1] & 0x3F)];
                            if (byte < 0)

@@ -808,6 +808,19 @@ TEST_F(EncodingsTest, WholeTextsAgreeWithEachPieceAlone)
     }
 }
 
+// A text whose last byte leads a letter of two bytes, cut from a longer buffer where the
+// letter's second byte follows: the lead alone is a broken sequence, whatever lies after the
+// text in memory.
+TEST_F(EncodingsTest, ALeadAsTheLastByteIsNotReadWithTheByteAfterTheText)
+{
+    for (size_t ascii = 0; ascii < 40; ++ascii) {
+        const std::string buffer = std::string(ascii, 'a') + "\xC5\x82";
+        const std::string_view cut(buffer.data(), buffer.size() - 1);
+        SCOPED_TRACE(ascii);
+        EXPECT_EQ(DecodeFromEncoding(cut, kEncUtf8, true), std::string(ascii, 'a') + DecodeFromEncoding("\xC5", kEncUtf8, true));
+    }
+}
+
 // Wide line breaks are recognised only where every CR and LF byte is a whole unit.
 TEST(WideLineBreaks, DetectedOnlyWhereEveryLineBreakIsAUnit)
 {
