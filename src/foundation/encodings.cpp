@@ -366,33 +366,29 @@ void DecodeSingleByteInto(Output& out, std::string_view bytes, const CodePage& f
     bool asciiSame = true;  // ASCII reads as itself: blocks of it are copied whole
     for (int b = 0; b < 0x80; ++b)
         asciiSame = asciiSame && map[b] == b;
+    const unsigned every = asciiSame ? 0u : 0xFFFFu;
     size_t i = 0;
     while (i < n) {
-        // Into a window of the output, the cursor in a register (see DecodeUtf8Into).
-        char* const start = out.Reserve(Output::kWindow);
-        char* d = start;
-        char* const stop = start + Output::kWindow - 16;
-        while (d < stop && i < n) {
-            if (asciiSame && i + 16 <= n) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                if (_mm_movemask_epi8(v) == 0) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
-                    d += 16;
-                    i += 16;
-                    continue;
-                }
-            }
-            const int16_t byte = map[p[i]];
-            if (byte < 0)
+        if (i + 16 <= n) {
+            // A byte of a character in the page is written in place; one without, and the
+            // last bytes, take the step below.
+            CopyBlocks(out, p, i, n, [every](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)) | every; },
+                       [&](char*& d, size_t& at) {
+                           const int16_t byte = map[p[at]];
+                           if (byte < 0)
+                               return false;
+                           *d++ = static_cast<char>(byte);
+                           ++at;
+                           return true;
+                       });
+            if (i >= n)
                 break;
-            *d++ = static_cast<char>(byte);
-            ++i;
         }
-        out.Advance(static_cast<size_t>(d - start));
-        if (i < n && map[p[i]] < 0) {
+        if (const int16_t byte = map[p[i]]; byte >= 0)
+            out.Put(static_cast<char>(byte));
+        else
             out.PutReference(PageChar(from, p[i]));
-            ++i;
-        }
+        ++i;
     }
 }
 
@@ -478,12 +474,10 @@ void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Targe
                 const unsigned special = static_cast<unsigned>(
                     _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))));
                 run = special ? static_cast<size_t>(__builtin_ctz(special)) : 16;
-                target.PutShortAscii(out, text.data() + i, run);
-                i += run;
-                continue;
+            } else {
+                while (i + run < n && p[i + run] < 0x80 && p[i + run] != '&')
+                    ++run;
             }
-            while (i + run < n && p[i + run] < 0x80 && p[i + run] != '&')
-                ++run;
             target.PutAscii(out, text.data() + i, run);
             i += run;
         }
@@ -524,8 +518,6 @@ public:
         }
     }
     void PutAscii(Output& out, const char* p, size_t n) { out.Append(p, n); }
-    // `n` of sixteen readable bytes.
-    void PutShortAscii(Output& out, const char* p, size_t n) { out.AppendShort(p, n); }
     void PutByte(Output& out, unsigned char b)
     {
         std::memcpy(out.Reserve(4), seq_[b].bytes, 4);
@@ -578,7 +570,6 @@ public:
             n -= piece;
         }
     }
-    void PutShortAscii(Output& out, const char* p, size_t n) { PutAscii(out, p, n); }
     void PutByte(Output& out, unsigned char b) { PutUnit(out, ansi_.DecodeByte(b)); }
     static constexpr bool kLettersInPlace = false;  // ASCII widens: no block is stored as read
     size_t WriteLetter(char*, unsigned char) const { return 0; }
@@ -614,7 +605,6 @@ public:
             map_[b] = static_cast<int16_t>(PageByte(to, ansi.DecodeByte(static_cast<unsigned char>(b))));
     }
     void PutAscii(Output& out, const char* p, size_t n) { out.Append(p, n); }
-    void PutShortAscii(Output& out, const char* p, size_t n) { out.AppendShort(p, n); }
     void PutByte(Output& out, unsigned char b)
     {
         if (map_[b] >= 0)

@@ -775,24 +775,17 @@ std::string_view TFileBytesReader::Map(const AnsiString& path) {
 
 std::string_view TFileBytesReader::Take(const AnsiString& path, int fd, std::size_t size, std::size_t usedFrom) {
     if (!honourLocks_ && size >= kMappedFileBytes) {
-        InstallBusErrorHandler();
         // Only the pages from `usedFrom` on are made at once: the part before it has been
         // looked at already, and a page made costs more here than reading it did.
-        void* block = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (usedFrom == 0 ? MAP_POPULATE : 0), fd, 0);
-        if (block != MAP_FAILED) {
-            if (KeepMappedRange(block, size) >= 0) {
-                ::close(fd);
-                mapped_ = block;
-                mappedBytes_ = size;
+        const std::string_view mapped = MapWhole(fd, size, usedFrom == 0);
+        if (!mapped.empty()) {
 #ifdef MADV_POPULATE_READ
-                if (usedFrom > 0 && usedFrom < size) {
-                    const std::size_t page = usedFrom & ~std::size_t{4095};
-                    ::madvise(static_cast<char*>(block) + page, size - page, MADV_POPULATE_READ);
-                }
-#endif
-                return {static_cast<const char*>(block), size};
+            if (usedFrom > 0 && usedFrom < size) {
+                const std::size_t page = usedFrom & ~std::size_t{4095};
+                ::madvise(static_cast<char*>(mapped_) + page, size - page, MADV_POPULATE_READ);
             }
-            ::munmap(block, size);
+#endif
+            return mapped;
         }
     }
     auto failed = [&path]() { return FileReadError("Error reading from " + path); };
@@ -818,10 +811,9 @@ std::string_view TFileBytesReader::Take(const AnsiString& path, int fd, std::siz
     return {data_.get(), done};
 }
 
-std::string_view TFileBytesReader::MapForScan(int fd, std::size_t size) {
+std::string_view TFileBytesReader::MapWhole(int fd, std::size_t size, bool populate) {
     InstallBusErrorHandler();
-    // Made whole at once: the look reads every page, and a fault per few pages costs more.
-    void* block = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+    void* block = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
     if (block == MAP_FAILED) return {};
     if (KeepMappedRange(block, size) < 0) {
         ::munmap(block, size);
@@ -854,7 +846,8 @@ std::optional<std::string_view> TFileBytesReader::ScanThenRead(const AnsiString&
     if (size >= kMappedFileBytes) {
         // A large file is looked at where it lies in the system's cache: copying it piece by
         // piece costs more than the look itself.
-        const std::string_view mapped = MapForScan(fd, size);
+        // Made whole at once: the look reads every page, and a fault per few pages costs more.
+        const std::string_view mapped = MapWhole(fd, size, true);
         if (!mapped.empty()) {
             for (std::size_t at = 0; at < size;) {
                 const std::size_t from = at == 0 ? 0 : at - overlap;

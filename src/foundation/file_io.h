@@ -113,8 +113,9 @@ private:
     // The whole content of the open file `fd` of `size` bytes, closing it; `usedFrom`: the
     // place from which on the content will be read.
     std::string_view Take(const AnsiString& path, int fd, std::size_t size, std::size_t usedFrom);
-    // The open file `fd` mapped whole and closed; empty (and `fd` open) when it cannot be.
-    std::string_view MapForScan(int fd, std::size_t size);
+    // The open file `fd` mapped whole (its pages made at once with `populate`) and closed;
+    // empty, and `fd` still open, when it cannot be.
+    std::string_view MapWhole(int fd, std::size_t size, bool populate);
     bool honourLocks_;
     std::unique_ptr<char[]> scanBuffer_;
     std::unique_ptr<char[], BlockDeleter> data_{nullptr, BlockDeleter{}};

@@ -1,14 +1,13 @@
 // Text replace and copy helpers.
 #include "foundation/text_replace.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <unordered_set>
 
+#include "foundation/byte_pairs_scan.h"
 #include "foundation/str_edit.h"
 #include "platform/code_pages.h"
 
@@ -135,16 +134,12 @@ void FillTextRange(AnsiString& text, int first, int last, char c) {
 }
 
 const char* NextLineBreak(const char* p, const char* end) {
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-            bits != 0)
-            return p + __builtin_ctz(bits);
-        p += 16;
-    }
-    while (p < end && *p != '\r' && *p != '\n') ++p;
-    return p;
+    auto at = static_cast<size_t>(end - p);
+    ForEachOfTwoBytes(std::string_view(p, at), '\r', '\n', [&](size_t i) {
+        at = i;
+        return false;
+    });
+    return p + at;
 }
 
 void NormalizeLineBreaks(AnsiString& text) {

@@ -150,7 +150,7 @@ __attribute__((target("avx2"))) size_t ExtSearchLiteralScanner::ScanTogetherAs(c
                                                                                size_t lastStart, size_t limit,
                                                                                TTogether& t) const {
     // The blocks whose places start by lastStart and which, with the byte after them, end before limit.
-    if (lastStart < 31 || limit < 32 || i > std::min(lastStart - 31, limit - 32)) return i;
+    if (lastStart < 31 || limit < 32) return i;
     const size_t end = std::min(lastStart - 31, limit - 32);
     const TBlockLook<kOne> look(p, search_.size(), first_, last_);
     __m256i least = _mm256_set1_epi8(-1);  // the smallest byte seen: zero when a byte is zero

@@ -50,6 +50,13 @@ struct TStringItem {
     void SetFlag(TLineFlag f, bool on) {
         Flags = static_cast<uint8_t>(on ? (Flags | (1u << f)) : (Flags & ~(1u << f)));
     }
+    // The marks of a line that goes, kept by the line that takes its place: all its gutter
+    // images, and its mark and value where this line has none.
+    void TakeMarksOf(const TStringItem& from) {
+        GutterImages = static_cast<uint16_t>(GutterImages | from.GutterImages);
+        if (Mark == 0) Mark = from.Mark;
+        if (UserValue == 0) UserValue = from.UserValue;
+    }
     void* Data() const { return Extra ? Extra->Data : nullptr; }
     const std::string& Annotation() const;
     const std::string& FoldCaption() const;

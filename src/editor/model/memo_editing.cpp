@@ -492,16 +492,12 @@ bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
     // a page cost more than the rest of the delete).
     bool readOnly = false;
     std::vector<int> collapsed;
-    uint16_t images = 0;
-    uint8_t mark = 0;
-    int32_t userValue = 0;
+    TStringItem marks;  // the marks of the lines that go, gathered in order
     int at = line;
     store_.ForEachItem(line, count + 1, [&](const TStringItem& item) {
         if (at < line + count) {
             readOnly = readOnly || item.HasFlag(lfReadOnly);
-            images = static_cast<uint16_t>(images | item.GutterImages);
-            if (mark == 0) mark = item.Mark;
-            if (userValue == 0) userValue = item.UserValue;
+            marks.TakeMarksOf(item);
         }
         if (item.HasFlag(lfCollapsed) && !item.HasFlag(lfExpanded)) collapsed.push_back(at);
         ++at;
@@ -514,14 +510,8 @@ bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
     caret_.Line = line;
     caret_.Column = 0;
     NoteLineEdit(line, 0);
-    // Marks of the lines that go stay with the line that takes their place: its images and
-    // those of them all, its mark and value or else the first of theirs.
-    if (!LineMarkTrackingOff) {
-        TStringItem& to = Item(line + count);
-        to.GutterImages = static_cast<uint16_t>(to.GutterImages | images);
-        if (to.Mark == 0) to.Mark = mark;
-        if (to.UserValue == 0) to.UserValue = userValue;
-    }
+    // Marks of the lines that go stay with the line that takes their place.
+    if (!LineMarkTrackingOff) Item(line + count).TakeMarksOf(marks);
     TUndoRecord* record = allowUndo_ ? AddUndoRecord(utLinesDeleted) : nullptr;
     if (record) {
         record->A = count;

@@ -356,9 +356,7 @@ void TCustomMemoSource::TransferLineMarks(int from, int to) {
     TStringItem* f = GetLineItem(from);
     TStringItem* t = GetLineItem(to);
     if (!f || !t) return;
-    t->GutterImages |= f->GutterImages;
-    if (t->Mark == 0) t->Mark = f->Mark;
-    if (t->UserValue == 0) t->UserValue = f->UserValue;
+    t->TakeMarksOf(*f);
 }
 
 void TCustomMemoSource::MoveLineMarks(int from, int to) {

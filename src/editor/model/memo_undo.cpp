@@ -44,10 +44,6 @@ private:
     std::unordered_map<uint32_t, TPosition*> byId_;
 };
 
-} // namespace
-
-namespace {
-
 // 0 empty, 1 word characters only, 2 blanks and control characters only, 3 other
 // characters only, 4 mixed.
 int CharClassOfText(const std::string& text) {
