@@ -810,14 +810,20 @@ TEST_F(EncodingsTest, WholeTextsAgreeWithEachPieceAlone)
 
 // A text whose last byte leads a letter of two bytes, cut from a longer buffer where the
 // letter's second byte follows: the lead alone is a broken sequence, whatever lies after the
-// text in memory.
+// text in memory; read whole (a page decoded at once) and as a piece (a line of an opened
+// page, a piece of a searched file) alike.
 TEST_F(EncodingsTest, ALeadAsTheLastByteIsNotReadWithTheByteAfterTheText)
 {
+    const PieceDecoder pieces(kEncUtf8, true, Settings());
     for (size_t ascii = 0; ascii < 40; ++ascii) {
         const std::string buffer = std::string(ascii, 'a') + "\xC5\x82";
         const std::string_view cut(buffer.data(), buffer.size() - 1);
         SCOPED_TRACE(ascii);
-        EXPECT_EQ(DecodeFromEncoding(cut, kEncUtf8, true), std::string(ascii, 'a') + DecodeFromEncoding("\xC5", kEncUtf8, true));
+        const std::string expected = std::string(ascii, 'a') + DecodeFromEncoding("\xC5", kEncUtf8, true);
+        EXPECT_EQ(DecodeFromEncoding(cut, kEncUtf8, true), expected);
+        std::string piece;
+        pieces.AppendTo(piece, cut);
+        EXPECT_EQ(piece, expected);
     }
 }
 
