@@ -330,15 +330,17 @@ TEST_F(FtpClient, LogsInThroughARealProxyNamingTheServerInTheUserName) {
     // ftp-proxy takes "USER login@host:port" and connects there for us.
     const std::string binary = RequireProgram("/usr/sbin/ftp-proxy");
     const fs::path folder = MakeServerFolder("ftp-proxy");
-    const int proxyPort = FreePort();
-    std::string conf = "[-Global-]\nListen 127.0.0.1\nPort " + std::to_string(proxyPort) +
-                       "\nAllowMagicUser yes\nDestinationAddress 127.0.0.1\nDestinationPort 1\n";
-    if (::geteuid() == 0) conf += "User nobody\nGroup nogroup\n";
-    WriteText(folder / "ftp-proxy.conf", conf);
+    int proxyPort = 0;
     ServerProcess proxy;
-    ASSERT_TRUE(proxy.Start({binary, "-d", "-n", "-f", (folder / "ftp-proxy.conf").string()}, proxyPort,
-                            folder / "proxy.log"))
-        << ReadText(folder / "proxy.log");
+    const bool started = StartOnFreePort(proxyPort, 0, [&](int chosen) {
+        std::string conf = "[-Global-]\nListen 127.0.0.1\nPort " + std::to_string(chosen) +
+                           "\nAllowMagicUser yes\nDestinationAddress 127.0.0.1\nDestinationPort 1\n";
+        if (::geteuid() == 0) conf += "User nobody\nGroup nogroup\n";
+        WriteText(folder / "ftp-proxy.conf", conf);
+        return proxy.Start({binary, "-d", "-n", "-f", (folder / "ftp-proxy.conf").string()}, chosen,
+                           folder / "proxy.log");
+    });
+    ASSERT_TRUE(started) << ReadText(folder / "proxy.log");
 
     auto c = MakeClient(*gPlain, 0);
     c->Password = "adres@example.org";

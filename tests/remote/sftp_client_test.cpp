@@ -695,18 +695,19 @@ TEST_F(SftpClient, AHungSftpProcessEndsTheOperationThoughKeepAlivesFlow) {
     WriteText(program, "#!/bin/sh\necho $$ > '" + pidFile.string() + "'\nexec " +
                            RequireProgram("/usr/lib/openssh/sftp-server") + "\n");
     fs::permissions(program, fs::perms::owner_all);
-    hanging.port = FreePort();
-    WriteText(hanging.folder / "hanging_config",
-              "Port " + std::to_string(hanging.port) + "\nListenAddress 127.0.0.1\nHostKey " +
-                  (hanging.folder / "hostkey").string() + "\nPidFile " + (hanging.folder / "hanging.pid").string() +
-                  "\nAuthorizedKeysFile " + (hanging.folder / "authorized_keys").string() +
-                  "\nStrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
-                  "KbdInteractiveAuthentication no\nUsePAM no\nSubsystem sftp " + program.string() +
-                  "\nClientAliveInterval 1\nClientAliveCountMax 1000\nLogLevel INFO\n");
-    ASSERT_TRUE(hanging.process.Start({RequireProgram("/usr/sbin/sshd"), "-D", "-e", "-f",
-                                       (hanging.folder / "hanging_config").string()},
-                                      hanging.port, hanging.folder / "hanging.log"))
-        << ReadText(hanging.folder / "hanging.log");
+    const bool started = StartOnFreePort(hanging.port, 0, [&](int chosen) {
+        WriteText(hanging.folder / "hanging_config",
+                  "Port " + std::to_string(chosen) + "\nListenAddress 127.0.0.1\nHostKey " +
+                      (hanging.folder / "hostkey").string() + "\nPidFile " + (hanging.folder / "hanging.pid").string() +
+                      "\nAuthorizedKeysFile " + (hanging.folder / "authorized_keys").string() +
+                      "\nStrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
+                      "KbdInteractiveAuthentication no\nUsePAM no\nSubsystem sftp " + program.string() +
+                      "\nClientAliveInterval 1\nClientAliveCountMax 1000\nLogLevel INFO\n");
+        return hanging.process.Start({RequireProgram("/usr/sbin/sshd"), "-D", "-e", "-f",
+                                      (hanging.folder / "hanging_config").string()},
+                                     chosen, hanging.folder / "hanging.log");
+    });
+    ASSERT_TRUE(started) << ReadText(hanging.folder / "hanging.log");
     const fs::path dir = gSftpClientSshd->folder / "files" / "hung";
     fs::create_directories(dir);
     for (int i = 0; i < 50; ++i) WriteText(dir / ("entry-" + std::to_string(i) + ".txt"), "x");

@@ -53,19 +53,19 @@ struct KbdSshd {
                                              (folder / "check").string() + " " + (folder / "answer").string() +
                                              "\nauth required pam_permit.so\naccount required pam_permit.so\n"
                                              "session required pam_permit.so\npassword required pam_deny.so\n");
-        port = FreePort();
-        WriteText(folder / "sshd_config",
-                  "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " +
-                      (folder / "hostkey").string() + "\nPidFile " + (folder / "sshd.pid").string() +
-                      "\nPermitRootLogin yes\nPubkeyAuthentication no\nPasswordAuthentication no\n"
-                      "KbdInteractiveAuthentication yes\nUsePAM yes\nSubsystem sftp internal-sftp\n"
-                      "LogLevel VERBOSE\n");
-        // Paths reach the shell as arguments, never inside its script.
-        const bool started = process.Start(
-            {unshare, "--mount", "--propagation", "private", "/bin/sh", "-c",
-             "mount --bind \"$1\" /etc/pam.d && exec \"$2\" -D -e -f \"$3\"", "sh", (folder / "pam.d").string(), sshd,
-             (folder / "sshd_config").string()},
-            port, folder / "server.log");
+        const bool started = StartOnFreePort(port, 0, [&](int chosen) {
+            WriteText(folder / "sshd_config",
+                      "Port " + std::to_string(chosen) + "\nListenAddress 127.0.0.1\nHostKey " +
+                          (folder / "hostkey").string() + "\nPidFile " + (folder / "sshd.pid").string() +
+                          "\nPermitRootLogin yes\nPubkeyAuthentication no\nPasswordAuthentication no\n"
+                          "KbdInteractiveAuthentication yes\nUsePAM yes\nSubsystem sftp internal-sftp\n"
+                          "LogLevel VERBOSE\n");
+            // Paths reach the shell as arguments, never inside its script.
+            return process.Start({unshare, "--mount", "--propagation", "private", "/bin/sh", "-c",
+                                  "mount --bind \"$1\" /etc/pam.d && exec \"$2\" -D -e -f \"$3\"", "sh",
+                                  (folder / "pam.d").string(), sshd, (folder / "sshd_config").string()},
+                                 chosen, folder / "server.log");
+        });
         ASSERT_TRUE(started) << "sshd with its own PAM service did not start (it needs a private mount "
                                 "namespace, i.e. root): "
                              << ReadText(folder / "server.log");

@@ -10,6 +10,8 @@
 #include <pwd.h>
 #include <netinet/in.h>
 #include <random>
+#include <set>
+#include <sstream>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -43,6 +45,31 @@ bool PortAccepts(int port) {
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     ::close(fd);
     return ok;
+}
+
+// Whether the process itself listens on 127.0.0.1:port (another program may hold a port that
+// was free when it was chosen: a connection accepted there is not the process's).
+bool ListensOn(pid_t pid, int port) {
+    std::set<std::string> inodes;
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, skip, inode;
+        fields >> slot >> local >> remote >> state;
+        for (int k = 0; k < 5; ++k) fields >> skip;  // queues, timers, retransmits, uid, timeout
+        fields >> inode;
+        const size_t colon = local.find(':');
+        if (state != "0A" || colon == std::string::npos) continue;
+        if (std::stoi(local.substr(colon + 1), nullptr, 16) == port) inodes.insert(inode);
+    }
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = fs::read_symlink(fd.path(), ec).string();
+        if (target.rfind("socket:[", 0) == 0 && inodes.count(target.substr(8, target.size() - 9))) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -94,6 +121,15 @@ int FreePortBelow(int limit) {
     return 0;
 }
 
+bool StartOnFreePort(int& port, int wanted, const std::function<bool(int)>& start) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        port = wanted > 0 ? wanted : FreePort();
+        if (start(port)) return true;
+        if (wanted > 0) break;
+    }
+    return false;
+}
+
 std::string RequireProgram(const std::string& path) {
     if (::access(path.c_str(), X_OK) != 0)
         ADD_FAILURE() << "The test server program " << path
@@ -115,7 +151,7 @@ bool ServerProcess::Start(const std::vector<std::string>& argv, int port, const 
         return false;
     }
     for (int i = 0; i < 300; ++i) {
-        if (PortAccepts(port)) return true;
+        if (PortAccepts(port) && ListensOn(pid_, port)) return true;
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
@@ -123,6 +159,7 @@ bool ServerProcess::Start(const std::vector<std::string>& argv, int port, const 
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    Stop();
     return false;
 }
 
@@ -194,28 +231,29 @@ void Vsftpd::Start(bool tls, bool implicitTls) {
     fs::permissions(root, fs::perms(0755));
     fs::permissions(empty, fs::perms(0755));
     ASSERT_EQ(::chmod(pub.c_str(), 0777), 0);  // the anonymous user ("ftp") writes here
-    port = wantedPort > 0 ? wantedPort : FreePort();
-    std::string conf = "listen=YES\nlisten_ipv6=NO\nbackground=NO\nlisten_address=127.0.0.1\nlisten_port=" +
-                       std::to_string(port) +
-                       "\npasv_enable=YES\npasv_address=127.0.0.1\nport_enable=YES\nseccomp_sandbox=NO\n"
-                       "anonymous_enable=YES\nno_anon_password=YES\nanon_root=" +
-                       root.string() + "\nsecure_chroot_dir=" + empty.string() +
-                       "\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
-                       "anon_other_write_enable=YES\nanon_umask=022\nftp_username=ftp\n"
-                       "xferlog_enable=NO\nuse_localtime=NO\nhide_ids=YES\n";
-    if (tls) {
-        certs = MakeTestCertificates(folder);
-        conf += std::string("ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=NO\nforce_anon_data_ssl=NO\n"
-                            "require_ssl_reuse=YES\nssl_ciphers=HIGH\nimplicit_ssl=") +
-                (implicitTls ? "YES" : "NO") + "\nrsa_cert_file=" +
-                certs.certFile.string() + "\nrsa_private_key_file=" + certs.keyFile.string() + "\n";
-    } else {
-        conf += "ssl_enable=NO\n";
-    }
-    conf += extraConfig;
-    WriteText(folder / "vsftpd.conf", conf);
-    ASSERT_TRUE(process.Start({binary, (folder / "vsftpd.conf").string()}, port, folder / "server.log"))
-        << ReadText(folder / "server.log");
+    const bool started = StartOnFreePort(port, wantedPort, [&](int chosen) {
+        std::string conf = "listen=YES\nlisten_ipv6=NO\nbackground=NO\nlisten_address=127.0.0.1\nlisten_port=" +
+                           std::to_string(chosen) +
+                           "\npasv_enable=YES\npasv_address=127.0.0.1\nport_enable=YES\nseccomp_sandbox=NO\n"
+                           "anonymous_enable=YES\nno_anon_password=YES\nanon_root=" +
+                           root.string() + "\nsecure_chroot_dir=" + empty.string() +
+                           "\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
+                           "anon_other_write_enable=YES\nanon_umask=022\nftp_username=ftp\n"
+                           "xferlog_enable=NO\nuse_localtime=NO\nhide_ids=YES\n";
+        if (tls) {
+            certs = MakeTestCertificates(folder);
+            conf += std::string("ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=NO\nforce_anon_data_ssl=NO\n"
+                                "require_ssl_reuse=YES\nssl_ciphers=HIGH\nimplicit_ssl=") +
+                    (implicitTls ? "YES" : "NO") + "\nrsa_cert_file=" +
+                    certs.certFile.string() + "\nrsa_private_key_file=" + certs.keyFile.string() + "\n";
+        } else {
+            conf += "ssl_enable=NO\n";
+        }
+        conf += extraConfig;
+        WriteText(folder / "vsftpd.conf", conf);
+        return process.Start({binary, (folder / "vsftpd.conf").string()}, chosen, folder / "server.log");
+    });
+    ASSERT_TRUE(started) << ReadText(folder / "server.log");
 }
 
 void Vsftpd::Stop() {
@@ -238,21 +276,22 @@ void Proftpd::Start() {
     fs::permissions(folder, fs::perms(0755));
     fs::permissions(root, fs::perms(0755));
     ASSERT_EQ(::chmod(pub.c_str(), 0777), 0);
-    port = FreePort();
-    const std::string conf =
-        "ServerType standalone\nDefaultAddress 127.0.0.1\nPort " + std::to_string(port) +
-        "\nUseIPv6 off\nUseReverseDNS off\nDelayTable none\nWtmpLog off\nTransferLog none\n"
-        "RequireValidShell off\nAuthOrder mod_auth_unix.c\nUser nobody\nGroup nogroup\nUmask 022\n"
-        "PidFile " + (folder / "run/proftpd.pid").string() + "\nScoreboardFile " +
-        (folder / "run/scoreboard").string() + "\nSystemLog " + (folder / "system.log").string() +
-        "\n<Anonymous " + root.string() +
-        ">\n  User ftp\n  Group nogroup\n  UserAlias anonymous ftp\n  RequireValidShell off\n"
-        "  <Directory pub>\n    <Limit WRITE>\n      AllowAll\n    </Limit>\n  </Directory>\n" +
-        extraConfig + "\n</Anonymous>\n";
-    WriteText(folder / "proftpd.conf", conf);
-    ASSERT_TRUE(process.Start({binary, "-n", "-q", "-c", (folder / "proftpd.conf").string()}, port,
-                              folder / "server.log"))
-        << ReadText(folder / "server.log") << ReadText(folder / "system.log");
+    const bool started = StartOnFreePort(port, 0, [&](int chosen) {
+        const std::string conf =
+            "ServerType standalone\nDefaultAddress 127.0.0.1\nPort " + std::to_string(chosen) +
+            "\nUseIPv6 off\nUseReverseDNS off\nDelayTable none\nWtmpLog off\nTransferLog none\n"
+            "RequireValidShell off\nAuthOrder mod_auth_unix.c\nUser nobody\nGroup nogroup\nUmask 022\n"
+            "PidFile " + (folder / "run/proftpd.pid").string() + "\nScoreboardFile " +
+            (folder / "run/scoreboard").string() + "\nSystemLog " + (folder / "system.log").string() +
+            "\n<Anonymous " + root.string() +
+            ">\n  User ftp\n  Group nogroup\n  UserAlias anonymous ftp\n  RequireValidShell off\n"
+            "  <Directory pub>\n    <Limit WRITE>\n      AllowAll\n    </Limit>\n  </Directory>\n" +
+            extraConfig + "\n</Anonymous>\n";
+        WriteText(folder / "proftpd.conf", conf);
+        return process.Start({binary, "-n", "-q", "-c", (folder / "proftpd.conf").string()}, chosen,
+                             folder / "server.log");
+    });
+    ASSERT_TRUE(started) << ReadText(folder / "server.log") << ReadText(folder / "system.log");
 }
 
 void Proftpd::Stop() {
@@ -278,27 +317,28 @@ void Apache::Start() {
     ::chmod(folder.c_str(), 0700);
     ASSERT_EQ(RunProgram({htpasswd, "-cbm", (folder / "users").string(), "alice", "alice secret"}), 0);
     ASSERT_EQ(RunProgram({htpasswd, "-bm", (folder / "users").string(), "bob", "bob secret"}), 0);
-    port = FreePort();
-    const std::string mods = "/usr/lib/apache2/modules/";
-    std::string conf;
-    for (const char* m : {"mpm_event", "authz_core", "authz_user", "authn_core", "authn_file", "auth_basic", "dav",
-                          "dav_fs", "alias"})
-        conf += std::string("LoadModule ") + m + "_module " + mods + "mod_" + m + ".so\n";
-    const std::string p = std::to_string(port);
-    conf += "ServerRoot " + folder.string() + "\nServerName 127.0.0.1\nListen 127.0.0.1:" + p +
-            "\nUser www-data\nGroup www-data\nPidFile " + (folder / "run/httpd.pid").string() +
-            "\nDefaultRuntimeDir " + (folder / "run").string() + "\nErrorLog " + (folder / "error.log").string() +
-            "\nLogLevel warn\nLogFormat \"%k %m %U %>s\" requests\nCustomLog " + (folder / "access.log").string() +
-            " requests\nDavLockDB " + (folder / "lock/DavLock").string() + "\nDocumentRoot " +
-            root.string() + "\n<Directory " + root.string() +
-            ">\n  Dav On\n  AuthType Basic\n  AuthName dav\n  AuthUserFile " + (folder / "users").string() +
-            "\n  Require valid-user\n</Directory>\n"
-            "Redirect 302 /loop http://127.0.0.1:" + p + "/loop\n"
-            "Redirect 302 /moved http://127.0.0.1:" + p + "/docs\n";
-    WriteText(folder / "httpd.conf", conf);
-    ASSERT_TRUE(process.Start({binary, "-f", (folder / "httpd.conf").string(), "-DFOREGROUND"}, port,
-                              folder / "console.log"))
-        << ReadText(folder / "console.log") << ReadText(folder / "error.log");
+    const bool started = StartOnFreePort(port, 0, [&](int chosen) {
+        const std::string mods = "/usr/lib/apache2/modules/";
+        std::string conf;
+        for (const char* m : {"mpm_event", "authz_core", "authz_user", "authn_core", "authn_file", "auth_basic", "dav",
+                              "dav_fs", "alias"})
+            conf += std::string("LoadModule ") + m + "_module " + mods + "mod_" + m + ".so\n";
+        const std::string p = std::to_string(chosen);
+        conf += "ServerRoot " + folder.string() + "\nServerName 127.0.0.1\nListen 127.0.0.1:" + p +
+                "\nUser www-data\nGroup www-data\nPidFile " + (folder / "run/httpd.pid").string() +
+                "\nDefaultRuntimeDir " + (folder / "run").string() + "\nErrorLog " + (folder / "error.log").string() +
+                "\nLogLevel warn\nLogFormat \"%k %m %U %>s\" requests\nCustomLog " + (folder / "access.log").string() +
+                " requests\nDavLockDB " + (folder / "lock/DavLock").string() + "\nDocumentRoot " +
+                root.string() + "\n<Directory " + root.string() +
+                ">\n  Dav On\n  AuthType Basic\n  AuthName dav\n  AuthUserFile " + (folder / "users").string() +
+                "\n  Require valid-user\n</Directory>\n"
+                "Redirect 302 /loop http://127.0.0.1:" + p + "/loop\n"
+                "Redirect 302 /moved http://127.0.0.1:" + p + "/docs\n";
+        WriteText(folder / "httpd.conf", conf);
+        return process.Start({binary, "-f", (folder / "httpd.conf").string(), "-DFOREGROUND"}, chosen,
+                             folder / "console.log");
+    });
+    ASSERT_TRUE(started) << ReadText(folder / "console.log") << ReadText(folder / "error.log");
 }
 
 void Apache::Stop() {
@@ -341,15 +381,18 @@ void Sshd::Setup() {
     WriteText(folder / "authorized_keys",
               ReadText(folder / "userkey.pub") + ReadText(folder / "plainkey.pub"));
     fs::create_directories(folder / "files");
-    port = FreePort();
-    WriteText(folder / "sshd_config",
-              "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " +
-                  (folder / "hostkey").string() + "\nPidFile " + (folder / "sshd.pid").string() +
-                  "\nAuthorizedKeysFile " + (folder / "authorized_keys").string() +
-                  "\nStrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
-                  "KbdInteractiveAuthentication no\nUsePAM no\nSubsystem sftp internal-sftp " + sftpOptions +
-                  "\nLogLevel INFO\n");
-    Start();
+    const std::string binary = RequireProgram("/usr/sbin/sshd");
+    const bool started = StartOnFreePort(port, 0, [&](int chosen) {
+        WriteText(folder / "sshd_config",
+                  "Port " + std::to_string(chosen) + "\nListenAddress 127.0.0.1\nHostKey " +
+                      (folder / "hostkey").string() + "\nPidFile " + (folder / "sshd.pid").string() +
+                      "\nAuthorizedKeysFile " + (folder / "authorized_keys").string() +
+                      "\nStrictModes no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
+                      "KbdInteractiveAuthentication no\nUsePAM no\nSubsystem sftp internal-sftp " + sftpOptions +
+                      "\nLogLevel INFO\n");
+        return process.Start({binary, "-D", "-e", "-f", (folder / "sshd_config").string()}, chosen, folder / "server.log");
+    });
+    ASSERT_TRUE(started) << ReadText(folder / "server.log");
 }
 
 void Sshd::Stop() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -15,6 +16,11 @@ int RunProgram(const std::vector<std::string>& argv);
 int FreePort();
 // A port below `limit` that is free now (0 when none was found).
 int FreePortBelow(int limit);
+// Starts a server on a port that was free when chosen: `start(port)` writes the server's
+// configuration for that port and starts it, false when it did not come up there. A port
+// another program took in between is given up for another; `wanted` > 0 is the only port
+// tried.
+bool StartOnFreePort(int& port, int wanted, const std::function<bool(int)>& start);
 // Fails the test (with the message) when the program is missing.
 std::string RequireProgram(const std::string& path);
 
