@@ -384,7 +384,8 @@ BENCHMARK(BM_KeyAsFelt)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)
 // and Ctrl+Z of that delete, in each program, VORLAN_BENCH_KEYS rounds (default 5; a fresh
 // start each), interleaved. Main-thread CPU from the key until idle (timers included); beside
 // it the CPU up to the first 20 ms without work and the time to the first drawing, which
-// show where a shorter pause would stop.
+// show where a shorter pause would stop. A span with no key first in each round gives what
+// the program spends meanwhile anyway; "_net" figures are less its median.
 void BM_WholePageAsFelt(benchmark::State& state) {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* display = XOpenDisplay(nullptr);
@@ -421,6 +422,9 @@ void BM_WholePageAsFelt(benchmark::State& state) {
                     continue;
                 }
                 const Damage damage = XDamageCreate(display, p.window, XDamageReportRawRectangles);
+                // The same span without a key: what the program spends in it anyway (the
+                // caret's blinking, timers).
+                TimeKey(display, damageEvent, damage, p, NoSymbol, figures[who + "_nokey"]);
                 for (const auto& [name, key, modifier] : steps)
                     TimeKey(display, damageEvent, damage, p, key, figures[who + "_" + name], modifier);
                 XDamageDestroy(display, damage);
@@ -434,6 +438,11 @@ void BM_WholePageAsFelt(benchmark::State& state) {
         state.counters[name + "_cpu_min_ms"] = Percentile(f.cpuMs, 0);
         state.counters[name + "_cpu_p50_ms"] = Percentile(f.cpuMs, 0.5);
         state.counters[name + "_cpu_max_ms"] = Percentile(f.cpuMs, 1.0);
+        // Less the median of the same span without a key in that program.
+        const std::string who = name.substr(0, name.find('_'));
+        if (name.find("_nokey") == std::string::npos && figures.count(who + "_nokey"))
+            state.counters[name + "_net_p50_ms"] =
+                Percentile(f.cpuMs, 0.5) - Percentile(figures[who + "_nokey"].cpuMs, 0.5);
         std::vector<double> sorted = f.cpuMs;
         std::sort(sorted.begin(), sorted.end());
         std::fprintf(stderr, "%s cpu ms:", name.c_str());

@@ -108,6 +108,51 @@ TEST_F(EditMenuWindow, TheIdleCheckFollowsTheClipboardTheUndoListAndTheSelection
     ASSERT_TRUE(vorlan::test::WaitFor([&] { return copy.isEnabled(); }, 5000));
 }
 
+// A selection, an edit and an undo set the commands before the window next draws (the
+// posted events, no idle tick), so their buttons change in the key's own frame; an undo is
+// read once it is over, with its lists back in place.
+TEST_F(EditMenuWindow, TheCommandsFollowASelectionAnEditAndAnUndoBeforeTheNextFrame) {
+    TMainFormx window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    documents::TFileObject& doc = Open("frame.html", "one two\r\n");
+    QApplication::setActiveWindow(&window);
+    window.EditorFrame()->Memo()->setFocus();
+    ASSERT_TRUE(vorlan::test::WaitFor([&] { return window.EditorHasFocus(); }, 5000));
+    window.UpdateEditActions();
+    QAction& undo = *window.Action("MMNU_Undo");
+    QAction& redo = *window.Action("MMNU_REDO");
+    QAction& copy = *window.Action("MMNU_Kopiuj");
+    QAction& cut = *window.Action("MMNU_Wytnij");
+    ASSERT_FALSE(copy.isEnabled());
+    ASSERT_FALSE(undo.isEnabled());
+
+    Select(doc, 0, 3);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(copy.isEnabled());
+    EXPECT_TRUE(cut.isEnabled());
+
+    doc.MemoSource->ClearSelection();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(copy.isEnabled());
+
+    doc.MemoSource->InsertText("a");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(undo.isEnabled());
+    EXPECT_FALSE(redo.isEnabled());
+
+    undo.trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(app::PlainText(doc), "one two\n");
+    EXPECT_FALSE(undo.isEnabled());
+    EXPECT_TRUE(redo.isEnabled());
+
+    redo.trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(undo.isEnabled());
+    EXPECT_FALSE(redo.isEnabled());
+}
+
 TEST_F(EditMenuWindow, MenuCommandsChangeTheCurrentDocumentInOneUndoStep) {
     TMainFormx window;
     window.show();

@@ -341,7 +341,7 @@ void TMainFormx::UpdateEditorActions() {
     UpdateCaption();
 }
 
-void TMainFormx::UpdateEditActions(bool always) {
+bool TMainFormx::UpdateEditActions(bool always) {
     const documents::TFileObject* doc = Docs().GetDocument(Docs().GetActiveIndex());
     const TEditingState state = !doc ? TEditingState::None : doc->IsVisualMode() ? TEditingState::Visual : TEditingState::Source;
     TEditFacts facts;
@@ -362,13 +362,14 @@ void TMainFormx::UpdateEditActions(bool always) {
     }
     facts.clipboardHasText = clipboardHasText_ == 1;
     TEditFactsSeen seen{doc, state, facts};
-    if (!always && editFactsSeen_ == seen) return;
+    if (!always && editFactsSeen_ == seen) return false;
     editFactsSeen_ = seen;
     for (const char* name : {"MMNU_Undo", "MMNU_REDO", "MMNU_Wytnij", "MMNU_Kopiuj", "MMNU_Wklej"}) {
         if (QAction* action = Action(name); action && HasHandler(name))
             action->setEnabled(EditCommandEnabled(name, state, facts).value_or(action->isEnabled()));
     }
     UpdateEditSubmenus();
+    return true;
 }
 
 void TMainFormx::ShowDocument(int index) {

@@ -87,7 +87,10 @@ public:
     void UpdateEditorActions();
     // Undo, redo and the clipboard commands (checked while idle, where nothing is done
     // unless what they depend on changed; `always` sets them anyway).
-    void UpdateEditActions(bool always = true);
+    // True when the facts the commands follow changed (and the commands with them).
+    bool UpdateEditActions(bool always = true);
+    // UpdateEditActions once the current event is handled, ahead of the next frame.
+    void FollowEditFactsBeforeNextFrame();
     // The paste-as submenu follows Paste, the selection submenu follows Copy.
     void UpdateEditSubmenus();
     // As the Edit menu or the editor's menu opens: the link and tag-check items by the
@@ -326,6 +329,7 @@ private:
         bool operator==(const TEditFactsSeen&) const = default;
     };
     std::optional<TEditFactsSeen> editFactsSeen_;
+    bool editFactsDue_ = false;
     // The submenus that follow Paste and Copy, found once (a search of the whole window).
     QPointer<QMenu> pasteAsMenu_, selectedMenu_;
     int clipboardHasText_ = -1;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -216,7 +217,30 @@ void TMainFormx::WireEditor(editor::TDcVorMemo& memo) {
             states.Has(editor::msInsState) || states.Has(editor::msModifiedChanged))
             UpdateStatusBar();
         if (states.Has(editor::msPositionChanged) || states.Has(editor::msEdited)) NotifyEditorActivity();
+        if (states.Has(editor::msBlockChanged) || states.Has(editor::msEdited) || states.Has(editor::msUndo))
+            FollowEditFactsBeforeNextFrame();
     };
+}
+
+void TMainFormx::FollowEditFactsBeforeNextFrame() {
+    if (editFactsDue_) return;
+    editFactsDue_ = true;
+    // Cut, Copy, Undo and Redo follow a selection or an edit before the window is drawn, so
+    // their buttons change in the key's own frame, not in one more at the next idle tick.
+    // Queued: an undo notifies while its lists are still exchanged. The call runs ahead of
+    // the drawing, which Qt posts at a lower priority.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            editFactsDue_ = false;
+            if (!UpdateEditActions(false)) return;
+            // A button that changes state asks its toolbar for a layout, and the toolbar then
+            // the window: both are done now, or each would draw one more frame of the whole
+            // window.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        },
+        Qt::QueuedConnection);
 }
 
 void TMainFormx::OpenDroppedFiles(const QList<QUrl>& urls) {
