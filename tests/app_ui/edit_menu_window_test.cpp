@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QAction>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 
@@ -70,6 +71,16 @@ protected:
         EXPECT_TRUE(list.OpenDocument(Page(name, text).string(), true));
         return *list.GetDocument(list.GetActiveIndex());
     }
+    // The window shown and active, the page open in it and its editor holding the focus.
+    void ShowWithPageInFocus(TMainFormx& window, const std::string& name, const std::string& text,
+                             documents::TFileObject*& doc) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        doc = &Open(name, text);
+        QApplication::setActiveWindow(&window);
+        window.EditorFrame()->Memo()->setFocus();
+        ASSERT_TRUE(vorlan::test::WaitFor([&] { return window.EditorHasFocus(); }, 5000));
+    }
     static void Select(documents::TFileObject& doc, int start, int length) {
         editor::SetSelStart(*doc.MemoSource, start);
         editor::SetSelLength(*doc.MemoSource, length);
@@ -85,12 +96,9 @@ protected:
 // of the clipboard, the undo list or the selection is still seen.
 TEST_F(EditMenuWindow, TheIdleCheckFollowsTheClipboardTheUndoListAndTheSelection) {
     TMainFormx window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    documents::TFileObject& doc = Open("idle.html", "one\r\n");
-    QApplication::setActiveWindow(&window);
-    window.EditorFrame()->Memo()->setFocus();
-    ASSERT_TRUE(vorlan::test::WaitFor([&] { return window.EditorHasFocus(); }, 5000));
+    documents::TFileObject* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowWithPageInFocus(window, "idle.html", "one\r\n", page));
+    documents::TFileObject& doc = *page;
     QAction& paste = *window.Action("MMNU_Wklej");
     QAction& undo = *window.Action("MMNU_Undo");
     QAction& copy = *window.Action("MMNU_Kopiuj");
@@ -108,17 +116,14 @@ TEST_F(EditMenuWindow, TheIdleCheckFollowsTheClipboardTheUndoListAndTheSelection
     ASSERT_TRUE(vorlan::test::WaitFor([&] { return copy.isEnabled(); }, 5000));
 }
 
-// A selection, an edit and an undo set the commands before the window next draws (the
-// posted events, no idle tick), so their buttons change in the key's own frame; an undo is
-// read once it is over, with its lists back in place.
+// A selection, a move of the focus, an edit and an undo set the commands before the window
+// next draws (the posted events, no idle tick), so their buttons change in the key's own
+// frame; an undo is read once it is over, with its lists back in place.
 TEST_F(EditMenuWindow, TheCommandsFollowASelectionAnEditAndAnUndoBeforeTheNextFrame) {
     TMainFormx window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    documents::TFileObject& doc = Open("frame.html", "one two\r\n");
-    QApplication::setActiveWindow(&window);
-    window.EditorFrame()->Memo()->setFocus();
-    ASSERT_TRUE(vorlan::test::WaitFor([&] { return window.EditorHasFocus(); }, 5000));
+    documents::TFileObject* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowWithPageInFocus(window, "frame.html", "one two\r\n", page));
+    documents::TFileObject& doc = *page;
     window.UpdateEditActions();
     QAction& undo = *window.Action("MMNU_Undo");
     QAction& redo = *window.Action("MMNU_REDO");
@@ -131,6 +136,16 @@ TEST_F(EditMenuWindow, TheCommandsFollowASelectionAnEditAndAnUndoBeforeTheNextFr
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(copy.isEnabled());
     EXPECT_TRUE(cut.isEnabled());
+
+    // The focus leaving the editor and coming back, the selection kept.
+    QLineEdit elsewhere(&window);
+    elsewhere.show();
+    elsewhere.setFocus();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(copy.isEnabled());
+    window.EditorFrame()->Memo()->setFocus();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(copy.isEnabled());
 
     doc.MemoSource->ClearSelection();
     QCoreApplication::sendPostedEvents();
@@ -151,6 +166,35 @@ TEST_F(EditMenuWindow, TheCommandsFollowASelectionAnEditAndAnUndoBeforeTheNextFr
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(undo.isEnabled());
     EXPECT_FALSE(redo.isEnabled());
+}
+
+// A command that changes state (a document switch, the focus, the clipboard) has the layouts
+// its toolbar button asks for done before the window is drawn, not after: each after the
+// drawing would draw the whole window once more.
+TEST_F(EditMenuWindow, AChangedCommandsLayoutsComeBeforeTheWindowIsDrawn) {
+    TMainFormx window;
+    documents::TFileObject* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowWithPageInFocus(window, "layout.html", "one\r\n", page));
+    QTest::qWait(300);
+    struct TOrder : QObject {
+        std::vector<QEvent::Type> seen;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::UpdateRequest) seen.push_back(e->type());
+            return false;
+        }
+    } order;
+    window.installEventFilter(&order);
+    QAction& copy = *window.Action("MMNU_Kopiuj");
+    // As a key does: a part of the window to draw, then a command changed.
+    window.EditorFrame()->Memo()->viewport()->update();
+    copy.setEnabled(!copy.isEnabled());
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents();
+    window.removeEventFilter(&order);
+    ASSERT_FALSE(order.seen.empty());
+    const auto drawn = std::find(order.seen.begin(), order.seen.end(), QEvent::UpdateRequest);
+    ASSERT_NE(drawn, order.seen.end());
+    EXPECT_EQ(std::count(drawn, order.seen.end(), QEvent::LayoutRequest), 0) << "a layout after the drawing";
+    EXPECT_EQ(std::count(order.seen.begin(), order.seen.end(), QEvent::UpdateRequest), 1);
 }
 
 TEST_F(EditMenuWindow, MenuCommandsChangeTheCurrentDocumentInOneUndoStep) {

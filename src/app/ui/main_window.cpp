@@ -139,8 +139,10 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     idleTimer_ = new QTimer(this);
     idleTimer_->setInterval(250);
     connect(idleTimer_, &QTimer::timeout, this, [this] { UpdateEditActions(false); });
+    // The commands that follow the editor's focus change in the frame that shows it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now && now == menuBar()) focusBeforeMenuBar_ = old;
+        FollowEditFactsBeforeNextFrame();
     });
     // Paste follows the clipboard at once, not at the next idle tick: a Cut followed by Paste
     // from the menu or a toolbar finds it enabled.
@@ -181,6 +183,8 @@ void TMainFormx::CreateActions() {
         action->setShortcutContext(Qt::WindowShortcut);
         const std::string name = def.name;
         connect(action, &QAction::triggered, this, [this, name] { RunAction(name); });
+        // A toolbar button that changes asks for layouts; done ahead of the next frame.
+        connect(action, &QAction::changed, this, [this] { LayOutBeforeNextFrame(); });
         addAction(action);
         actions_[name] = action;
     }

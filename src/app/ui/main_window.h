@@ -91,6 +91,10 @@ public:
     bool UpdateEditActions(bool always = true);
     // UpdateEditActions once the current event is handled, ahead of the next frame.
     void FollowEditFactsBeforeNextFrame();
+    // The layouts that changed commands ask for, done ahead of the next frame (queued), or
+    // now (DoPendingLayouts).
+    void LayOutBeforeNextFrame();
+    void DoPendingLayouts();
     // The paste-as submenu follows Paste, the selection submenu follows Copy.
     void UpdateEditSubmenus();
     // As the Edit menu or the editor's menu opens: the link and tag-check items by the
@@ -330,6 +334,7 @@ private:
     };
     std::optional<TEditFactsSeen> editFactsSeen_;
     bool editFactsDue_ = false;
+    bool layoutsDue_ = false;
     // The submenus that follow Paste and Copy, found once (a search of the whole window).
     QPointer<QMenu> pasteAsMenu_, selectedMenu_;
     int clipboardHasText_ = -1;

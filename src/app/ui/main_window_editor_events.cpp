@@ -233,14 +233,31 @@ void TMainFormx::FollowEditFactsBeforeNextFrame() {
         this,
         [this] {
             editFactsDue_ = false;
-            if (!UpdateEditActions(false)) return;
-            // A button that changes state asks its toolbar for a layout, and the toolbar then
-            // the window: both are done now, or each would draw one more frame of the whole
-            // window.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            // Inside the delivery of posted events: what is posted now would come after the
+            // drawing, so the layouts the buttons ask for are done here.
+            if (UpdateEditActions(false)) DoPendingLayouts();
         },
         Qt::QueuedConnection);
+}
+
+void TMainFormx::LayOutBeforeNextFrame() {
+    if (layoutsDue_) return;
+    layoutsDue_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            layoutsDue_ = false;
+            DoPendingLayouts();
+        },
+        Qt::QueuedConnection);
+}
+
+void TMainFormx::DoPendingLayouts() {
+    // A button that changes state asks its toolbar for a layout, and the toolbar then the
+    // window: both are done now, or each would draw one more frame of the whole window (a
+    // window that can hold browser views is composed whole).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void TMainFormx::OpenDroppedFiles(const QList<QUrl>& urls) {
