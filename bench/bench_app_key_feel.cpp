@@ -228,7 +228,7 @@ constexpr int kCaretColumnWidth = 4;
 // Sends one key and measures it; with NoSymbol measures the same span with no key (what
 // the program does meanwhile anyway).
 void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p, KeySym key, KeyFigures& f,
-             KeySym modifier = NoSymbol) {
+             KeySym modifier = NoSymbol, bool draws = true) {
     // Changes before the key are not its own.
     XSync(display, False);
     while (XPending(display)) {
@@ -250,7 +250,7 @@ void TimeKey(Display* display, int damageEvent, Damage damage, const Program& p,
     long long quick = -1;
     long long mark = before;
     auto markTime = sent;
-    while (key != NoSymbol && screen < 0 && Clock::now() - sent < std::chrono::seconds(5)) {
+    while (key != NoSymbol && draws && screen < 0 && Clock::now() - sent < std::chrono::seconds(5)) {
         if (quick < 0) {
             const long long now = MainThreadNs(p.pid);
             const auto t = Clock::now();
@@ -380,8 +380,9 @@ void BM_KeyAsFelt(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyAsFelt)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Commands on the whole page as a user gives them: Ctrl+A, Delete of everything selected
-// and Ctrl+Z of that delete, in each program, VORLAN_BENCH_KEYS rounds (default 5; a fresh
+// Commands on the whole page as a user gives them: Ctrl+A, Delete of everything selected,
+// Ctrl+Z of that delete, then Ctrl+C of the whole page and Ctrl+V of it at its end (a copy
+// may draw nothing, so its figures do not wait for a drawing), in each program, VORLAN_BENCH_KEYS rounds (default 5; a fresh
 // start each), interleaved. Main-thread CPU from the key until idle (timers included); beside
 // it the CPU up to the first 20 ms without work and the time to the first drawing, which
 // show where a shorter pause would stop. A span with no key first in each round gives what
@@ -410,8 +411,11 @@ void BM_WholePageAsFelt(benchmark::State& state) {
         programs.push_back({"before", {base, page.string()}});
     const char* roundsText = std::getenv("VORLAN_BENCH_KEYS");
     const int rounds = roundsText && *roundsText ? std::max(1, std::atoi(roundsText)) : 5;
-    const std::tuple<const char*, KeySym, KeySym> steps[] = {
-        {"select_all", XK_a, XK_Control_L}, {"delete", XK_Delete, NoSymbol}, {"undo", XK_z, XK_Control_L}};
+    const std::tuple<const char*, KeySym, KeySym, bool> steps[] = {
+        {"select_all", XK_a, XK_Control_L, true}, {"delete", XK_Delete, NoSymbol, true},
+        {"undo", XK_z, XK_Control_L, true},       {"reselect", XK_a, XK_Control_L, true},
+        {"copy", XK_c, XK_Control_L, false},      {"end", XK_End, XK_Control_L, true},
+        {"paste", XK_v, XK_Control_L, true}};
     std::map<std::string, KeyFigures> figures;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -425,8 +429,8 @@ void BM_WholePageAsFelt(benchmark::State& state) {
                 // The same span without a key: what the program spends in it anyway (the
                 // caret's blinking, timers).
                 TimeKey(display, damageEvent, damage, p, NoSymbol, figures[who + "_nokey"]);
-                for (const auto& [name, key, modifier] : steps)
-                    TimeKey(display, damageEvent, damage, p, key, figures[who + "_" + name], modifier);
+                for (const auto& [name, key, modifier, draws] : steps)
+                    TimeKey(display, damageEvent, damage, p, key, figures[who + "_" + name], modifier, draws);
                 XDamageDestroy(display, damage);
                 XSync(display, False);
                 Stop(p);

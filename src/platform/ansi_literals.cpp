@@ -23,24 +23,26 @@ QString AnsiToQStringKeepingLiterals(std::string_view ansi, const std::vector<si
 
 std::string QStringToAnsiKeepingLiterals(const QString& text, std::vector<size_t>& literals) {
     literals.clear();
+    const std::u16string_view all(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
     std::string out;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i + 3 < text.size(); ++i) {
-        if (text[i] != u'&' || text[i + 1] != u'#') continue;
+    size_t from = 0;
+    for (qsizetype found = text.indexOf(QLatin1String("&#")); found >= 0 && found + 3 < text.size();
+         found = text.indexOf(QLatin1String("&#"), found + 1)) {
+        const auto i = static_cast<size_t>(found);
         // The longest reference, "&#x10FFFF;", has ten characters.
         std::string ascii;
-        for (qsizetype k = i; k < text.size() && k < i + 12 && text[k].unicode() < 0x80; ++k)
-            ascii += static_cast<char>(text[k].unicode());
+        for (size_t k = i; k < all.size() && k < i + 12 && all[k] < 0x80; ++k) ascii += static_cast<char>(all[k]);
         char32_t value = 0;
         const size_t length = ParseCharReference(ascii, 0, value);
         if (length == 0 || AnsiCodePageTable().EncodeChar(value) >= 0) continue;
-        out += QStringToAnsi(text.mid(from, i - from));
+        out += Utf16ToAnsi(all.substr(from, i - from));
         literals.push_back(out.size());
         out.append(ascii, 0, length);
-        i += static_cast<qsizetype>(length) - 1;
-        from = i + 1;
+        from = i + length;
+        found = static_cast<qsizetype>(from) - 1;
     }
-    out += QStringToAnsi(text.mid(from));
+    if (out.empty()) return Utf16ToAnsi(all.substr(from));
+    out += Utf16ToAnsi(all.substr(from));
     return out;
 }
 

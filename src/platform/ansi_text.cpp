@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace platform {
 
@@ -67,31 +68,35 @@ size_t ReadReference(std::string_view ansi, size_t pos, const CodePage& page, Re
     return length;
 }
 
-// Bytes to UTF-16, reading references as ReadReference does.
-std::u16string DecodeWithRefs(std::string_view ansi, const CodePage& page, RefMode mode)
+// Bytes to UTF-16, reading references as ReadReference does, into `out`, which has room for
+// one unit a byte (a reference never gives more units than it has bytes); gives the units
+// written. The bytes between references go through the page's table in one tight loop.
+size_t DecodeWithRefsTo(std::string_view ansi, const CodePage& page, RefMode mode, char16_t* out)
 {
-    std::u16string out;
-    out.reserve(ansi.size());
+    char16_t* w = out;
     std::u16string chars;
     size_t pos = 0;
     while (pos < ansi.size()) {
-        const auto byte = static_cast<unsigned char>(ansi[pos]);
-        if (byte == '&') {
-            if (const size_t length = ReadReference(ansi, pos, page, mode, chars)) {
-                out += chars;
-                pos += length;
-                continue;
-            }
+        const void* amp = std::memchr(ansi.data() + pos, '&', ansi.size() - pos);
+        const size_t run = amp ? static_cast<size_t>(static_cast<const char*>(amp) - ansi.data()) : ansi.size();
+        for (; pos < run; ++pos) *w++ = page.DecodeByte(static_cast<unsigned char>(ansi[pos]));
+        if (pos == ansi.size()) break;
+        if (const size_t length = ReadReference(ansi, pos, page, mode, chars)) {
+            w = std::copy(chars.begin(), chars.end(), w);
+            pos += length;
+            continue;
         }
-        out += page.DecodeByte(byte);
+        *w++ = page.DecodeByte('&');
         ++pos;
     }
-    return out;
+    return static_cast<size_t>(w - out);
 }
 
-QString ToQString(const std::u16string& text)
+std::u16string DecodeWithRefs(std::string_view ansi, const CodePage& page, RefMode mode)
 {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    std::u16string out(ansi.size(), u'\0');
+    out.resize(DecodeWithRefsTo(ansi, page, mode, out.data()));
+    return out;
 }
 
 std::u16string_view ToView(const QString& text)
@@ -175,7 +180,11 @@ std::u16string AnsiToUtf16DecodingRefs(std::string_view ansi)
 
 QString AnsiToQStringDecodingRefs(std::string_view ansi, int codePage)
 {
-    return ToQString(AnsiToUtf16DecodingRefs(ansi, codePage));
+    QString out(static_cast<qsizetype>(ansi.size()), Qt::Uninitialized);
+    const size_t length =
+        DecodeWithRefsTo(ansi, PageOrDefault(codePage), RefMode::Display, reinterpret_cast<char16_t*>(out.data()));
+    out.truncate(static_cast<qsizetype>(length));
+    return out;
 }
 
 QString AnsiToQStringDecodingRefs(std::string_view ansi)
@@ -188,6 +197,37 @@ QString PlainCaption(const QString& name)
     QString caption = name;
     caption.replace(QLatin1Char('&'), QLatin1String("&&"));
     return caption;
+}
+
+QString CrLfToLf(QString text)
+{
+    const qsizetype first = text.indexOf(QLatin1String("\r\n"));
+    if (first < 0) return text;
+    QChar* d = text.data();
+    const qsizetype n = text.size();
+    qsizetype w = first;
+    for (qsizetype r = first; r < n; ++r) {
+        if (d[r] == u'\r' && r + 1 < n && d[r + 1] == u'\n') continue;
+        d[w++] = d[r];
+    }
+    text.truncate(w);
+    return text;
+}
+
+QString LfToCrLf(QString text)
+{
+    const qsizetype feeds = text.count(QLatin1Char('\n'));
+    if (feeds == 0) return text;
+    QString out;
+    out.reserve(text.size() + feeds);
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0; at = text.indexOf(QLatin1Char('\n'), from)) {
+        out.append(QStringView(text).mid(from, at - from));
+        out.append(QLatin1String("\r\n"));
+        from = at + 1;
+    }
+    out.append(QStringView(text).mid(from));
+    return out;
 }
 
 std::string Utf16ToAnsi(std::u16string_view text, int codePage)

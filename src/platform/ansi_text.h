@@ -44,6 +44,12 @@ std::string QStringToAnsi(const QString& text);
 // single "&" there as a mnemonic mark, so each one is doubled to show the name as written.
 QString PlainCaption(const QString& name);
 
+// Line breaks between the program's CR LF and the LF of Qt's text boxes and other programs:
+// CR LF pairs as LF (a lone CR stays), and every LF as CR LF. One pass each; QString::replace
+// moves the rest of the text for each batch of matches, seconds on a long page.
+QString CrLfToLf(QString text);
+QString LfToCrLf(QString text);
+
 // UTF-8 with invalid bytes kept: each byte that is not part of a well-formed sequence
 // (encoded surrogates and overlong forms included) becomes U+DC80 + (byte - 0x80), as
 // Python's "surrogateescape" does; Utf16ToUtf8Escaped turns U+DC80..U+DCFF back into the

@@ -103,7 +103,7 @@ bool EditTemplate(QWidget* owner, bool editMode, const AnsiString& file, const A
     dialog.SelectFolder(folder);
     if (!center.empty()) {
         dialog.DM_Center->setPlainText(
-            platform::AnsiToQStringKeepingLiterals(center, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            platform::CrLfToLf(platform::AnsiToQStringKeepingLiterals(center, literals)));
         dialog.GRP_MacroCode->setCurrentWidget(dialog.DCG_Center);
     }
     return platform::RunModal(dialog) == QDialog::Accepted;

@@ -311,3 +311,103 @@ TEST(AnsiText, LiteralReferencesCrossTheClipboardAsText) {
     EXPECT_EQ(platform::QStringToAnsiKeepingLiterals(QStringLiteral("&#65;"), none), "&#65;");
     EXPECT_TRUE(none.empty());
 }
+
+// The one-pass break conversions against QString::replace over random texts of breaks,
+// letters outside Latin-1 and surrogate pairs, the ends included.
+TEST(AnsiText, BreakConversionsAgreeWithPlainReplace)
+{
+    std::mt19937 random(6161);
+    const QString pieces[] = {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("a"),
+                              QString::fromUtf8("\xC5\xBC"), QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("\n\r")};
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int count = static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        QString lf = text;
+        lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QString crlf = text;
+        crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        EXPECT_EQ(CrLfToLf(text), lf) << text.toStdString();
+        EXPECT_EQ(LfToCrLf(text), crlf) << text.toStdString();
+    }
+    // A shared copy keeps its text.
+    const QString original = QStringLiteral("a\r\nb");
+    QString copy = original;
+    EXPECT_EQ(CrLfToLf(copy), QStringLiteral("a\nb"));
+    EXPECT_EQ(copy, QStringLiteral("a\r\nb"));
+}
+
+// The decoding of references and the keeping of literal ones against plain readings byte by
+// byte and character by character, over random texts of references (whole, cut short, in
+// and outside the page, surrogate halves) and code-page bytes.
+TEST(AnsiText, ReferenceReadingsAgreeWithPlainOnes)
+{
+    const CodePage& page = AnsiCodePageTable();
+    const auto plainDecode = [&](std::string_view a) {
+        std::u16string out;
+        const auto append = [&](char32_t v) {
+            if (v > 0xFFFF) {
+                out += static_cast<char16_t>(0xD800 + ((v - 0x10000) >> 10));
+                out += static_cast<char16_t>(0xDC00 + ((v - 0x10000) & 0x3FF));
+            } else {
+                out += static_cast<char16_t>(v);
+            }
+        };
+        for (size_t pos = 0; pos < a.size();) {
+            char32_t v = 0;
+            const size_t length = ParseCharReference(a, pos, v);
+            if (length && page.EncodeChar(v) < 0) {
+                char32_t low = 0;
+                const size_t lowLength = v >= 0xD800 && v <= 0xDBFF ? ParseCharReference(a, pos + length, low) : 0;
+                if (lowLength && low >= 0xDC00 && low <= 0xDFFF) {
+                    append(v);
+                    append(low);
+                    pos += length + lowLength;
+                } else {
+                    append(v);
+                    pos += length;
+                }
+                continue;
+            }
+            out += page.DecodeByte(static_cast<unsigned char>(a[pos]));
+            ++pos;
+        }
+        return out;
+    };
+    const auto plainKeep = [&](const QString& text, std::vector<size_t>& literals) {
+        literals.clear();
+        std::string out;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i + 3 < text.size(); ++i) {
+            if (text[i] != u'&' || text[i + 1] != u'#') continue;
+            std::string ascii;
+            for (qsizetype k = i; k < text.size() && k < i + 12 && text[k].unicode() < 0x80; ++k)
+                ascii += static_cast<char>(text[k].unicode());
+            char32_t value = 0;
+            const size_t length = ParseCharReference(ascii, 0, value);
+            if (length == 0 || page.EncodeChar(value) >= 0) continue;
+            out += QStringToAnsi(text.mid(from, i - from));
+            literals.push_back(out.size());
+            out.append(ascii, 0, length);
+            i += static_cast<qsizetype>(length) - 1;
+            from = i + 1;
+        }
+        return out + QStringToAnsi(text.mid(from));
+    };
+    std::mt19937 random(8080);
+    const char* const pieces[] = {"&#1076;", "&#x434;", "&#65;", "&#55357;", "&#56832;", "&#xD83D;&#xDE00;",
+                                  "&#128512;", "&#", "&#12", "&#x;", "&", "#", ";", "a", "\xB9", "\x81", "\r\n"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int count = static_cast<int>(random() % 10);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(text);
+        const std::u16string expected = plainDecode(text);
+        EXPECT_EQ(AnsiToUtf16DecodingRefs(text), expected);
+        EXPECT_EQ(AnsiToQStringDecodingRefs(text), QString::fromStdU16String(expected));
+        const QString screen = AnsiToQString(text);
+        std::vector<size_t> literals, plainLiterals;
+        EXPECT_EQ(QStringToAnsiKeepingLiterals(screen, literals), plainKeep(screen, plainLiterals));
+        EXPECT_EQ(literals, plainLiterals);
+    }
+}

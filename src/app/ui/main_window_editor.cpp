@@ -94,8 +94,9 @@ void PasteUnicodeAsEntitiesHook(editor::TCustomMemoSource& model, editor::TStrin
     if (text.isEmpty()) return;
     // References written out on the clipboard stay text; the breaks keep their kinds.
     TPasteLines pasted = UnicodeToPasteLines(text.toStdU16String());
+    // Break kinds are known only for the program's own text.
     platform::ClipboardMarks marks;
-    platform::CurrentClipboard().MarkedText(marks);
+    if (platform::CurrentClipboard().IsOwnText()) platform::CurrentClipboard().MarkedText(marks);
     if (pasted.lines.size() != marks.breakKinds.size() + 1) marks.breakKinds.clear();
     marks.literals = std::move(pasted.literals);
     lines = std::move(pasted.lines);

@@ -22,6 +22,7 @@
 #include "documents/message_hooks.h"
 #include "foundation/ui/combo_history.h"
 #include "foundation/ui/list_editing.h"
+#include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
@@ -178,7 +179,7 @@ void TFormularzDlg::BTN_WordwrapClick() {
 void TFormularzDlg::BTN_ListaClick() {
     TFSelectDlg dialog(this);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
-    memo->textCursor().insertText(QA(SelectInsertText(dialog.Core, dialog.OptionLines)).replace("\r\n", "\n"));
+    memo->textCursor().insertText(platform::CrLfToLf(QA(SelectInsertText(dialog.Core, dialog.OptionLines))));
 }
 
 void TFormularzDlg::BTN_TextareaClick() {
@@ -192,7 +193,7 @@ void TFormularzDlg::BTN_TextareaClick() {
 void TFormularzDlg::BTN_VeryQuickTableClick() {
     TTabGridDlg dialog(this);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
-    memo->textCursor().insertText(QA(dialog.TableText).replace("\r\n", "\n"));
+    memo->textCursor().insertText(platform::CrLfToLf(QA(dialog.TableText)));
 }
 
 void TFormularzDlg::LoadTag(const TTag& tag) {

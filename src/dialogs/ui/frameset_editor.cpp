@@ -595,7 +595,7 @@ void TFRM_FramesEDT::PageChanged(int index) {
         if (leaving == BAR_FrameSettings) StoreFrameFields();
         ResizeAllowed = true;
     }
-    Layout.NoFramesText = A(MEM_NoFrames->toPlainText().replace("\n", "\r\n"));
+    Layout.NoFramesText = A(platform::LfToCrLf(MEM_NoFrames->toPlainText()));
     Layout.Title = A(EDT_Frames_TITLE->text());
     if (entering == BAR_Frames) ApplyFrameLayout();
     else LoadFrameFields();
@@ -637,7 +637,7 @@ void NewFramesetDocument(QWidget* owner) {
 
 void TFRM_FramesEDT::FinishWithMode(int mode) {
     if (GRP_Frames->currentWidget() == BAR_FrameSettings) StoreFrameFields();
-    Layout.NoFramesText = A(MEM_NoFrames->toPlainText().replace("\n", "\r\n"));
+    Layout.NoFramesText = A(platform::LfToCrLf(MEM_NoFrames->toPlainText()));
     Layout.Title = A(EDT_Frames_TITLE->text());
     PageLines = BuildFramesetPage(Layout, mode);
     accept();

@@ -34,6 +34,7 @@
 #include "editor/model/memo_source.h"
 #include "editor/model/whole_text.h"
 #include "platform/ansi_literals.h"
+#include "platform/ansi_text.h"
 #include "documents/insertion.h"
 #include "documents/message_hooks.h"
 #include "foundation/ui/dialog_buttons.h"
@@ -45,6 +46,7 @@
 #include "foundation/ui/help_topics.h"
 #include "language/lang_text.h"
 #include "platform/ansi_literals.h"
+#include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
@@ -292,7 +294,7 @@ void TKomentarzDlg::Reedycja(const AnsiString& text) {
     ReEditMode = true;
     std::vector<size_t> literals;
     const AnsiString plain = documents::UnmarkLiteralReferences(CommentReeditText(text), literals);
-    Memo->setPlainText(platform::AnsiToQStringKeepingLiterals(plain, literals).replace("\r\n", "\n"));
+    Memo->setPlainText(platform::CrLfToLf(platform::AnsiToQStringKeepingLiterals(plain, literals)));
 }
 
 void TKomentarzDlg::MarkDefault() {

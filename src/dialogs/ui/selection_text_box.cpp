@@ -4,6 +4,7 @@
 #include "editor/model/kept_lines.h"
 #include "editor/model/memo_source.h"
 #include "platform/ansi_literals.h"
+#include "platform/ansi_text.h"
 
 namespace dialogs::ui {
 
@@ -12,13 +13,13 @@ QString SelectionForTextBox(editor::TCustomMemoSource& model) {
     std::vector<size_t> literals;
     const std::string selected = editor::SelectedTextAndLiterals(model, literals);
     // A text box knows one break; the replacement gives each line its own back.
-    return platform::AnsiToQStringKeepingLiterals(selected, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return platform::CrLfToLf(platform::AnsiToQStringKeepingLiterals(selected, literals));
 }
 
 foundation::AnsiString TextBoxToAnsi(const QString& text, std::vector<size_t>& literals) {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return platform::QStringToAnsiKeepingLiterals(lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n")), literals);
+    QString lines = platform::CrLfToLf(text);
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return platform::QStringToAnsiKeepingLiterals(platform::LfToCrLf(std::move(lines)), literals);
 }
 
 } // namespace dialogs::ui

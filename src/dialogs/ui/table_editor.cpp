@@ -40,6 +40,7 @@
 #include "editor/model/memo_source.h"
 #include "foundation/ui/form_look.h"
 #include "foundation/ui/help_topics.h"
+#include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {
@@ -52,11 +53,7 @@ documents::TFileObject* ActiveDoc() {
 }
 
 // The text of a plain-text box with CR LF breaks.
-AnsiString CrLfText(const QString& text) {
-    QString out = text;
-    out.replace("\n", "\r\n");
-    return A(out);
-}
+AnsiString CrLfText(const QString& text) { return A(platform::LfToCrLf(text)); }
 
 } // namespace
 
@@ -401,9 +398,7 @@ void TTabEdDlg::SGR_TableSelectCell(int row, int col) {
     EDT_TD_Style->setText(QA(cell.Style));
     EDT_TD_Class->setEditText(QA(cell.Class));
     EDT_TD_ID->setText(QA(cell.Id));
-    QString content = QA(cell.Content);
-    content.replace("\r\n", "\n");
-    ContentEditor->setPlainText(content);
+    ContentEditor->setPlainText(platform::CrLfToLf(QA(cell.Content)));
     Updating = false;
 }
 

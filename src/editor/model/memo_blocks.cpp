@@ -474,7 +474,10 @@ void TCustomMemoSource::CopyToClipboard() {
     selectionView_.Raw = true;
     const TStrings lines = selectionView_.All();
     selectionView_.Raw = false;
+    size_t size = lines.empty() ? 0 : 2 * (lines.size() - 1);
+    for (const std::string& line : lines) size += line.size();
     std::string text;
+    text.reserve(size);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text += "\r\n";
         text += lines[i];

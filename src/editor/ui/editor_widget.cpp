@@ -415,7 +415,7 @@ QString TCustomDCMemo::SelectionForOtherPrograms() {
     const TRect r = model.GetSelectionRect();
     const std::vector<size_t> literals =
         model.SelectionType() == stStreamSel ? LiteralReferencesIn(model, {r.Left, r.Top}, selected) : std::vector<size_t>{};
-    return platform::AnsiToQStringKeepingLiterals(selected, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return platform::CrLfToLf(platform::AnsiToQStringKeepingLiterals(selected, literals));
 }
 void TCustomDCMemo::CopyToClipboard() {
     Source().CopyToClipboard();
@@ -928,8 +928,8 @@ void TCustomDCMemo::dropEvent(QDropEvent* e) {
         SetRtfBlockFlag(blockFlag);
     } else {
         // Any line break is accepted.
-        QString text = e->mimeData()->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+        QString text = platform::CrLfToLf(e->mimeData()->text());
+        text.replace(QChar('\r'), QChar('\n'));
         std::vector<size_t> literals;
         const std::string ansi = platform::QStringToAnsiKeepingLiterals(text, literals);
         TStrings lines;

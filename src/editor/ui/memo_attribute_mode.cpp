@@ -8,6 +8,7 @@
 #include "editor/model/memo_source.h"
 #include "editor/ui/editor_widget.h"
 #include "editor/view/rtf_reader.h"
+#include "platform/ansi_text.h"
 
 namespace editor {
 
@@ -118,8 +119,8 @@ void TMemoAttributeMode::ImportRtf(const QByteArray& data) {
         return;
     }
     // Not RTF: plain lines.
-    QString text = QString::fromLatin1(data);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+    QString text = platform::CrLfToLf(QString::fromLatin1(data));
+    text.replace(QChar('\r'), QChar('\n'));
     TStrings lines;
     for (const QString& line : text.split(QChar('\n'))) lines.push_back(line.toLatin1().toStdString());
     const bool blocks = source.BlockOption() == bkBlockSel || source.BlockOption() == bkBoth;

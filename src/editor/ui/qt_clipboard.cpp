@@ -16,39 +16,46 @@ QClipboard* SystemClipboard() { return qobject_cast<QGuiApplication*>(QCoreAppli
 
 std::string TQtClipboard::Text() const {
     QClipboard* cb = SystemClipboard();
+    if (!cb) return {};
+    if (IsOwnText()) return lastSet_;
     // Characters outside the code page come back as "&#" references.
-    return cb ? platform::QStringToAnsi(cb->text()) : std::string();
+    return platform::QStringToAnsi(cb->text());
 }
 
 void TQtClipboard::SetText(const std::string& text) {
     QClipboard* cb = SystemClipboard();
     if (!cb) return;
     // Other Linux programs expect LF; reading accepts any line break.
-    QString q = platform::AnsiToQStringDecodingRefs(text);
-    q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString q = platform::CrLfToLf(platform::AnsiToQStringDecodingRefs(text));
+    Remember(q, {});
     cb->setText(q);
-    lastSet_ = Text();
-    hasLast_ = true;
-    lastBreakKinds_.clear();
 }
 
 void TQtClipboard::SetMarkedText(const std::string& text, const platform::ClipboardMarks& marks) {
     QClipboard* cb = SystemClipboard();
     if (!cb) return;
-    QString q = platform::AnsiToQStringKeepingLiterals(text, marks.literals);
-    q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString q = platform::CrLfToLf(platform::AnsiToQStringKeepingLiterals(text, marks.literals));
     // Known before the clipboard tells its watchers of the change, so that they read it whole.
-    lastSet_ = platform::QStringToAnsi(q);
-    hasLast_ = true;
-    lastBreakKinds_ = marks.breakKinds;
+    Remember(q, marks.breakKinds);
     cb->setText(q);
+}
+
+void TQtClipboard::Remember(const QString& text, const std::string& breakKinds) {
+    lastSetText_ = text;
+    lastSet_ = platform::QStringToAnsiKeepingLiterals(text, lastLiterals_);
+    hasLast_ = true;
+    lastBreakKinds_ = breakKinds;
 }
 
 std::string TQtClipboard::MarkedText(platform::ClipboardMarks& marks) const {
     marks = {};
     QClipboard* cb = SystemClipboard();
     if (!cb) return {};
-    if (IsOwnText()) marks.breakKinds = lastBreakKinds_;
+    if (IsOwnText()) {
+        marks.literals = lastLiterals_;
+        marks.breakKinds = lastBreakKinds_;
+        return lastSet_;
+    }
     return platform::QStringToAnsiKeepingLiterals(cb->text(), marks.literals);
 }
 
@@ -61,9 +68,15 @@ bool TQtClipboard::HasText() const {
 void TQtClipboard::Clear() {
     if (QClipboard* cb = SystemClipboard()) cb->clear();
     hasLast_ = false;
+    lastSetText_.clear();
+    lastSet_.clear();
+    lastLiterals_.clear();
     lastBreakKinds_.clear();
 }
 
-bool TQtClipboard::IsOwnText() const { return hasLast_ && HasText() && Text() == lastSet_; }
+bool TQtClipboard::IsOwnText() const {
+    QClipboard* cb = SystemClipboard();
+    return hasLast_ && cb && HasText() && cb->text() == lastSetText_;
+}
 
 } // namespace editor

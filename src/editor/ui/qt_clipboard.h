@@ -2,7 +2,10 @@
 // installs it with platform::SetClipboard.
 #pragma once
 
+#include <QString>
+
 #include <string>
+#include <vector>
 
 #include "platform/clipboard.h"
 
@@ -22,7 +25,14 @@ public:
     std::string MarkedText(platform::ClipboardMarks& marks) const override;
 
 private:
+    void Remember(const QString& text, const std::string& breakKinds);
+
+    // What this program put there last: as set, and in the ANSI form with its marks, made
+    // once so that reading the program's own text back (a paste, the clipboard ring) does
+    // not convert a whole page again each time.
+    QString lastSetText_;
     std::string lastSet_;
+    std::vector<size_t> lastLiterals_;
     bool hasLast_ = false;
     std::string lastBreakKinds_;
 };

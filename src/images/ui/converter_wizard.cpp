@@ -646,7 +646,7 @@ void TfrmConverter::ConvertAll()
         const QString line = QA(text);
         QMetaObject::invokeMethod(this, [this, line, progress] {
             memSummary->moveCursor(QTextCursor::End);
-            memSummary->insertPlainText(QString(line).replace("\r\n", "\n"));
+            memSummary->insertPlainText(platform::CrLfToLf(QString(line)));
             memSummary->ensureCursorVisible();
             if (progress >= 0)
                 pbProgress->setValue(progress);

@@ -30,6 +30,7 @@
 #include "images/image_files.h"
 #include "images/ui/gallery_wizard_shared.h"
 #include "images/ui/wizard_widgets.h"
+#include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 
 namespace images::ui {
@@ -145,7 +146,7 @@ void TfrmGallery::BuildTablePage(QVBoxLayout* l)
         connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         dl->addRow(box);
         if (platform::RunModal(dialog) == QDialog::Accepted) {
-            QString text = metas->toPlainText().replace("\r\n", "\n").replace("\n", "\r\n");
+            QString text = platform::LfToCrLf(platform::CrLfToLf(metas->toPlainText()));
             if (!text.isEmpty() && !text.endsWith("\r\n"))
                 text += "\r\n";
             const QString upper = text.toUpper();

@@ -789,12 +789,10 @@ void RegisterSmallPanels() {
         // References written out on the clipboard are text; the breaks' kinds are known
         // while the clipboard holds what this program put there.
         platform::ClipboardMarks marks;
-        const AnsiString text = platform::QStringToAnsiKeepingLiterals(data->text(), marks.literals);
         platform::Clipboard& own = platform::CurrentClipboard();
-        if (own.IsOwnText()) {
-            platform::ClipboardMarks ownMarks;
-            if (own.MarkedText(ownMarks) == text) marks.breakKinds = ownMarks.breakKinds;
-        }
+        // The program's own text comes with its marks, converted once when it was set.
+        const AnsiString text = own.IsOwnText() ? own.MarkedText(marks)
+                                                : platform::QStringToAnsiKeepingLiterals(data->text(), marks.literals);
         if (MultiClip().AddText(text, marks) && ClipFrame()) ClipFrame()->RefreshClipsList();
     });
 }

@@ -51,9 +51,7 @@ public:
     explicit TMemoOutput(TTerminalPage& page) : page_(page) {}
     void AddEntry(const AnsiString& text) override {
         if (!page_.MEM_Terminal) return;
-        QString lines = platform::AnsiToQStringDecodingRefs(text);
-        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        AppendLines(page_.MEM_Terminal, lines);
+        AppendLines(page_.MEM_Terminal, platform::CrLfToLf(platform::AnsiToQStringDecodingRefs(text)));
     }
     void Progress() override {
         QPlainTextEdit* memo = page_.MEM_Terminal;

@@ -207,8 +207,7 @@ void TFRM_LoremIpsum::RAD_paragraphsChange() {
 
 AnsiString TFRM_LoremIpsum::Output(const char* format, bool generateWhenEmpty) {
     if (MEM_Lorem->toPlainText().isEmpty() && generateWhenEmpty) BTN_GenerateClick();
-    QString text = MEM_Lorem->toPlainText();
-    text.replace("\n", "\r\n");
+    const QString text = platform::LfToCrLf(MEM_Lorem->toPlainText());
     const AnsiString ansi = platform::QStringToAnsi(text);
     return format ? FormatLines(ansi, format) : ansi;
 }

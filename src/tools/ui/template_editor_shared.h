@@ -28,14 +28,14 @@ constexpr int kBlockTextRole = Qt::UserRole + 1;
 
 inline std::string Utf8(const AnsiString& s) { return Q(s).toStdString(); }
 
-inline AnsiString EditorText(const QPlainTextEdit* e) { return A(e->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"))); }
+inline AnsiString EditorText(const QPlainTextEdit* e) { return A(platform::LfToCrLf(e->toPlainText())); }
 inline void SetEditorText(QPlainTextEdit* e, const AnsiString& text) {
     e->setPlainText(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 // A template part: the references at `literals` are shown written out, the others as the
 // characters they name; read back, a reference written out is text.
 inline AnsiString PartText(const QPlainTextEdit* e, std::vector<size_t>& literals) {
-    return platform::QStringToAnsiKeepingLiterals(e->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")), literals);
+    return platform::QStringToAnsiKeepingLiterals(platform::LfToCrLf(e->toPlainText()), literals);
 }
 inline void SetPartText(QPlainTextEdit* e, const AnsiString& text, const std::vector<size_t>& literals) {
     e->setPlainText(platform::AnsiToQStringKeepingLiterals(text, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

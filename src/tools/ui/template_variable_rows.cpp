@@ -282,7 +282,7 @@ AnsiString TVariableInspector::RowText(int row) const {
     if (auto* spin = qobject_cast<QSpinBox*>(w)) return std::to_string(spin->value());
     if (auto* combo = qobject_cast<QComboBox*>(w)) return TemplateVariableRowsA(combo->currentText());
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        return TemplateVariableRowsA(memo->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+        return TemplateVariableRowsA(platform::LfToCrLf(memo->toPlainText()));
     if (QLineEdit* line = LineOf(w)) return TemplateVariableRowsA(line->text());
     return {};
 }
