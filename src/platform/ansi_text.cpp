@@ -199,18 +199,36 @@ QString PlainCaption(const QString& name)
     return caption;
 }
 
+namespace {
+
+// Drops each CR before an LF from `first` (the first such CR) on; gives the new length.
+template <typename Char>
+size_t DropCrBeforeLf(Char* d, size_t n, size_t first)
+{
+    size_t w = first;
+    for (size_t r = first; r < n; ++r) {
+        if (d[r] == Char('\r') && r + 1 < n && d[r + 1] == Char('\n')) continue;
+        d[w++] = d[r];
+    }
+    return w;
+}
+
+} // namespace
+
 QString CrLfToLf(QString text)
 {
     const qsizetype first = text.indexOf(QLatin1String("\r\n"));
     if (first < 0) return text;
-    QChar* d = text.data();
-    const qsizetype n = text.size();
-    qsizetype w = first;
-    for (qsizetype r = first; r < n; ++r) {
-        if (d[r] == u'\r' && r + 1 < n && d[r + 1] == u'\n') continue;
-        d[w++] = d[r];
-    }
-    text.truncate(w);
+    text.truncate(static_cast<qsizetype>(DropCrBeforeLf(reinterpret_cast<char16_t*>(text.data()),
+                                                        static_cast<size_t>(text.size()), static_cast<size_t>(first))));
+    return text;
+}
+
+std::string CrLfToLf(std::string text)
+{
+    const size_t first = text.find("\r\n");
+    if (first == std::string::npos) return text;
+    text.resize(DropCrBeforeLf(text.data(), text.size(), first));
     return text;
 }
 

@@ -48,6 +48,7 @@ QString PlainCaption(const QString& name);
 // CR LF pairs as LF (a lone CR stays), and every LF as CR LF. One pass each; QString::replace
 // moves the rest of the text for each batch of matches, seconds on a long page.
 QString CrLfToLf(QString text);
+std::string CrLfToLf(std::string text);
 QString LfToCrLf(QString text);
 
 // UTF-8 with invalid bytes kept: each byte that is not part of a well-formed sequence

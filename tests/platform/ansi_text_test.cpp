@@ -328,6 +328,7 @@ TEST(AnsiText, BreakConversionsAgreeWithPlainReplace)
         QString crlf = text;
         crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         EXPECT_EQ(CrLfToLf(text), lf) << text.toStdString();
+        EXPECT_EQ(CrLfToLf(text.toStdString()), lf.toStdString()) << text.toStdString();
         EXPECT_EQ(LfToCrLf(text), crlf) << text.toStdString();
     }
     // A shared copy keeps its text.

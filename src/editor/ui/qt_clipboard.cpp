@@ -27,7 +27,7 @@ void TQtClipboard::SetText(const std::string& text) {
     if (!cb) return;
     // Other Linux programs expect LF; reading accepts any line break.
     const QString q = platform::CrLfToLf(platform::AnsiToQStringDecodingRefs(text));
-    Remember(q, {});
+    Remember(q, text, {});
     cb->setText(q);
 }
 
@@ -36,13 +36,20 @@ void TQtClipboard::SetMarkedText(const std::string& text, const platform::Clipbo
     if (!cb) return;
     const QString q = platform::CrLfToLf(platform::AnsiToQStringKeepingLiterals(text, marks.literals));
     // Known before the clipboard tells its watchers of the change, so that they read it whole.
-    Remember(q, marks.breakKinds);
+    Remember(q, text, marks.breakKinds);
     cb->setText(q);
 }
 
-void TQtClipboard::Remember(const QString& text, const std::string& breakKinds) {
+void TQtClipboard::Remember(const QString& text, const std::string& source, const std::string& breakKinds) {
     lastSetText_ = text;
-    lastSet_ = platform::QStringToAnsiKeepingLiterals(text, lastLiterals_);
+    // Without a reference the source with LF breaks is the text read back, as ANSI -> UTF-16
+    // -> ANSI changes no byte: no second conversion of a whole page.
+    if (source.find("&#") == std::string::npos) {
+        lastSet_ = platform::CrLfToLf(source);
+        lastLiterals_.clear();
+    } else {
+        lastSet_ = platform::QStringToAnsiKeepingLiterals(text, lastLiterals_);
+    }
     hasLast_ = true;
     lastBreakKinds_ = breakKinds;
 }

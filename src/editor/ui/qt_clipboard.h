@@ -25,7 +25,7 @@ public:
     std::string MarkedText(platform::ClipboardMarks& marks) const override;
 
 private:
-    void Remember(const QString& text, const std::string& breakKinds);
+    void Remember(const QString& text, const std::string& source, const std::string& breakKinds);
 
     // What this program put there last: as set, and in the ANSI form with its marks, made
     // once so that reading the program's own text back (a paste, the clipboard ring) does
