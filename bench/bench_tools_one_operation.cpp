@@ -3,17 +3,22 @@
 //   bench_tools_one_operation page open-save|find|php MEGABYTES FILE   make a page
 //   bench_tools_one_operation open-save FILE     open FILE through the document list, save it
 //   bench_tools_one_operation find WORD FILE     find all of WORD in FILE, print the count
+//   bench_tools_one_operation find WORD FILE N   the same N times in one process: the count, then
+//                                                each search's CPU time in ms on a line of its own
 //   bench_tools_one_operation start              nothing: what starting the process costs
 // The pages are those the open+save and page-find benchmarks make (php: the PHP libraries'
 // sources repeated). Opening a large page starts a walk on a thread of its own: open-save
 // waits until the process's CPU time settles, so the walk is counted.
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "bench_real_php.h"
 #include "bench_repeated_text.h"
@@ -85,7 +90,7 @@ int OpenSave(const char* file) {
     return 0;
 }
 
-int FindAll(const char* word, const char* file) {
+size_t FindAllOnce(const char* word, const char* file) {
     tools::TExtSearcher searcher;
     searcher.Properties.Operation = tools::opFind;
     searcher.Properties.Add("Source", "Files");
@@ -96,7 +101,27 @@ int FindAll(const char* word, const char* file) {
     searcher.Properties.Add("SearchMatchCase", "Yes");
     searcher.Properties.Add("WholeWordsOnly", "No");
     searcher.Execute(false);
-    std::printf("%zu\n", searcher.Results.size());
+    return searcher.Results.size();
+}
+
+// CPU time of the whole process (all its threads), in ms.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+int FindAll(const char* word, const char* file, int times) {
+    std::vector<double> cpu;
+    size_t count = 0;
+    for (int i = 0; i < times; ++i) {
+        const double before = ProcessCpuMs();
+        count = FindAllOnce(word, file);
+        cpu.push_back(ProcessCpuMs() - before);
+    }
+    std::printf("%zu\n", count);
+    if (times > 1)
+        for (double ms : cpu) std::printf("%.3f\n", ms);
     return 0;
 }
 
@@ -115,7 +140,8 @@ int main(int argc, char** argv) {
     if (what == "open-save" && argc == 3) return OpenSave(argv[2]);
     // A find in a file needs no application object (its event loop, its paths): the one the
     // program makes at its start is not part of a search.
-    if (what == "find" && argc == 4) return FindAll(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: %s page open-save|find|php MB FILE | open-save FILE | find WORD FILE\n", argv[0]);
+    if (what == "find" && (argc == 4 || argc == 5))
+        return FindAll(argv[2], argv[3], argc == 5 ? std::max(1, std::atoi(argv[4])) : 1);
+    std::fprintf(stderr, "usage: %s page open-save|find|php MB FILE | open-save FILE | find WORD FILE [N]\n", argv[0]);
     return 2;
 }

@@ -5,7 +5,9 @@ Each round runs one whole process of ours (bench_tools_one_operation, one user-l
 operation and exit) and then the peer's command through /bin/sh -c exactly as written,
 both on one pinned core (taskset -c CORE), interleaved: ours, peer, ours, peer, ...
 A round's figure is the CPU time (user + system) of the process and all its children,
-from wait4()'s rusage. Prints min/median/max of each side and the ratio ours/peer of the
+from wait4()'s rusage. Each find is timed twice: as the first search of a new process, and as
+searches 2 to 6 of one process (ours: the median of what the program reports for those five;
+the peer: its whole process, as in every row), as a user searches again in the running program. Prints min/median/max of each side and the ratio ours/peer of the
 medians (and the range of the per-round ratios), with the machine's load before and after.
 
   bench/beside_peers.py [--core N] [--rounds N] [--program PATH] [--before PATH] [--only NAME]
@@ -135,6 +137,7 @@ def main():
                 ours = pin + [program, "find", word, page]
                 theirs = pin + ["/bin/sh", "-c", "cd %s && %s" % (shlex.quote(link), peer)]
                 rows.append((name, "`%s`" % peer, ours, theirs, "count"))
+                rows.append((name + ", searches 2-6", "`%s`" % peer, ours + ["6"], theirs, "again"))
 
         print("core %d, %d rounds, load before: %s" % (core, args.rounds, load()))
         if before:
@@ -146,28 +149,37 @@ def main():
         for name, shown, ours, theirs, check in rows:
             a, b, c = [], [], []
             older = [before if part == program else part for part in ours]
+            def again(out):
+                # The count, then each search's CPU ms: the median of searches 2 to 6, in seconds.
+                lines = out.split()
+                return lines[0], statistics.median(float(v) for v in lines[2:]) / 1000.0
+
             for _ in range(args.rounds):
                 if before:
                     t0, code0, out0 = cpu_of(older, env)
                     if code0 != 0:
                         sys.exit("%s: the older build failed (%d)" % (name, code0))
+                    if check == "again":
+                        out0, t0 = again(out0)
                     c.append(t0)
                 t, code, out = cpu_of(ours, env)
                 if code != 0:
                     sys.exit("%s: ours failed (%d)" % (name, code))
+                if check == "again":
+                    out, t = again(out)
                 a.append(t)
                 t2, code2, out2 = cpu_of(theirs, env)
                 # rg answers 1 and prints nothing when there is no match.
-                if check == "count" and code2 == 1 and not out2.strip():
+                if check in ("count", "again") and code2 == 1 and not out2.strip():
                     code2, out2 = 0, "0"
                 if code2 != 0:
                     sys.exit("%s: the peer failed (%d)" % (name, code2))
                 b.append(t2)
                 if isinstance(check, tuple) and not filecmp.cmp(check[1], check[2], shallow=False):
                     sys.exit("%s: the saved bytes differ from the peer's" % name)
-                if check == "count" and out.strip() != out2.strip():
+                if check in ("count", "again") and out.strip() != out2.strip():
                     sys.exit("%s: the match counts differ: ours %s, peer %s" % (name, out.strip(), out2.strip()))
-                if check == "count" and before and out0.strip() != out2.strip():
+                if check in ("count", "again") and before and out0.strip() != out2.strip():
                     sys.exit("%s: the match counts differ: older build %s, peer %s" % (name, out0.strip(), out2.strip()))
             ratios = sorted(x / y for x, y in zip(a, b))
             sa, sb = summary(a), summary(b)
