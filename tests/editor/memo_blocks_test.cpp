@@ -2,6 +2,7 @@
 // insertion, transforming selected lines, moving blocks and the clipboard.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <regex>
 #include <sstream>
 
@@ -164,6 +165,38 @@ TEST_F(MemoSourceBlocks, CopiedBlockPastesAsAColumnAndForeignTextAsAStream) {
     Load(model, "12@34");
     model.PasteFromClipboard();
     EXPECT_EQ(Show(model), "12a\nc\ne@34");
+}
+
+// A copy against the selection's lines as the selection view gives them, joined with CR LF:
+// stream and block selections of one to many lines over tabs, empty lines and short lines.
+TEST_F(MemoSourceBlocks, CopyGivesTheSelectionsLinesJoined) {
+    std::mt19937 random(7272);
+    const char* const pieces[] = {"ab", "\t", "x", "&#1076;", " ", "żó"};
+    for (int round = 0; round < 300; ++round) {
+        std::string page;
+        const int lines = 1 + static_cast<int>(random() % 7);
+        for (int l = 0; l < lines; ++l) {
+            if (l > 0) page += "\n";
+            const int count = static_cast<int>(random() % 5);
+            for (int i = 0; i < count; ++i) page += pieces[random() % std::size(pieces)];
+        }
+        Load(model, page);
+        const TSelectionType kind = random() % 2 ? stStreamSel : stBlockSel;
+        int fromLine = static_cast<int>(random() % static_cast<unsigned>(lines));
+        int toLine = static_cast<int>(random() % static_cast<unsigned>(lines));
+        if (fromLine > toLine) std::swap(fromLine, toLine);
+        int fromColumn = static_cast<int>(random() % 12), toColumn = static_cast<int>(random() % 12);
+        if (kind == stBlockSel && fromColumn > toColumn) std::swap(fromColumn, toColumn);
+        model.SetSelection(kind, fromColumn, fromLine, toColumn, toLine);
+        if (!model.HasSelection()) continue;
+        model.SelectionView().Raw = true;
+        const TStrings expected = model.SelectionView().All();
+        model.SelectionView().Raw = false;
+        std::string joined;
+        for (size_t i = 0; i < expected.size(); ++i) joined += (i > 0 ? "\r\n" : "") + expected[i];
+        model.CopyToClipboard();
+        EXPECT_EQ(clipboard->Text(), joined) << "round " << round << ": " << page;
+    }
 }
 
 TEST_F(MemoSourceBlocks, PastingATextEndingWithALineBreakLeavesTheCaretAtTheNextLineStart) {

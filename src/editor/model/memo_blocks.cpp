@@ -471,25 +471,43 @@ void TCustomMemoSource::CopyToClipboard() {
         if (HasOption(soForceCutCopy)) platform::CurrentClipboard().Clear();
         return;
     }
+    // The selection's lines joined with CR LF, gathered straight into one string: but for a
+    // block, the middle lines are whole stored lines (a page's copy is that many lines).
+    const TRect r = GetSelectionRect();
+    const int count = selectionView_.Count();
+    const bool stream = selKind_ != stBlockSel;  // middle lines whole, as TSelectionStrings gives them
     selectionView_.Raw = true;
-    const TStrings lines = selectionView_.All();
+    const std::string first = selectionView_.Get(0);
+    const std::string last = count > 1 ? selectionView_.Get(count - 1) : std::string();
+    size_t size = first.size() + last.size() + (count > 1 ? 2 * static_cast<size_t>(count - 1) : 0);
+    std::vector<std::string> blockLines;  // a block selection's middle lines, cut to its columns
+    for (int i = 1; i + 1 < count; ++i) {
+        if (stream) {
+            size += store_.RawRef(r.Top + i).size();
+        } else {
+            blockLines.push_back(selectionView_.Get(i));
+            size += blockLines.back().size();
+        }
+    }
     selectionView_.Raw = false;
-    size_t size = lines.empty() ? 0 : 2 * (lines.size() - 1);
-    for (const std::string& line : lines) size += line.size();
     std::string text;
     text.reserve(size);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += "\r\n";
-        text += lines[i];
+    text += first;
+    for (int i = 1; i + 1 < count; ++i) {
+        text += "\r\n";
+        text += stream ? store_.RawRef(r.Top + i) : blockLines[static_cast<size_t>(i - 1)];
+    }
+    if (count > 1) {
+        text += "\r\n";
+        text += last;
     }
     try {
         // References that are text go out as text, to come back as text; the breaks go
         // with their kinds.
-        const TRect r = GetSelectionRect();
         platform::ClipboardMarks marks;
         if (selKind_ == stStreamSel) {
             marks.literals = LiteralReferencesIn(*this, {r.Left, r.Top}, text);
-            for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            for (size_t i = 0; i + 1 < static_cast<size_t>(count); ++i) {
                 const int line = r.Top + static_cast<int>(i);
                 marks.breakKinds += static_cast<char>(line < GetLineCount() ? Item(line).BreakKind : uint8_t{lbUsual});
             }
