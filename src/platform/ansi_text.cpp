@@ -232,6 +232,14 @@ std::string CrLfToLf(std::string text)
     return text;
 }
 
+QString AnyBreakToLf(QString text)
+{
+    text = CrLfToLf(std::move(text));
+    // One character for another: Qt does it in place.
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 QString LfToCrLf(QString text)
 {
     const qsizetype feeds = text.count(QLatin1Char('\n'));

@@ -50,6 +50,8 @@ QString PlainCaption(const QString& name);
 QString CrLfToLf(QString text);
 std::string CrLfToLf(std::string text);
 QString LfToCrLf(QString text);
+// Any break (CR LF, a lone CR, LF) as LF: text from other programs or a text box.
+QString AnyBreakToLf(QString text);
 
 // UTF-8 with invalid bytes kept: each byte that is not part of a well-formed sequence
 // (encoded surrogates and overlong forms included) becomes U+DC80 + (byte - 0x80), as

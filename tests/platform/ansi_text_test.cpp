@@ -330,6 +330,9 @@ TEST(AnsiText, BreakConversionsAgreeWithPlainReplace)
         EXPECT_EQ(CrLfToLf(text), lf) << text.toStdString();
         EXPECT_EQ(CrLfToLf(text.toStdString()), lf.toStdString()) << text.toStdString();
         EXPECT_EQ(LfToCrLf(text), crlf) << text.toStdString();
+        QString any = lf;
+        any.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        EXPECT_EQ(AnyBreakToLf(text), any) << text.toStdString();
     }
     // A shared copy keeps its text.
     const QString original = QStringLiteral("a\r\nb");

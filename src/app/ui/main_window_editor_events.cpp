@@ -222,34 +222,39 @@ void TMainFormx::WireEditor(editor::TDcVorMemo& memo) {
     };
 }
 
-void TMainFormx::FollowEditFactsBeforeNextFrame() {
-    if (editFactsDue_) return;
-    editFactsDue_ = true;
-    // Cut, Copy, Undo and Redo follow a selection or an edit before the window is drawn, so
-    // their buttons change in the key's own frame, not in one more at the next idle tick.
-    // Queued: an undo notifies while its lists are still exchanged. The call runs ahead of
-    // the drawing, which Qt posts at a lower priority.
+namespace {
+
+// `work` once the event being handled is done, ahead of the next frame: a queued call, which
+// Qt delivers before the drawing it posts at a lower priority. Asked again before it runs, it
+// runs once (`due` says it is on its way).
+template <class Work>
+void OnceBeforeNextFrame(QObject* context, bool& due, Work work) {
+    if (due) return;
+    due = true;
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            editFactsDue_ = false;
-            // Inside the delivery of posted events: what is posted now would come after the
-            // drawing, so the layouts the buttons ask for are done here.
-            if (UpdateEditActions(false)) DoPendingLayouts();
+        context,
+        [&due, work] {
+            due = false;
+            work();
         },
         Qt::QueuedConnection);
 }
 
+} // namespace
+
+void TMainFormx::FollowEditFactsBeforeNextFrame() {
+    // Cut, Copy, Undo and Redo follow a selection or an edit before the window is drawn, so
+    // their buttons change in the key's own frame, not in one more at the next idle tick.
+    // Queued: an undo notifies while its lists are still exchanged.
+    OnceBeforeNextFrame(this, editFactsDue_, [this] {
+        // Inside the delivery of posted events: what is posted now would come after the
+        // drawing, so the layouts the buttons ask for are done here.
+        if (UpdateEditActions(false)) DoPendingLayouts();
+    });
+}
+
 void TMainFormx::LayOutBeforeNextFrame() {
-    if (layoutsDue_) return;
-    layoutsDue_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            layoutsDue_ = false;
-            DoPendingLayouts();
-        },
-        Qt::QueuedConnection);
+    OnceBeforeNextFrame(this, layoutsDue_, [this] { DoPendingLayouts(); });
 }
 
 void TMainFormx::DoPendingLayouts() {

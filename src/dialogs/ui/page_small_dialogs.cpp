@@ -46,7 +46,6 @@
 #include "foundation/ui/help_topics.h"
 #include "language/lang_text.h"
 #include "platform/ansi_literals.h"
-#include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 
 namespace dialogs::ui {

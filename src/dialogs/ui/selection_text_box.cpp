@@ -17,9 +17,7 @@ QString SelectionForTextBox(editor::TCustomMemoSource& model) {
 }
 
 foundation::AnsiString TextBoxToAnsi(const QString& text, std::vector<size_t>& literals) {
-    QString lines = platform::CrLfToLf(text);
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return platform::QStringToAnsiKeepingLiterals(platform::LfToCrLf(std::move(lines)), literals);
+    return platform::QStringToAnsiKeepingLiterals(platform::LfToCrLf(platform::AnyBreakToLf(text)), literals);
 }
 
 } // namespace dialogs::ui

@@ -494,8 +494,8 @@ void TTabEdDlg::ShowPreview() {
 
 void TTabEdDlg::ShowSource() {
     ReadTableFields();
-    QString text = QA(BuildTableMarkup(Table, RAD_XHTML->isChecked() ? kMarkupXhtml : kMarkupHtmlLower));
-    SourceView->setPlainText(text.replace("\r\n", "\n"));
+    SourceView->setPlainText(
+        platform::CrLfToLf(QA(BuildTableMarkup(Table, RAD_XHTML->isChecked() ? kMarkupXhtml : kMarkupHtmlLower))));
 }
 
 } // namespace dialogs::ui

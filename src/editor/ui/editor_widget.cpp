@@ -928,8 +928,7 @@ void TCustomDCMemo::dropEvent(QDropEvent* e) {
         SetRtfBlockFlag(blockFlag);
     } else {
         // Any line break is accepted.
-        QString text = platform::CrLfToLf(e->mimeData()->text());
-        text.replace(QChar('\r'), QChar('\n'));
+        const QString text = platform::AnyBreakToLf(e->mimeData()->text());
         std::vector<size_t> literals;
         const std::string ansi = platform::QStringToAnsiKeepingLiterals(text, literals);
         TStrings lines;

@@ -119,8 +119,7 @@ void TMemoAttributeMode::ImportRtf(const QByteArray& data) {
         return;
     }
     // Not RTF: plain lines.
-    QString text = platform::CrLfToLf(QString::fromLatin1(data));
-    text.replace(QChar('\r'), QChar('\n'));
+    const QString text = platform::AnyBreakToLf(QString::fromLatin1(data));
     TStrings lines;
     for (const QString& line : text.split(QChar('\n'))) lines.push_back(line.toLatin1().toStdString());
     const bool blocks = source.BlockOption() == bkBlockSel || source.BlockOption() == bkBoth;

@@ -30,7 +30,7 @@ inline std::string Utf8(const AnsiString& s) { return Q(s).toStdString(); }
 
 inline AnsiString EditorText(const QPlainTextEdit* e) { return A(platform::LfToCrLf(e->toPlainText())); }
 inline void SetEditorText(QPlainTextEdit* e, const AnsiString& text) {
-    e->setPlainText(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    e->setPlainText(platform::CrLfToLf(Q(text)));
 }
 // A template part: the references at `literals` are shown written out, the others as the
 // characters they name; read back, a reference written out is text.
@@ -38,7 +38,7 @@ inline AnsiString PartText(const QPlainTextEdit* e, std::vector<size_t>& literal
     return platform::QStringToAnsiKeepingLiterals(platform::LfToCrLf(e->toPlainText()), literals);
 }
 inline void SetPartText(QPlainTextEdit* e, const AnsiString& text, const std::vector<size_t>& literals) {
-    e->setPlainText(platform::AnsiToQStringKeepingLiterals(text, literals).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    e->setPlainText(platform::CrLfToLf(platform::AnsiToQStringKeepingLiterals(text, literals)));
 }
 
 inline QPlainTextEdit* NewCodeEditor(QWidget* parent) {

@@ -177,7 +177,7 @@ QWidget* TVariableInspector::MakeEditor(int row, uint8_t kind, const AnsiString&
     }
     case vkMultiLine: {
         auto* memo = new QPlainTextEdit;
-        memo->setPlainText(TemplateVariableRowsQ(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        memo->setPlainText(platform::CrLfToLf(TemplateVariableRowsQ(text)));
         memo->setTabChangesFocus(true);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(memo, &QPlainTextEdit::textChanged, this, [this] { Edited(); });
@@ -292,7 +292,7 @@ void TVariableInspector::SetRowText(int row, const AnsiString& text) {
     if (auto* combo = qobject_cast<QComboBox*>(w))
         combo->setEditText(TemplateVariableRowsQ(text));
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        memo->setPlainText(TemplateVariableRowsQ(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        memo->setPlainText(platform::CrLfToLf(TemplateVariableRowsQ(text)));
     else if (QLineEdit* line = LineOf(w))
         line->setText(TemplateVariableRowsQ(text));
 }
