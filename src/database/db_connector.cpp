@@ -494,9 +494,10 @@ bool TDbConnector::Connect(const Job& job) {
         if (number == ER_ACCESS_DENIED_ERROR) message = DbLoginHintText() + "\r\n" + message;
         mysql_close(m);
         Fail(message);
-        // The next command asks for the password again.
-        setting_->EnteredPassword.clear();
-        {
+        // Only a password the server refused is asked for again: a server that is down or
+        // out of reach says nothing of it.
+        if (number == ER_ACCESS_DENIED_ERROR || number == ER_ACCESS_DENIED_NO_PASSWORD_ERROR) {
+            setting_->EnteredPassword.clear();
             std::lock_guard lk(mutex_);
             if (password_ == job.password) password_.clear();
         }
@@ -628,6 +629,13 @@ Rows ReadAll(MYSQL_RES* res) {
 std::string Cell(const std::vector<std::optional<std::string>>& row, int col) {
     if (col < 0 || static_cast<size_t>(col) >= row.size() || !row[static_cast<size_t>(col)]) return {};
     return *row[static_cast<size_t>(col)];
+}
+
+// A result column taken straight from a generated column of `table` (server bytes).
+bool IsGeneratedOf(const MYSQL_FIELD& f, const std::string& table, const std::vector<std::string>& generated) {
+    if (generated.empty() || std::string_view(f.org_table, f.org_table_length) != table) return false;
+    const std::string_view column(f.org_name, f.org_name_length);
+    return std::find(generated.begin(), generated.end(), column) != generated.end();
 }
 
 } // namespace
@@ -995,6 +1003,10 @@ void TDbConnector::RunExport(const Job& job) {
     int64_t rows = 0;
     try {
         if (!job.fileName.empty() && !grid) file.emplace(job.fileName);
+        // A dump's rows leave out the columns the server computes (it refuses a value for one).
+        const std::string exportTable = ToServer(ex.TableName);
+        std::vector<std::string> generated;
+        if (ex.Format == dfSql && ex.InsertData && !exportTable.empty()) generated = GeneratedColumns({}, exportTable);
         auto flush = [&] {
             if (file) file->Write(piece);
             else whole += piece;
@@ -1005,7 +1017,10 @@ void TDbConnector::RunExport(const Job& job) {
             rows = 0;
             piece.clear();
             whole.clear();
-            for (unsigned i = 0; i < n; ++i) fields.push_back(ResultField(f[i]));
+            for (unsigned i = 0; i < n; ++i) {
+                fields.push_back(ResultField(f[i]));
+                fields.back().Generated = IsGeneratedOf(f[i], exportTable, generated);
+            }
             if (grid) {
                 gridRows = std::make_unique<TDbDataSet>();
                 gridRows->Fields = fields;
@@ -1129,6 +1144,11 @@ void TDbConnector::RunOpenQuery(const Job& job) {
         return;
     }
     if (!ds) ds = std::make_unique<TDbDataSet>();
+    if (oneTable && !ds->Fields.empty()) {
+        const std::vector<std::string> generated = GeneratedColumns(schema, table);
+        for (auto& field : ds->Fields)
+            field.Generated = std::find(generated.begin(), generated.end(), ToServer(field.OrgName)) != generated.end();
+    }
     // Rows are located by the primary key, else by a unique key of NOT NULL columns, when
     // the result holds all its columns; otherwise by every column.
     if (oneTable && !ds->Fields.empty()) {
@@ -1246,6 +1266,19 @@ AnsiString TDbConnector::QuoteValue(std::string_view text) const {
     const unsigned long n = mysql_real_escape_string(conn_->mysql, out.data(), text.data(), static_cast<unsigned long>(text.size()));
     out.resize(n);
     return "'" + out + "'";
+}
+
+std::vector<std::string> TDbConnector::GeneratedColumns(const std::string& schema, const std::string& table) {
+    std::vector<std::string> names;
+    const std::string sql = "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = " +
+                            (schema.empty() ? std::string("DATABASE()") : QuoteValue(schema)) +
+                            " AND TABLE_NAME = " + QuoteValue(table) + " AND IS_GENERATED = 'ALWAYS'";
+    MYSQL_RES* res = nullptr;
+    std::string error;
+    unsigned number = 0;
+    if (conn_->Run(sql, &res, error, number))
+        for (const auto& row : ReadAll(res).rows) names.push_back(Cell(row, 0));
+    return names;
 }
 
 void TDbConnector::RunExecute(const Job& job) {

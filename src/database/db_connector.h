@@ -148,6 +148,8 @@ private:
     bool RunCharsetStatement();
     void RunExport(const Job& job);
     TDbDataField ResultField(const ::st_mysql_field& f) const;
+    // The generated columns of a table (server bytes; an empty schema is the current database).
+    std::vector<std::string> GeneratedColumns(const std::string& schema, const std::string& table);
     bool EnsurePassword();
     void Queue(Job job);
     void Loop();

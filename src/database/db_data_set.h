@@ -32,6 +32,7 @@ struct TDbDataField {
     bool InKey = false;  // locates the record when changes are applied
     bool Required = false;
     bool Binary = false;  // bytes of no character set (BLOB, BINARY, BIT)
+    bool Generated = false;  // computed by the server: an INSERT may not give it a value
     int DisplayWidth = 20;
     int Tag = 0;  // the profile's Encoding: how the bytes become program text
 };

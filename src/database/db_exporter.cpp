@@ -278,11 +278,16 @@ void TDbExporter::WriteHead(std::string& out, const std::vector<TDbDataField>& f
     rowHead_ = UseReplace ? "REPLACE" : "INSERT";
     if (InsertIgnore && !UseReplace) rowHead_ += " IGNORE";
     rowHead_ += " INTO " + ToUtf8(QuoteSqlIdentifier(TableName));
-    if (!NoFieldNames) {
+    // Generated columns take no value: the others are then named, whatever the option says.
+    const bool anyGenerated = std::any_of(fields.begin(), fields.end(), [](const TDbDataField& f) { return f.Generated; });
+    if (!NoFieldNames || anyGenerated) {
         rowHead_ += " (";
-        for (size_t f = 0; f < fields.size(); ++f) {
-            if (f) rowHead_ += ", ";
-            rowHead_ += ToUtf8(QuoteSqlIdentifier(fields[f].Name));
+        bool first = true;
+        for (const auto& field : fields) {
+            if (field.Generated) continue;
+            if (!first) rowHead_ += ", ";
+            first = false;
+            rowHead_ += ToUtf8(QuoteSqlIdentifier(field.Name));
         }
         rowHead_ += ')';
     }
@@ -441,9 +446,12 @@ void TDbExporter::WriteRow(std::string& out, const std::vector<TDbDataField>& fi
         case dfSql: {
             if (!InsertData || fields.empty()) return;
             out += rowHead_;
+            bool first = true;
             for (size_t f = 0; f < n; ++f) {
-                if (f) out += ", ";
                 const TDbDataField& field = fields[f];
+                if (field.Generated) continue;
+                if (!first) out += ", ";
+                first = false;
                 const TDbValue& v = values[f];
                 if (!v) {
                     out += "NULL";

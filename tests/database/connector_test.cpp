@@ -5,6 +5,11 @@
 #include <chrono>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "database/db_connector.h"
 #include "database/db_exporter.h"
 #include "database/sql_file.h"
@@ -33,6 +38,19 @@ TDbField Column(std::string name, std::string type, std::string def, bool notNul
     f.NotNull = notNull;
     f.AutoIncrement = autoInc;
     return f;
+}
+
+// A port nothing listens on (bound once by the system's choice, then let go).
+int UnusedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
 }
 
 std::string Cell(const std::vector<std::vector<std::optional<std::string>>>& rows, size_t r, size_t c) {
@@ -144,6 +162,38 @@ TEST_F(DbWorker, PasswordPromptAndWrongPassword) {
     EXPECT_EQ(cancelled.ErrorText, DbNoPasswordText());
     cancelled.ListTables("");
     EXPECT_EQ(cancelled.ErrorText, DbInactiveText());
+}
+
+// A server out of reach says nothing of the password: the one typed is kept, and the next
+// command, with the server back, connects without asking again. A refused log-in still asks.
+TEST_F(DbWorker, PasswordIsKeptWhenTheServerIsOutOfReach) {
+    int asked = 0;
+    SetAskPasswordHook([&](const std::string&, const std::string&, AnsiString& password) {
+        ++asked;
+        if (asked > 1) return false;  // the person has nothing more to type
+        password = server->password;
+        return true;
+    });
+    profile.Password.clear();
+    const int port = profile.Port;
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept connection" : "a connection per command");
+        asked = 0;
+        profile.EnteredPassword.clear();
+        TDbConnector w(&profile, keep);
+        ASSERT_TRUE(Do(w, [](auto& c) { c.ListTables(""); })) << w.ErrorText;
+        EXPECT_EQ(asked, 1);
+        // Nothing listens on the port: the connect fails for want of the server.
+        profile.Port = UnusedPort();
+        TDbConnector down(&profile, keep);
+        EXPECT_FALSE(Do(down, [](auto& c) { c.ListTables(""); }));
+        EXPECT_NE(down.ErrorText, DbNoPasswordText());
+        profile.Port = port;
+        TDbConnector back(&profile, keep);
+        EXPECT_TRUE(Do(back, [](auto& c) { c.ListTables(""); })) << back.ErrorText;
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(profile.EnteredPassword, server->password);
+    }
 }
 
 TEST_F(DbWorker, TableDesignStatementsReachTheServerAsAsked) {
@@ -720,6 +770,53 @@ TEST_F(DbWorker, SqlExportWithControlBytesRestoresThroughTheClient) {
         ASSERT_EQ(server->RunClient(target, file, output), 0) << output;
         EXPECT_EQ(server->Query(all, target), expected);
         EXPECT_EQ(server->Query("CHECKSUM TABLE esc", target)[0][1], server->Query("CHECKSUM TABLE esc", dbName)[0][1]);
+    }
+}
+
+// Generated columns take no value in a dump's rows, from the streamed rows and from a
+// fetched grid alike, also where the rows go without column names: the stock client
+// restores the table, and the tables after it.
+TEST_F(DbWorker, SqlExportLeavesGeneratedColumnsToTheServer) {
+    server->Query(
+        "CREATE TABLE gcol (id INT PRIMARY KEY, a INT, b INT AS (a*2) VIRTUAL, "
+        "c VARCHAR(20) AS (CONCAT('x',a)) PERSISTENT, note TEXT) CHARACTER SET utf8mb4;"
+        "INSERT INTO gcol (id, a, note) VALUES (1, 1, 'z'), (2, NULL, NULL), (3, 5, 'it''s');"
+        "CREATE TABLE after (id INT PRIMARY KEY); INSERT INTO after VALUES (9)",
+        dbName);
+    const std::string all = "SELECT * FROM gcol ORDER BY id";
+    const auto expected = server->Query(all, dbName);
+    TDbConnector w(&profile, false);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.ReadTableStructure("", "gcol"); })) << w.ErrorText;
+    const std::string create = w.CreateTableText + ";\r\n";
+    int run = 0;
+    for (bool grid : {false, true}) {
+        for (bool names : {true, false}) {
+            SCOPED_TRACE(std::string(grid ? "grid" : "streamed") + (names ? "" : ", no column names"));
+            TDbExporter ex;
+            ex.TableName = "gcol";
+            ex.Format = dfSql;
+            ex.InsertData = true;
+            ex.NoFieldNames = !names;
+            ex.Preamble = create;
+            const std::string file = (env.Root() / ("g" + std::to_string(run) + ".sql")).string();
+            std::unique_ptr<TDbDataSet> rows;
+            if (grid) {
+                ASSERT_TRUE(Do(w, [&](auto& c) { c.OpenQuery("", all); })) << w.ErrorText;
+                rows = std::move(w.DataSet);
+                ex.DataSet = rows.get();
+                ASSERT_TRUE(ex.SaveToFile(file));
+            } else {
+                ASSERT_TRUE(Do(w, [&](auto& c) { c.ExportQuery("", all, ex, file); })) << w.ErrorText;
+            }
+            const std::string text = vorlan::test::ReadFileBytes(file) + "CREATE TABLE after (id INT PRIMARY KEY);\r\n";
+            vorlan::test::WriteFileBytes(file, text);
+            const std::string target = dbName + "_gc" + std::to_string(run++);
+            server->Query("CREATE DATABASE `" + target + "`");
+            std::string output;
+            ASSERT_EQ(server->RunStockClient(target, file, "C.UTF-8", output), 0) << output << "\n" << text;
+            EXPECT_EQ(server->Query(all, target), expected);
+            EXPECT_EQ(server->Query("SHOW TABLES LIKE 'after'", target).size(), 1u);
+        }
     }
 }
 

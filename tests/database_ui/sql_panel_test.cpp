@@ -444,6 +444,69 @@ TEST_F(SqlPanel, AnSqlExportRestoresExactlyThroughTheStockClientUnderAnyLocale) 
     }
 }
 
+// A dump of a schema with generated columns (virtual and stored), names holding a backtick,
+// a BLOB of every byte and a view restores through the stock client as the server had it, by
+// one table and by all of them into one file: a generated column takes no value in a row
+// (the server refuses one, and the client then stops with every later table missing), and a
+// view goes as a table holding its rows (a copy of what it showed, restored in any order and
+// under any user).
+TEST_F(SqlPanel, AnSqlExportOfGeneratedColumnsAndViewsRestoresThroughTheStockClient) {
+    Sql("CREATE TABLE gcol (id INT PRIMARY KEY, a INT, b INT AS (a*2) VIRTUAL, "
+        "c VARCHAR(20) AS (CONCAT('x',a)) PERSISTENT, note TEXT) CHARACTER SET utf8mb4;"
+        "INSERT INTO gcol (id, a, note) VALUES (1, 1, 'za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xF0\x9F\x98\x80'), "
+        "(2, NULL, NULL), (3, -7, 'x');"
+        "CREATE TABLE `we``ird` (`co``l` INT PRIMARY KEY, bytes BLOB) CHARACTER SET utf8mb4;"
+        "CREATE VIEW aview AS SELECT id, b, note FROM gcol WHERE id < 3;"
+        "CREATE TABLE zlast (id INT PRIMARY KEY) CHARACTER SET utf8mb4; INSERT INTO zlast VALUES (5)");
+    std::string all256;
+    for (int i = 0; i < 256; ++i) all256 += "0123456789ABCDEF"[i >> 4], all256 += "0123456789ABCDEF"[i & 15];
+    Sql("INSERT INTO `we``ird` VALUES (1, UNHEX('" + all256 + "')), (2, '')");
+    const std::vector<std::string> tables = {"aview", "gcol", "we`ird", "zlast"};
+    auto content = [&](const std::string& db, const std::string& t) {
+        std::string q = "`";
+        for (char ch : t) q += ch == '`' ? std::string("``") : std::string(1, ch);
+        q += "`";
+        const std::string rows = Dump(server->Query("SELECT * FROM " + q + " ORDER BY 1", db));
+        return t == "aview" ? rows : rows + "|" + *server->Query("SHOW CREATE TABLE " + q, db)[0][1];
+    };
+    const std::string dir = std::string(getenv("HOME")) + "/generated";
+    std::filesystem::create_directories(dir);
+    std::vector<std::pair<std::vector<std::string>, std::string>> exports = {{{"gcol"}, dir + "/gcol.sql"},
+                                                                              {tables, dir + "/all.sql"}};
+    int run = 0;
+    for (const auto& [names, file] : exports) {
+        SCOPED_TRACE(file);
+        TFRM_DbExportDlg dlg(nullptr);
+        std::vector<AnsiString> list(names.begin(), names.end());
+        ASSERT_TRUE(dlg.PrepareExport(DbServersList->GetServer(0), list, {}, names.size() == 1 ? names[0] : AnsiString()));
+        if (names.size() > 1) {
+            ASSERT_TRUE(dlg.RAD_Export_ManyTables->isChecked());
+            dlg.BTN_NextClick();
+            for (int i = 0; i < dlg.LST_ManyTables->count(); ++i) dlg.LST_ManyTables->item(i)->setCheckState(Qt::Checked);
+        } else {
+            dlg.BTN_NextClick();  // fetch and preview
+            ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_3);
+        }
+        dlg.BTN_NextClick();
+        dlg.RAD_Format_SqlInsert->setChecked(true);
+        dlg.CHK_Format_SqlInsert_CreateTable->setChecked(true);
+        dlg.CHK_SQL_InsertInto->setChecked(true);
+        dlg.BTN_NextClick();
+        ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_5);
+        dlg.RAD_Target_File->setChecked(true);
+        dlg.EDT_Target_File->setText(QString::fromStdString(file));
+        dlg.BTN_EndClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted);
+        ASSERT_TRUE(shown.empty()) << shown.front();
+        const std::string target = dbName + "_g" + std::to_string(run++);
+        server->Query("CREATE DATABASE `" + target + "` CHARACTER SET latin1");
+        std::string output;
+        EXPECT_EQ(server->RunStockClient(target, file, "C.UTF-8", output), 0) << output;
+        for (const std::string& t : names) EXPECT_EQ(content(target, t), content(dbName, t)) << t;
+        server->Query("DROP DATABASE `" + target + "`");
+    }
+}
+
 // A value holding a NUL is shown whole in the export's preview, the NUL as a visible mark;
 // the value itself keeps its NUL.
 TEST_F(SqlPanel, ThePreviewShowsAValueWithANulWhole) {
