@@ -422,6 +422,7 @@ void TVorClientDav::SetSocketError(const Request& r) {
                        c == CURLE_SEND_ERROR || c == CURLE_GOT_NOTHING || c == CURLE_PARTIAL_FILE ||
                        c == CURLE_ABORTED_BY_CALLBACK || c == CURLE_COULDNT_RESOLVE_HOST;
     SetError(r.curlError.empty() ? Txt("Brak odpowiedzi lub odpowiedź nieprawidłowa") : AnsiString(r.curlError), retry);
+    if (c == CURLE_OPERATION_TIMEDOUT) MarkTimeOut();
 }
 
 void TVorClientDav::SetTooManyRedirects(const Request& r) {

@@ -171,7 +171,9 @@ bool TFtpRunning::Fail(const AnsiString& text, bool retryable, bool local) {
 }
 
 bool TFtpRunning::FailWithClient() {
-    return Fail(client_->LastErrorText(), client_->IsRetryableError(), client_->IsLocalError());
+    Fail(client_->LastErrorText(), client_->IsRetryableError(), client_->IsLocalError());
+    timedOut_ = client_->IsTimeOutError();
+    return false;
 }
 
 void TFtpRunning::CloseClient(bool keep) {
@@ -360,6 +362,8 @@ bool TFtpRunning::EnsureClient(TFtpRunningItem& job, bool retry) {
         }
         client = std::move(ftp);
     }
+    if (auto* ftp = dynamic_cast<TVorClientFtp*>(client.get())) ftp->InactivityTimeoutMs = InactivityTimeoutMs;
+    else if (auto* sftp = dynamic_cast<TVorClientSftp*>(client.get())) sftp->InactivityTimeoutMs = InactivityTimeoutMs;
     client->Host = job.Host;
     client->Port = job.Port;
     client->Username = job.User;
@@ -688,6 +692,7 @@ void TFtpRunning::Execute() {
     int id = -1;
     bool retry = false;
     int attempts = 0;
+    int timeOuts = 0;  // attempts of the job that ended by the line's time limit
     // A job done is reported together with the fetch of the next one: one wait for the
     // main thread per job.
     int doneId = -1;
@@ -734,10 +739,11 @@ void TFtpRunning::Execute() {
                     break;
                 }
                 attempts = 0;
+                timeOuts = 0;
                 began_ = false;
             }
             const bool isRetry = attempts > 0;
-            failed_ = retryable_ = local_ = false;
+            failed_ = retryable_ = local_ = timedOut_ = false;
             errorText_.clear();
             partialWritten_ = false;
             bool stopRun = false, skipJob = false;
@@ -759,8 +765,11 @@ void TFtpRunning::Execute() {
                 job.reset();
                 continue;
             }
-            if (!ok && failed_ && retryable_ && foundation::ReadSettingBool("Main", "FTP_AutoRetryQueue", true) &&
-                attempts + 1 < MaxRetries) {
+            // A line that gave nothing useful for a whole time limit gets one more try, not
+            // MaxRetries: each try would wait that limit out again.
+            if (!ok && failed_ && timedOut_) ++timeOuts;
+            if (!ok && failed_ && retryable_ && timeOuts < 2 &&
+                foundation::ReadSettingBool("Main", "FTP_AutoRetryQueue", true) && attempts + 1 < MaxRetries) {
                 // Bounded retries with a growing wait.
                 Progress(RetryNoticeText(errorText_), 0);
                 const int wait = RetryDelayMs << attempts;

@@ -85,6 +85,8 @@ public:
     // the job fails after MaxRetries attempts.
     int RetryDelayMs = 1000;
     int MaxRetries = 5;
+    // The clients' limit for a line that moves nothing (or too little): the low-speed window.
+    int InactivityTimeoutMs = 60000;
 
     void Start();
     // Asks the run to end and breaks the running operation off (main thread).
@@ -147,6 +149,7 @@ private:
     std::set<AnsiString> declinedKeys_;  // keys whose passphrase prompt was cancelled in this run
     int answerForAll_ = 0;
     bool failed_ = false, retryable_ = false, local_ = false;
+    bool timedOut_ = false;  // the failure was the line's time limit
     AnsiString errorText_;
     bool began_ = false;  // the last transfer moved bytes (a retry may resume only then)
     std::atomic<bool> partialWritten_{false};

@@ -266,6 +266,8 @@ void TransferProgress::Reset(std::int64_t expected, std::int64_t offset) {
     lastShown_ = 0;
 }
 
+bool IsTimeOutText(const AnsiString& text) { return text == foundation::SocketErrorText(10060); }
+
 void TransferProgress::Add(std::int64_t bytes, const std::function<void(const AnsiString&, int)>& report) {
     if (bytes <= 0 || expected_ == -1) return;
     const std::int64_t now = TickMs();

@@ -84,6 +84,9 @@ AnsiString LocalErrorText(const AnsiString& what, int error, const AnsiString& l
 // write the disk cannot take whole ends with ENOSPC).
 int WriteAllLocal(int fd, const char* data, size_t size);
 
+// The text a client fails with when the line's time limit ran out.
+bool IsTimeOutText(const AnsiString& text);
+
 class TVorClient {
 public:
     explicit TVorClient(ClientOwner& owner) : owner_(owner) {}
@@ -103,6 +106,9 @@ public:
     // The last failure happened on this computer (a local file that could not be read or
     // written), not on the server or the line: never retried, reported as local.
     bool IsLocalError() const { return local_; }
+    // The last failure was the line's time limit: it moved nothing, or too little, for a
+    // whole inactivity window.
+    bool IsTimeOutError() const { return timedOut_; }
     bool GetLastErrorText(AnsiString& text) const {
         text = errorText_;
         return true;
@@ -153,6 +159,7 @@ protected:
         errorText_ = text;
         retryable_ = retryable;
         local_ = false;
+        timedOut_ = IsTimeOutText(text);
     }
     // A local failure: what failed, why (from the errno) and which local file.
     void SetLocalError(const AnsiString& what, int error, const AnsiString& localPath) {
@@ -160,6 +167,8 @@ protected:
         local_ = true;
     }
     void ClearError() { SetError({}, false); }
+    // The last failure, whatever its text, was the line's time limit.
+    void MarkTimeOut() { timedOut_ = true; }
     void Status(const AnsiString& text) const {
         if (OnStatusText) OnStatusText(text);
     }
@@ -185,6 +194,7 @@ private:
     AnsiString errorText_;
     bool retryable_ = false;
     bool local_ = false;
+    bool timedOut_ = false;
     int downloadFd_ = -1;     // the safe download's temporary file while it runs
     AnsiString downloadFor_;  // that download's target
 };

@@ -111,7 +111,15 @@ std::vector<std::string> FakeFtp::Retrieved() {
 }
 
 void FakeFtp::Serve(int fd) {
-    SendAll(fd, "220 fake\r\n");
+    ++connections_;
+    if (const int greeting = greetingTrickleMs; greeting > 0) {
+        for (char c : std::string("220 fake\r\n")) {
+            if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(greeting));
+        }
+    } else {
+        SendAll(fd, "220 fake\r\n");
+    }
     std::string buffer, line;
     int passive = -1;
     // Sends `text` over the passive data connection the client opens.

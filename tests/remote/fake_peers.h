@@ -45,12 +45,16 @@ public:
     std::map<std::string, std::string> files;
     // When above 0, data goes out one byte every this many milliseconds.
     std::atomic<int> trickleMs{0};
+    // When above 0, so does the greeting of each connection.
+    std::atomic<int> greetingTrickleMs{0};
     std::vector<std::string> Retrieved();
+    int Connections() const { return connections_; }
 
 private:
     void Serve(int fd);
     std::mutex mutex_;
     std::vector<std::string> retrieved_;
+    std::atomic<int> connections_{0};
     LoopbackServer server_;
 };
 

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include "remote/job_runner.h"
 #include "remote/server_definitions.h"
 #include "remote/remote_text.h"
+#include "fake_peers.h"
 
 using namespace remote;
 namespace fs = std::filesystem;
@@ -257,5 +259,84 @@ TEST_F(JobRunnerLocal, AnUnencryptedJobNeverBorrowsThePasswordOfAServerOfAnother
     Run(supplier);
     SetRunnerServerList(nullptr);
     EXPECT_NE(catcher.Password(), "haslo-sftp");
+    EXPECT_TRUE(supplier.done.empty());
+}
+
+namespace {
+
+// Runs the queue until it ends by itself or `stopWhen` says to stop it; false when it did not
+// end within `bound`.
+bool RunQueue(TFtpRunning& runner, const std::function<bool()>& stopWhen, std::chrono::seconds bound) {
+    runner.Start();
+    bool stopped = false;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!runner.Finished() && std::chrono::steady_clock::now() < deadline) {
+        if (!stopped && stopWhen && stopWhen()) {
+            runner.Stop();
+            stopped = true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return runner.Finished();
+}
+
+TFtpRunningItem TrickleDownload(const remote_test::FakeFtp& server, const fs::path& local) {
+    TFtpRunningItem job;
+    job.Kind = TransferJobKind::Download;
+    job.LocalPath = local.string();
+    job.RemotePath = "/t.bin";
+    job.Host = "127.0.0.1";
+    job.Port = server.Port();
+    job.User = "anonymous";
+    job.Password = "x";
+    return job;
+}
+
+} // namespace
+
+// A server whose line trickles, a byte now and then (never silent, never useful): the queue's
+// Stop ends the item at once, whether it waits in the greeting or in the data, and however
+// long the line's own limits would hold it.
+TEST_F(JobRunnerLocal, StopEndsATricklingItemAtOnce) {
+    for (bool greeting : {true, false}) {
+        SCOPED_TRACE(greeting ? "greeting" : "data");
+        remote_test::FakeFtp server;
+        server.files = {{"/t.bin", std::string(4000, 'x')}};
+        (greeting ? server.greetingTrickleMs : server.trickleMs) = 700;
+        ListSupplier supplier;
+        supplier.sync = false;
+        supplier.jobs = {TrickleDownload(server, env.Home() / "t.bin")};
+        TFtpRunning runner(supplier, "Kolejka", "test");
+        runner.InactivityTimeoutMs = 10 * 60 * 1000;
+        const auto begun = std::chrono::steady_clock::now();
+        const bool ended = RunQueue(
+            runner,
+            [&] {
+                const bool waiting = greeting ? server.Connections() > 0 : !server.Retrieved().empty();
+                return waiting && std::chrono::steady_clock::now() - begun > std::chrono::seconds(2);
+            },
+            std::chrono::seconds(60));
+        ASSERT_TRUE(ended) << "the item went on after Stop";
+        EXPECT_TRUE(supplier.done.empty());
+        EXPECT_EQ(supplier.skipped, std::vector<int>{0});
+    }
+}
+
+// A line that gives nothing useful within the time limit is not tried MaxRetries times over:
+// one more try, then the item fails with the time-out.
+TEST_F(JobRunnerLocal, ALineThatGivesNothingUsefulIsNotRetriedOverAndOver) {
+    remote_test::FakeFtp server;
+    server.files = {{"/t.bin", std::string(4000, 'x')}};
+    server.trickleMs = 3000;  // below the low-speed limit of four bytes in four seconds
+    ListSupplier supplier;
+    supplier.sync = false;
+    supplier.jobs = {TrickleDownload(server, env.Home() / "t.bin")};
+    TFtpRunning runner(supplier, "Kolejka", "test");
+    runner.InactivityTimeoutMs = 4000;
+    runner.RetryDelayMs = 10;
+    ASSERT_TRUE(RunQueue(runner, {}, std::chrono::seconds(120)));
+    ASSERT_EQ(supplier.failed.size(), 1u);
+    EXPECT_LE(server.Retrieved().size(), 2u);
     EXPECT_TRUE(supplier.done.empty());
 }
