@@ -90,6 +90,32 @@ protected:
         ASSERT_TRUE(frame->GridModel->setData(frame->GridModel->index(row, column), text, Qt::EditRole));
     }
     Rows Sql(const std::string& sql) { return server->Query(sql, dbName); }
+    // Exports the tables as SQL with their CREATE statements into `file` through the export
+    // dialog, as the user does: one table with its preview, several as a ticked list.
+    void ExportSqlWithCreate(const std::vector<std::string>& names, const std::string& file) {
+        TFRM_DbExportDlg dlg(nullptr);
+        std::vector<AnsiString> list(names.begin(), names.end());
+        ASSERT_TRUE(dlg.PrepareExport(DbServersList->GetServer(0), list, {}, names.size() == 1 ? names[0] : AnsiString()));
+        if (names.size() > 1) {
+            ASSERT_TRUE(dlg.RAD_Export_ManyTables->isChecked());
+            dlg.BTN_NextClick();
+            for (int i = 0; i < dlg.LST_ManyTables->count(); ++i) dlg.LST_ManyTables->item(i)->setCheckState(Qt::Checked);
+        } else {
+            dlg.BTN_NextClick();  // fetch and preview
+            ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_3);
+        }
+        dlg.BTN_NextClick();
+        dlg.RAD_Format_SqlInsert->setChecked(true);
+        dlg.CHK_Format_SqlInsert_CreateTable->setChecked(true);
+        dlg.CHK_SQL_InsertInto->setChecked(true);
+        dlg.BTN_NextClick();
+        ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_5);
+        dlg.RAD_Target_File->setChecked(true);
+        dlg.EDT_Target_File->setText(QString::fromStdString(file));
+        dlg.BTN_EndClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted);
+        ASSERT_TRUE(shown.empty()) << shown.front();
+    }
 
     vorlan::test::ScriptedBoxes boxes;
     std::vector<std::string>& shown = boxes.shown;
@@ -409,28 +435,8 @@ TEST_F(SqlPanel, AnSqlExportRestoresExactlyThroughTheStockClientUnderAnyLocale) 
         exports.push_back({{"u", "l", "w"}, dir + "/all" + std::to_string(e.encoding) + ".sql"});
         for (const auto& [names, file] : exports) {
             SCOPED_TRACE(std::string(e.name) + ": " + file);
-            TFRM_DbExportDlg dlg(nullptr);
-            std::vector<AnsiString> list(names.begin(), names.end());
-            ASSERT_TRUE(dlg.PrepareExport(DbServersList->GetServer(0), list, {}, names.size() == 1 ? names[0] : AnsiString()));
-            if (names.size() > 1) {
-                ASSERT_TRUE(dlg.RAD_Export_ManyTables->isChecked());
-                dlg.BTN_NextClick();
-                for (int i = 0; i < dlg.LST_ManyTables->count(); ++i) dlg.LST_ManyTables->item(i)->setCheckState(Qt::Checked);
-            } else {
-                dlg.BTN_NextClick();  // fetch and preview
-                ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_3);
-            }
-            dlg.BTN_NextClick();
-            dlg.RAD_Format_SqlInsert->setChecked(true);
-            dlg.CHK_Format_SqlInsert_CreateTable->setChecked(true);
-            dlg.CHK_SQL_InsertInto->setChecked(true);
-            dlg.BTN_NextClick();
-            ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_5);
-            dlg.RAD_Target_File->setChecked(true);
-            dlg.EDT_Target_File->setText(QString::fromStdString(file));
-            dlg.BTN_EndClick();
-            ASSERT_EQ(dlg.result(), QDialog::Accepted);
-            ASSERT_TRUE(shown.empty()) << shown.front();
+            ExportSqlWithCreate(names, file);
+            if (HasFatalFailure()) return;
             for (const char* lang : {"C.UTF-8", "C"}) {
                 SCOPED_TRACE(lang);
                 const std::string target = dbName + "_r" + std::to_string(run++);
@@ -476,28 +482,8 @@ TEST_F(SqlPanel, AnSqlExportOfGeneratedColumnsAndViewsRestoresThroughTheStockCli
     int run = 0;
     for (const auto& [names, file] : exports) {
         SCOPED_TRACE(file);
-        TFRM_DbExportDlg dlg(nullptr);
-        std::vector<AnsiString> list(names.begin(), names.end());
-        ASSERT_TRUE(dlg.PrepareExport(DbServersList->GetServer(0), list, {}, names.size() == 1 ? names[0] : AnsiString()));
-        if (names.size() > 1) {
-            ASSERT_TRUE(dlg.RAD_Export_ManyTables->isChecked());
-            dlg.BTN_NextClick();
-            for (int i = 0; i < dlg.LST_ManyTables->count(); ++i) dlg.LST_ManyTables->item(i)->setCheckState(Qt::Checked);
-        } else {
-            dlg.BTN_NextClick();  // fetch and preview
-            ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_3);
-        }
-        dlg.BTN_NextClick();
-        dlg.RAD_Format_SqlInsert->setChecked(true);
-        dlg.CHK_Format_SqlInsert_CreateTable->setChecked(true);
-        dlg.CHK_SQL_InsertInto->setChecked(true);
-        dlg.BTN_NextClick();
-        ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_5);
-        dlg.RAD_Target_File->setChecked(true);
-        dlg.EDT_Target_File->setText(QString::fromStdString(file));
-        dlg.BTN_EndClick();
-        ASSERT_EQ(dlg.result(), QDialog::Accepted);
-        ASSERT_TRUE(shown.empty()) << shown.front();
+        ExportSqlWithCreate(names, file);
+        if (HasFatalFailure()) return;
         const std::string target = dbName + "_g" + std::to_string(run++);
         server->Query("CREATE DATABASE `" + target + "` CHARACTER SET latin1");
         std::string output;
