@@ -20,7 +20,7 @@ namespace {
 class FileKeptOnSaveTest : public DocumentsTest {};
 
 // Runs a program with an argument list; its exit code.
-int Run(std::vector<std::string> args)
+int RunProgram(std::vector<std::string> args)
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -36,7 +36,7 @@ int Run(std::vector<std::string> args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::optional<std::string> Attribute(const fs::path& path, const char* name)
+std::optional<std::string> ExtendedAttribute(const fs::path& path, const char* name)
 {
     char value[4096];
     const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
@@ -45,16 +45,16 @@ std::optional<std::string> Attribute(const fs::path& path, const char* name)
     return std::string(value, static_cast<size_t>(n));
 }
 
-struct StatOf {
+struct FileStat {
     struct stat st {};
-    explicit StatOf(const fs::path& path) { EXPECT_EQ(::stat(path.c_str(), &st), 0) << path; }
+    explicit FileStat(const fs::path& path) { EXPECT_EQ(::stat(path.c_str(), &st), 0) << path; }
 };
 
-constexpr const char* kAcl = "system.posix_acl_access";
+constexpr const char* kAclAttribute = "system.posix_acl_access";
 
 // Opens the page, changes its text and saves it through the document list; in a child
 // process running as `uid` when given (the tests run as root).
-bool SaveChanged(const AnsiString& path, std::optional<uid_t> uid)
+bool SaveChangedPage(const AnsiString& path, std::optional<uid_t> uid)
 {
     TFileObjects list;
     if (!list.OpenDocument(path, true))
@@ -75,7 +75,7 @@ bool SaveChanged(const AnsiString& path, std::optional<uid_t> uid)
 
 TEST_F(FileKeptOnSaveTest, ASavedPageKeepsItsNamesRightsAclAndAttributes)
 {
-    ASSERT_EQ(Run({"setfacl", "--version"}), 0) << "setfacl (package acl) is needed";
+    ASSERT_EQ(RunProgram({"setfacl", "--version"}), 0) << "setfacl (package acl) is needed";
     const struct Case {
         const char* what;
         std::function<void(const fs::path&)> prepare;
@@ -85,7 +85,7 @@ TEST_F(FileKeptOnSaveTest, ASavedPageKeepsItsNamesRightsAclAndAttributes)
         {"an ACL entry for another user, the group read-only",
          [&](const fs::path& page) {
              ::chmod(page.c_str(), 0640);
-             ASSERT_EQ(Run({"setfacl", "-m", "u:nobody:rw-", page.string()}), 0);
+             ASSERT_EQ(RunProgram({"setfacl", "-m", "u:nobody:rw-", page.string()}), 0);
          }},
         {"an extended attribute",
          [&](const fs::path& page) {
@@ -105,20 +105,20 @@ TEST_F(FileKeptOnSaveTest, ASavedPageKeepsItsNamesRightsAclAndAttributes)
         Write("page.html", "<p>old text</p>");
         ::chmod(page.c_str(), 0644);
         c.prepare(page);
-        const StatOf before(page);
-        const std::optional<std::string> acl = Attribute(page, kAcl), comment = Attribute(page, "user.comment");
+        const FileStat before(page);
+        const std::optional<std::string> acl = ExtendedAttribute(page, kAclAttribute), comment = ExtendedAttribute(page, "user.comment");
         std::vector<std::string> names = FolderNames();
 
-        ASSERT_TRUE(SaveChanged(Path("page.html"), std::nullopt)) << (messages.empty() ? "" : messages.back());
+        ASSERT_TRUE(SaveChangedPage(Path("page.html"), std::nullopt)) << (messages.empty() ? "" : messages.back());
 
-        const StatOf after(page);
+        const FileStat after(page);
         EXPECT_EQ(Read("page.html"), "<p>new text</p>");
         EXPECT_EQ(after.st.st_mode, before.st.st_mode);
         EXPECT_EQ(after.st.st_uid, before.st.st_uid);
         EXPECT_EQ(after.st.st_gid, before.st.st_gid);
         EXPECT_EQ(after.st.st_nlink, before.st.st_nlink);
-        EXPECT_EQ(Attribute(page, kAcl), acl);
-        EXPECT_EQ(Attribute(page, "user.comment"), comment);
+        EXPECT_EQ(ExtendedAttribute(page, kAclAttribute), acl);
+        EXPECT_EQ(ExtendedAttribute(page, "user.comment"), comment);
         EXPECT_EQ(FolderNames(), names);
         if (before.st.st_nlink > 1) {
             EXPECT_EQ(after.st.st_ino, before.st.st_ino);
@@ -157,11 +157,11 @@ TEST_F(FileKeptOnSaveTest, APageOfAnotherUserOrInAFolderNotWritableIsWrittenInPl
         ::chmod(page.c_str(), c.pageMode);
         ASSERT_EQ(::chown(dir.c_str(), c.folderOwner, c.folderOwner), 0);
         ::chmod(dir.c_str(), c.folderMode);
-        const StatOf before(page);
+        const FileStat before(page);
 
-        EXPECT_TRUE(SaveChanged(Path("page.html"), kSaver));
+        EXPECT_TRUE(SaveChangedPage(Path("page.html"), kSaver));
 
-        const StatOf after(page);
+        const FileStat after(page);
         EXPECT_EQ(Read("page.html"), "<p>new text</p>");
         EXPECT_EQ(after.st.st_ino, before.st.st_ino);
         EXPECT_EQ(after.st.st_uid, c.pageOwner);
