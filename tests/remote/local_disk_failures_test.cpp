@@ -80,7 +80,8 @@ public:
     std::vector<TFtpRunningItem> jobs;
     std::vector<int> done;
     std::vector<std::pair<AnsiString, AnsiString>> failed;  // message, description
-    bool IsSynchronization() override { return false; }
+    bool synchronization = false;  // the queue of a synchronisation (safe transfers by default)
+    bool IsSynchronization() override { return synchronization; }
     bool GetNextItem(std::unique_ptr<TFtpRunningItem>& job, int& id) override {
         if (next_ >= jobs.size()) return false;
         id = static_cast<int>(next_);
@@ -764,7 +765,8 @@ TEST_F(LocalDisk, ADownloadReplacesAReadOnlyFileOfTheUsersAndKeepsItsRights) {
 
 // Someone who may write to a shared folder moves the download's folder away and puts a link
 // to a folder of the user's in its place while the download runs: the download fails and says
-// so, nothing lands in the user's folder nor is left in the moved one, whether alone or queued.
+// so, nothing lands in the user's folder nor is left in the moved one: alone, queued, or as a
+// synchronisation's step.
 TEST_F(LocalDisk, AFolderSwappedForALinkDuringADownloadGetsNothing) {
     const fs::path shared = env.Home() / "shared", site = shared / "site", moved = shared / "site.moved";
     const fs::path mine = env.Home() / "mine";
@@ -781,10 +783,10 @@ TEST_F(LocalDisk, AFolderSwappedForALinkDuringADownloadGetsNothing) {
     for (const bool unnamed : {true, false}) {
         foundation::SetUnnamedTempFilesAllowed(unnamed);
         for (const char* step : {"created", "synced", "linked"}) {
-            for (const bool queued : {false, true}) {
+            for (const char* how : {"alone", "queued", "synchronised"}) {
+                const bool queued = std::string_view(how) != "alone";
                 for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
-                    SCOPED_TRACE(std::string(Name(p)) + (unnamed ? ", unnamed, " : ", named, ") + step +
-                                 (queued ? ", queued" : ""));
+                    SCOPED_TRACE(std::string(Name(p)) + (unnamed ? ", unnamed, " : ", named, ") + step + ", " + how);
                     std::error_code ec;
                     fs::remove_all(shared, ec);
                     fs::remove_all(mine, ec);
@@ -802,6 +804,7 @@ TEST_F(LocalDisk, AFolderSwappedForALinkDuringADownloadGetsNothing) {
                     });
                     if (queued) {
                         RecordingSupplier supplier;
+                        supplier.synchronization = std::string_view(how) == "synchronised";
                         supplier.jobs = {Job(p, "medium.bin", site / "page.bin")};
                         Run(supplier);
                         ASSERT_EQ(supplier.failed.size(), 1u);
