@@ -163,8 +163,8 @@ private:
 // its old content or the whole new one. A new target gets newFileMode (less the umask)
 // when given, else 0666 less the umask; an existing one keeps its permissions. Write raises
 // FileWriteError for its own file; Commit answers the paths it could not replace (those keep
-// what they held). Destroyed without Commit, no target changes. Each pending file holds a
-// descriptor: commit every few dozen files.
+// what they held). Destroyed without Commit, no target changes. Each pending file holds two
+// descriptors (the file and its folder): commit every few dozen files.
 class BatchedFileWriter {
 public:
     BatchedFileWriter();
