@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -27,6 +28,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/locations.h"
+#include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -124,13 +126,125 @@ void Step(std::string_view step, const std::string& temp) {
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 void StopTracking(const std::string& key);
+int CreateTempAt(int dirFd, const fs::path& folder, const std::string& targetName, mode_t mode,
+                 std::string& madeName, std::string& key);
+
+// A descriptor closed with its owner.
+struct OwnedFd {
+    int fd = -1;
+    OwnedFd() = default;
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    ~OwnedFd() { Reset(); }
+    void Reset() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+// Copies `size` bytes from the start of `from` to the start of `to`; 0 or the errno.
+int CopyBytesAt(int from, int to, off_t size) {
+    std::vector<char> buffer(std::min<off_t>(std::max<off_t>(size, 1), kWriteChunk));
+    for (off_t at = 0; at < size;) {
+        const ssize_t got = ::pread(from, buffer.data(), std::min<off_t>(size - at, buffer.size()), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno;
+        if (got == 0) return EIO;  // shorter than it was a moment ago
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n = ::pwrite(to, buffer.data() + put, got - put, at + put);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return n < 0 ? errno : ENOSPC;
+            put += n;
+        }
+        at += got;
+    }
+    return 0;
+}
+
+// A file of the private temporary folder for bytes on their way: unnamed where the file
+// system allows, else removed from the folder at once. -1 with errno set.
+int OpenPrivateScratchFile(const std::string& hint, std::string* keptName) {
+    fs::path folder;
+    try {
+        folder = platform::PrivateTempFolder();
+    } catch (const std::exception&) {
+        errno = EACCES;
+        return -1;
+    }
+#ifdef O_TMPFILE
+    if (!keptName) {
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+    }
+#endif
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path path = folder / (hint + "." + RandomHex(8) + (keptName ? ".old" : ".new"));
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        if (keptName) *keptName = path.string();
+        else ::unlink(path.c_str());
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives `to` the extended attributes of the file at `from` (ACLs included) and takes away
+// those the old file lacks (a default ACL of the folder). False when one cannot be kept.
+bool CopyExtendedAttributes(const std::string& from, int to) {
+    const auto names = [](ssize_t (*list)(const char*, char*, size_t), const char* path, int fd) {
+        std::vector<std::string> found;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const ssize_t size = path ? list(path, nullptr, 0) : ::flistxattr(fd, nullptr, 0);
+            if (size < 0 && errno != ENOTSUP) return std::optional<std::vector<std::string>>();
+            if (size <= 0) return std::optional(found);
+            std::vector<char> buffer(static_cast<std::size_t>(size));
+            const ssize_t got = path ? list(path, buffer.data(), buffer.size()) : ::flistxattr(fd, buffer.data(), buffer.size());
+            if (got < 0 && errno == ERANGE) continue;
+            if (got < 0) return std::optional<std::vector<std::string>>();
+            for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+                found.emplace_back(buffer.data() + at);
+                at += found.back().size() + 1;
+            }
+            return std::optional(found);
+        }
+        return std::optional<std::vector<std::string>>();
+    };
+    const auto old = names(::llistxattr, from.c_str(), -1);
+    const auto now = names(nullptr, nullptr, to);
+    if (!old || !now) return false;
+    for (const std::string& name : *now)
+        if (std::find(old->begin(), old->end(), name) == old->end() && ::fremovexattr(to, name.c_str()) != 0)
+            return false;
+    for (const std::string& name : *old) {
+        std::vector<char> value;
+        ssize_t got = -1;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const ssize_t size = ::lgetxattr(from.c_str(), name.c_str(), nullptr, 0);
+            if (size < 0) return false;
+            value.resize(static_cast<std::size_t>(size));
+            got = ::lgetxattr(from.c_str(), name.c_str(), value.data(), value.size());
+            if (got >= 0 || errno != ERANGE) break;
+        }
+        if (got < 0 || ::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(got), 0) != 0) return false;
+    }
+    return true;
+}
 
 // A file written beside its target and renamed over it once complete, so the target is
-// always either the old content or the new one. Everything is done through the one
-// descriptor; the temporary name is used only by the rename, and the target is checked to be
-// this very file afterwards (someone who can write to the folder may have put a link at the
-// temporary name). Invariant: fd_ >= 0 until Commit or the destructor; the temporary file is
-// removed unless Commit renamed it.
+// always either the old content or the new one. The target's folder is opened once and every
+// step (make, link, rename, remove) is taken relative to it: a folder moved away or swapped
+// for a link meanwhile gets nothing of ours elsewhere, and is refused before anything is put
+// in place. The temporary file is reached through its one descriptor; its name is used only by
+// the rename, and the target is checked to be this very file afterwards (someone who can write
+// to the folder may have put a link at the temporary name).
+// Where a new file cannot be what the old one was (more than one name, an owner or an
+// attribute we may not set, a folder we may not write), the bytes are gathered in a private
+// file and written over the old one in place at Commit, its old bytes kept in a copy until
+// the new ones are on the disk.
+// Invariant: fd_ >= 0 until Commit or the destructor; the temporary file is removed unless
+// Commit renamed it.
 class AtomicFile {
 public:
     struct Options {
@@ -143,28 +257,27 @@ public:
     AtomicFile(const std::string& nativeTarget, const Options& options) : neverReplace_(options.neverReplace) {
         // A new file goes where it is asked: a link standing there is something standing there.
         target_ = neverReplace_ ? nativeTarget : ResolveWriteTarget(nativeTarget);
-        struct stat st;
-        const bool exists = (neverReplace_ ? lstat(target_.c_str(), &st) : stat(target_.c_str(), &st)) == 0;
+        const fs::path t(target_);
+        name_ = t.filename().string();
+        if (name_.empty() || name_ == "." || name_ == "..") ThrowErrno(EISDIR);
+        dir_ = t.parent_path();
+        dirFd_.fd = ::open(FolderForOpen().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd_.fd < 0 || ::fstat(dirFd_.fd, &dirStat_) != 0) ThrowErrno(errno);
+        struct stat st {};
+        const bool exists = ::fstatat(dirFd_.fd, name_.c_str(), &st, neverReplace_ ? AT_SYMLINK_NOFOLLOW : 0) == 0;
         if (exists && neverReplace_) ThrowErrno(EEXIST);
         existed_ = exists;
         if (exists) {
             if (S_ISDIR(st.st_mode)) ThrowErrno(EISDIR);
             // A read-only file stays read-only: renaming over it would bypass the flag. A
             // replacement the user asked for may bypass it on his own files only.
-            const bool writable = faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) == 0;
+            const bool writable = ::faccessat(dirFd_.fd, name_.c_str(), W_OK, AT_EACCESS) == 0;
             if (options.replaceReadOnly ? !writable && st.st_uid != geteuid()
                                         : !(st.st_mode & S_IWUSR) || !writable)
                 ThrowErrno(EACCES);
         } else if (errno != ENOENT) {
             ThrowErrno(errno);
         }
-        fs::path t(target_);
-        std::string name = t.filename().string();
-        if (name.empty()) ThrowErrno(EISDIR);
-        // Keep the temporary name within NAME_MAX however long the target's name is.
-        if (name.size() > 200) name.resize(200);
-        dir_ = t.parent_path();
-        name_ = std::move(name);
         RemoveStaleTempFilesOnce(dir_.empty() ? fs::path(".") : dir_);
         // As private as the file it replaces from the first byte; a new file gets its own
         // rights once complete.
@@ -172,47 +285,64 @@ public:
         finalMode_ = exists ? during
                             : options.newFileMode ? (*options.newFileMode & ~CurrentUmask() & 07777) : NewFileRights();
         changeMode_ = finalMode_ != during;
+        // A second name would keep the old bytes; a folder we may not write takes no new file.
+        if (exists && S_ISREG(st.st_mode) &&
+            (st.st_nlink > 1 || ::faccessat(dirFd_.fd, ".", W_OK | X_OK, AT_EACCESS) != 0)) {
+            OpenInPlace(st);
+            return;
+        }
 #ifdef O_TMPFILE
         // Unnamed until complete: a write killed half-way leaves nothing in the folder.
         // Naming it later needs /proc (linkat through /proc/self/fd).
-        if (ProcFds() && gUnnamedAllowed.load())
-            fd_ = ::open(dir_.empty() ? "." : dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (ProcFds() && gUnnamedAllowed.load()) fd_ = ::openat(dirFd_.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         unnamed_ = fd_ >= 0;
 #endif
         int err = 0, recordErr = 0;
         if (unnamed_) {
             // Recorded under the name it will carry between its link and the rename when it
             // gets that name; when the record is a condition, now already.
-            planned_ = NewTempPath();
+            planned_ = NewTempName();
             if (options.requireRecord) {
-                recordKey_ = RecordOwnTempFile(fd_, planned_);
+                recordKey_ = RecordOwnTempFile(fd_, dir_ / planned_);
                 if (recordKey_.empty()) recordErr = errno != 0 ? errno : EIO;
                 // Nothing to bring up to date while it has no name: it cannot be left behind.
                 else StopTracking(recordKey_);
             }
-            if (::fchmod(fd_, during) != 0) err = errno;
         } else {
             // Named for the whole write: recorded, so that only the program's own is ever
             // cleared.
-            fs::path made;
-            fd_ = CreateOwnTempFile(fs::path(target_), during, made, recordKey_);
+            fd_ = CreateTempAt(dirFd_.fd, dir_, name_, during, temp_, recordKey_);
             if (fd_ < 0) ThrowErrno(errno);
-            temp_ = made.string();
             if (recordKey_.empty()) recordErr = errno != 0 ? errno : EIO;
         }
         // Without the record only the name of a left-over is lost, unless the caller needs it.
         if (!options.requireRecord) recordErr = 0;
-        if (err == 0 && recordErr == 0 && exists && (st.st_uid != geteuid() || st.st_gid != getegid())) {
-            // Only possible with privileges; without them the new file is ours.
-            [[maybe_unused]] int r = fchown(fd_, st.st_uid, st.st_gid);
+        bool kept = true;
+        if (recordErr == 0) {
+            // The new file is what the old one was: owner, group, rights, ACL and other
+            // attributes. Where one of them cannot be set, the old file is written in place.
+            struct stat mine {};
+            if (::fstat(fd_, &mine) != 0) {
+                err = errno;
+            } else if (exists && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) &&
+                       ::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+                kept = false;
+            }
+            if (err == 0 && kept && ::fchmod(fd_, during) != 0) err = errno;
+            if (err == 0 && kept && exists && !CopyExtendedAttributes(OldFilePath(), fd_)) kept = false;
         }
-        if (err != 0 || recordErr != 0) {
+        if (err != 0 || recordErr != 0 || !kept) {
             // No destructor runs for a constructor that throws.
             Discard();
             if (recordErr != 0) throw OwnTempRecordError(recordErr, std::generic_category());
-            ThrowErrno(err);
+            if (err != 0) ThrowErrno(err);
+            if (!S_ISREG(st.st_mode)) ThrowErrno(EPERM);
+            unnamed_ = false;
+            planned_.clear();
+            OpenInPlace(st);
+            return;
         }
-        Step("created", temp_);
+        Step("created", TempPath());
     }
 
     AtomicFile(const AtomicFile&) = delete;
@@ -228,7 +358,10 @@ public:
             fault = true;
         }
         while (size > 0) {
-            ssize_t n = ::write(fd_, data, std::min<std::size_t>(size, kWriteChunk));
+            const std::size_t piece = std::min<std::size_t>(size, kWriteChunk);
+            // A named file killed during the write must still be known as ours.
+            if (!temp_.empty()) NoteOwnTempFileWriting(fd_, piece);
+            ssize_t n = ::write(fd_, data, piece);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 Fail(errno);
@@ -236,7 +369,6 @@ public:
             data += n;
             size -= static_cast<std::size_t>(n);
             written_ += static_cast<std::size_t>(n);
-            // A named file killed now must still be known as ours.
             if (!temp_.empty()) NoteOwnTempFileWritten(fd_);
             if (gProgressHookSet.load()) {
                 std::lock_guard lock(gProgressMutex);
@@ -259,15 +391,18 @@ public:
     // syncData false: the caller already flushed the bytes (SyncData); syncFolder false: the
     // caller flushes the folder.
     void Commit(bool syncData = true, bool syncFolder = true) {
+        if (inPlace_) return CommitInPlace();
         if (syncData && fsync(fd_) != 0) Fail(errno);
         if (changeMode_ && ::fchmod(fd_, finalMode_) != 0) Fail(errno);
         // The record knows the file as it is left now (rights do not count).
         if (!temp_.empty()) NoteOwnTempFileWritten(fd_);
-        Step("synced", temp_);
+        Step("synced", TempPath());
+        CheckFolder();
         if (unnamed_) {
             // Give the complete file a name: straight as the target when there is none yet,
             // else a temporary name renamed over the target at once.
-            if (!existed_ && ::linkat(AT_FDCWD, SelfPath().c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (!existed_ &&
+                ::linkat(AT_FDCWD, SelfPath().c_str(), dirFd_.fd, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 committed_ = true;
             } else if (!existed_ && errno != EEXIST) {
                 Fail(errno);
@@ -278,14 +413,15 @@ public:
             }
         }
         if (!committed_) {
-            Step("linked", temp_);
+            Step("linked", TempPath());
+            CheckFolder();
             PutInPlace();
         }
         int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) Fail(errno);
         // Make the rename itself durable; a failure here loses nothing already written.
-        if (syncFolder) SyncFolder(fs::path(target_).parent_path().string());
+        if (syncFolder) fsync(dirFd_.fd);
     }
 
     static void SyncFolder(const std::string& dir) {
@@ -304,16 +440,82 @@ private:
         return procFds;
     }
     std::string SelfPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    std::string FolderForOpen() const { return dir_.empty() ? std::string(".") : dir_.string(); }
+    std::string TempPath() const { return temp_.empty() ? std::string() : (dir_ / temp_).string(); }
+    // The old file as reached through the opened folder.
+    std::string OldFilePath() const {
+        return (ProcFds() ? "/proc/self/fd/" + std::to_string(dirFd_.fd) : FolderForOpen()) + "/" + name_;
+    }
+
+    // The folder at the target's path is still the one opened: one moved away or swapped for
+    // a link meanwhile gets nothing, and nothing is put in place.
+    void CheckFolder() const {
+        struct stat now {};
+        OwnedFd folder;
+        folder.fd = ::open(FolderForOpen().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder.fd < 0 || ::fstat(folder.fd, &now) != 0 || !SameFile(now, dirStat_))
+            throw TargetFolderChangedError(ESTALE, std::generic_category());
+    }
+
+    // Writing in place: the old file held open (the very one checked), the new bytes gathered
+    // in a private file.
+    void OpenInPlace(const struct stat& st) {
+        targetFd_.fd = ::openat(dirFd_.fd, name_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (targetFd_.fd < 0) ThrowErrno(errno);
+        struct stat now {};
+        if (::fstat(targetFd_.fd, &now) != 0) ThrowErrno(errno);
+        if (!SameFile(now, st) || !S_ISREG(now.st_mode)) ThrowErrno(EEXIST);
+        fd_ = OpenPrivateScratchFile(name_.substr(0, 200), nullptr);
+        if (fd_ < 0) ThrowErrno(errno);
+        inPlace_ = true;
+        changeMode_ = false;
+        Step("created", {});
+    }
+
+    // The old bytes into a copy on the disk, the new ones over them, the copy removed once
+    // those are on the disk too; a failure half-way puts the old bytes back.
+    void CommitInPlace() {
+        struct stat mine {}, old {};
+        if (::fstat(fd_, &mine) != 0 || ::fstat(targetFd_.fd, &old) != 0) Fail(errno);
+        Step("synced", {});
+        CheckFolder();
+        std::string copyName;
+        OwnedFd copy;
+        copy.fd = OpenPrivateScratchFile(name_.substr(0, 200), &copyName);
+        if (copy.fd < 0) Fail(errno);
+        int error = CopyBytesAt(targetFd_.fd, copy.fd, old.st_size);
+        if (error == 0 && ::fsync(copy.fd) != 0) error = errno;
+        if (error != 0) {
+            ::unlink(copyName.c_str());
+            Fail(error);
+        }
+        error = CopyBytesAt(fd_, targetFd_.fd, mine.st_size);
+        if (error == 0 && ::ftruncate(targetFd_.fd, mine.st_size) != 0) error = errno;
+        if (error == 0 && ::fsync(targetFd_.fd) != 0) error = errno;
+        if (error != 0) {
+            // The copy stays where the old bytes could not be put back.
+            if (CopyBytesAt(copy.fd, targetFd_.fd, old.st_size) == 0 && ::ftruncate(targetFd_.fd, old.st_size) == 0 &&
+                ::fsync(targetFd_.fd) == 0)
+                ::unlink(copyName.c_str());
+            Fail(error);
+        }
+        ::unlink(copyName.c_str());
+        committed_ = true;
+        targetFd_.Reset();
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) Fail(errno);
+    }
 
     // Links the open file under a fresh temporary name (the planned one when free), recorded
     // under that name before the name exists.
     void LinkUnderTempName() {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string path = attempt == 0 && !planned_.empty() ? planned_ : NewTempPath();
+            std::string name = attempt == 0 && !planned_.empty() ? planned_ : NewTempName();
             // The same inode keeps the same entry: it now names this path, as the file is now.
-            recordKey_ = RecordOwnTempFile(fd_, path);
-            if (::linkat(AT_FDCWD, SelfPath().c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                temp_ = std::move(path);
+            recordKey_ = RecordOwnTempFile(fd_, dir_ / name);
+            if (::linkat(AT_FDCWD, SelfPath().c_str(), dirFd_.fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                temp_ = std::move(name);
                 planned_.clear();
                 return;
             }
@@ -328,39 +530,40 @@ private:
     // file or a link. An old target is exchanged with it, so that it comes back whole when the
     // wrong file took its place; then an unnamed file is linked again and tried once more.
     void PutInPlace() {
+        const int dir = dirFd_.fd;
         struct stat mine {};
         if (::fstat(fd_, &mine) != 0) Fail(errno);
         for (int attempt = 0;; ++attempt) {
             struct stat old {};
-            const bool replacing = ::lstat(target_.c_str(), &old) == 0;
+            const bool replacing = ::fstatat(dir, name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
             if (replacing && S_ISDIR(old.st_mode)) Fail(EISDIR);  // a folder came there meanwhile
             if (replacing && neverReplace_) Fail(EEXIST);
             bool exchanged = false;
             if (replacing) {
-                exchanged = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0;
+                exchanged = ::renameat2(dir, temp_.c_str(), dir, name_.c_str(), RENAME_EXCHANGE) == 0;
                 if (!exchanged && errno != EINVAL && errno != ENOSYS) Fail(errno);
             }
             if (!exchanged) {
-                const int moved = neverReplace_
-                                      ? ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE)
-                                      : ::rename(temp_.c_str(), target_.c_str());
+                const int moved = ::renameat2(dir, temp_.c_str(), dir, name_.c_str(), neverReplace_ ? RENAME_NOREPLACE : 0);
                 if (moved != 0) Fail(errno);
             }
             struct stat now {};
-            if (::lstat(target_.c_str(), &now) == 0 && SameFile(now, mine)) {
+            if (::fstatat(dir, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, mine)) {
                 if (exchanged) {
                     // The old file now has the temporary name; only it goes.
                     struct stat there {};
-                    if (::lstat(temp_.c_str(), &there) == 0 && SameFile(there, old)) ::unlink(temp_.c_str());
+                    if (::fstatat(dir, temp_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(there, old))
+                        ::unlinkat(dir, temp_.c_str(), 0);
                 }
                 break;
             }
             // Something else took the target's place: the old file comes back (an exchange
             // undone) or the stranger goes (nothing stood there before).
             if (exchanged) {
-                ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE);
-            } else if (!replacing && ::lstat(target_.c_str(), &now) == 0 && !SameFile(now, mine)) {
-                ::unlink(target_.c_str());
+                ::renameat2(dir, temp_.c_str(), dir, name_.c_str(), RENAME_EXCHANGE);
+            } else if (!replacing && ::fstatat(dir, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       !SameFile(now, mine)) {
+                ::unlinkat(dir, name_.c_str(), 0);
             }
             temp_.clear();  // that name is someone else's now
             // A file still linkable (unnamed, or moved away rather than deleted) is tried again.
@@ -378,13 +581,14 @@ private:
     }
 
     void Discard() {
-        if (!committed_ && !temp_.empty()) {
+        if (!committed_ && !temp_.empty() && dirFd_.fd >= 0) {
             // Only the file this writer made: the name may have been taken over meanwhile.
             struct stat mine {}, there {};
-            if (fd_ >= 0 && ::fstat(fd_, &mine) == 0 && ::lstat(temp_.c_str(), &there) == 0 && SameFile(mine, there))
-                ::unlink(temp_.c_str());
+            if (fd_ >= 0 && ::fstat(fd_, &mine) == 0 &&
+                ::fstatat(dirFd_.fd, temp_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(mine, there))
+                ::unlinkat(dirFd_.fd, temp_.c_str(), 0);
             else if (fd_ < 0)
-                ::unlink(temp_.c_str());
+                ::unlinkat(dirFd_.fd, temp_.c_str(), 0);
         }
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -393,27 +597,29 @@ private:
         temp_.clear();
     }
 
-    std::string NewTempPath() const {
-        std::string candidate = ".~" + name_ + "." + RandomHex(8) + ".tmp";
-        return dir_.empty() ? candidate : (dir_ / candidate).string();
+    std::string NewTempName() const {
+        return ".~" + (name_.size() > 200 ? name_.substr(0, 200) : name_) + "." + RandomHex(8) + ".tmp";
     }
 
     std::string target_;
-    std::string temp_;     // the file's name while it has one
-    std::string planned_;  // the name an unnamed file will be linked under
+    std::string temp_;       // the file's name in the folder while it has one
+    std::string planned_;    // the name an unnamed file will be linked under
     std::string recordKey_;  // the file's record (empty: none)
     fs::path dir_;
     std::string name_;
+    OwnedFd dirFd_;          // the target's folder, opened once
+    struct stat dirStat_ {};
+    OwnedFd targetFd_;       // the old file, when written in place
     mode_t finalMode_ = 0;
     bool changeMode_ = false;
     bool neverReplace_ = false;
     bool unnamed_ = false;
     bool existed_ = false;
+    bool inPlace_ = false;
     int fd_ = -1;
     std::size_t written_ = 0;
     bool committed_ = false;
 };
-
 // Copies one file's bytes over `target` through an AtomicFile.
 // Read failures throw FileReadError, write failures std::system_error.
 void CopyNativeFile(const std::string& source, const std::string& target, const AnsiString& sourceText) {
@@ -1186,12 +1392,16 @@ std::string RecordKey(const struct stat& st) {
 }
 
 // What the record says of a file: its path, then its size and time of last change (seconds
-// and nanoseconds) as the program left it.
+// and nanoseconds) as the program left it. While bytes go into it, a third line says how large
+// the write under way may make it ("writing <bytes>"): written before those bytes, so a write
+// killed half-way leaves a file the record still knows as the program's.
 std::string RecordText(const struct stat& st, const std::string& absolutePath) {
     return absolutePath + "\n" + std::to_string(static_cast<long long>(st.st_size)) + " " +
            std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + " " +
            std::to_string(static_cast<long long>(st.st_mtim.tv_nsec)) + "\n";
 }
+
+constexpr std::string_view kWritingMark = "writing ";
 
 bool WriteAllTo(int fd, const std::string& text) {
     const char* data = text.data();
@@ -1206,21 +1416,95 @@ bool WriteAllTo(int fd, const std::string& text) {
     return true;
 }
 
+// The record folder, opened as itself: a link in its place is refused (ELOOP), never followed
+// (entries written through it would land, and its rights be changed, wherever it points).
+// With `make` it is made when missing and narrowed to its owner. -1 with errno set.
+int OpenRecordFolder(bool make) {
+    const fs::path folder = OwnTempRecordFolder();
+    if (make) {
+        std::error_code ec;
+        fs::create_directories(folder.parent_path(), ec);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOTDIR) {
+            struct stat st {};
+            if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) errno = ELOOP;
+        }
+        return -1;
+    }
+    struct stat st {};
+    if (make && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(fd, 0700);
+    return fd;
+}
+
 // The record entries of the temporary files this process has open (key -> absolute path),
 // brought up to date as they are written.
 std::mutex gLiveMutex;
 std::vector<std::pair<std::string, std::string>> gLive;
 std::atomic<int> gLiveCount{0};
 
-// Writes one record entry; 0 or the errno of the failure (the entry is then gone).
+// Writes one record entry as a whole: a new file renamed over the old one, so that a reader
+// (or a process killed meanwhile) finds either the old entry or the new one. 0 or the errno
+// of the failure (the entry is then gone).
 int WriteRecordEntry(const std::string& key, const std::string& text) {
-    const fs::path entry = OwnTempRecordFolder() / key;
-    const int out = ::open(entry.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (out < 0) return errno;
-    int error = WriteAllTo(out, text) ? 0 : (errno != 0 ? errno : ENOSPC);
-    if (::close(out) != 0 && error == 0) error = errno;
-    if (error != 0) ::unlink(entry.c_str());
+    const int folder = OpenRecordFolder(false);
+    if (folder < 0) return errno;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 10 && error == EEXIST; ++attempt) {
+        const std::string fresh = key + "." + RandomHex(8) + ".new";
+        const int out = ::openat(folder, fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (out < 0) {
+            error = errno;
+            continue;
+        }
+        error = WriteAllTo(out, text) ? 0 : (errno != 0 ? errno : ENOSPC);
+        if (::close(out) != 0 && error == 0) error = errno;
+        if (error == 0 && ::renameat(folder, fresh.c_str(), folder, key.c_str()) != 0) error = errno;
+        if (error != 0) {
+            ::unlinkat(folder, fresh.c_str(), 0);
+            if (error == EEXIST) error = EIO;
+        }
+    }
+    if (error != 0) ::unlinkat(folder, key.c_str(), 0);
+    ::close(folder);
     return error;
+}
+
+// Makes a temporary file of our pattern for `targetName` in the open folder `dirFd` (whose
+// path is `folder`) and records it; see CreateOwnTempFile.
+int CreateTempAt(int dirFd, const fs::path& folder, const std::string& targetName, mode_t mode,
+                 std::string& madeName, std::string& key) {
+    if (targetName.empty()) {
+        errno = EISDIR;
+        return -1;
+    }
+    // Within NAME_MAX however long the target's name is.
+    const std::string name = targetName.size() > 200 ? targetName.substr(0, 200) : targetName;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = ".~" + name + "." + RandomHex(8) + ".tmp";
+        // O_EXCL: never a name that is there already, a link at it included.
+        const int fd =
+            ::openat(dirFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // The umask may have taken rights away; never adds any beyond `mode`.
+        if (::fchmod(fd, mode & 07777) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlinkat(dirFd, candidate.c_str(), 0);
+            errno = error;
+            return -1;
+        }
+        madeName = candidate;
+        key = RecordOwnTempFile(fd, folder / candidate);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -1232,11 +1516,11 @@ fs::path OwnTempRecordFolder() { return platform::SettingsFolder() / "OwnTempora
 std::string RecordOwnTempFile(int fd, const fs::path& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return {};
-    const fs::path folder = OwnTempRecordFolder();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    ::chmod(folder.c_str(), 0700);
+    const int folder = OpenRecordFolder(true);
+    if (folder < 0) return {};
+    ::close(folder);
     const std::string key = RecordKey(st);
+    std::error_code ec;
     const std::string absolute = fs::absolute(path, ec).lexically_normal().string();
     if (const int error = WriteRecordEntry(key, RecordText(st, absolute)); error != 0) {
         errno = error;
@@ -1251,6 +1535,24 @@ std::string RecordOwnTempFile(int fd, const fs::path& path) {
         it->second = absolute;
     }
     return key;
+}
+
+void NoteOwnTempFileWriting(int fd, std::size_t bytes) {
+    if (gLiveCount.load() == 0) return;
+    const int saved = errno;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        const std::string key = RecordKey(st);
+        std::lock_guard lock(gLiveMutex);
+        auto it = std::find_if(gLive.begin(), gLive.end(), [&](const auto& e) { return e.first == key; });
+        if (it != gLive.end()) {
+            // Appended or written at the descriptor's place: the file grows at most to this.
+            const off_t at = ::lseek(fd, 0, SEEK_CUR);
+            const long long upTo = std::max<long long>(st.st_size, at < 0 ? 0 : at) + static_cast<long long>(bytes);
+            WriteRecordEntry(key, RecordText(st, it->second) + std::string(kWritingMark) + std::to_string(upTo) + "\n");
+        }
+    }
+    errno = saved;
 }
 
 void NoteOwnTempFileWritten(int fd) {
@@ -1279,39 +1581,24 @@ void StopTracking(const std::string& key) {
 
 void ForgetOwnTempFile(const std::string& key) {
     if (key.empty() || key.find('/') != std::string::npos) return;
-    ::unlink((OwnTempRecordFolder() / key).c_str());
+    if (const int folder = OpenRecordFolder(false); folder >= 0) {
+        ::unlinkat(folder, key.c_str(), 0);
+        ::close(folder);
+    }
     StopTracking(key);
 }
 
 int CreateOwnTempFile(const fs::path& target, mode_t mode, fs::path& made, std::string& key) {
-    std::string name = target.filename().string();
-    if (name.empty()) {
-        errno = EISDIR;
-        return -1;
-    }
-    if (name.size() > 200) name.resize(200);  // within NAME_MAX however long the target's name is
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = target.parent_path() / (".~" + name + "." + RandomHex(8) + ".tmp");
-        // O_EXCL: never a name that is there already, a link at it included.
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return -1;
-        }
-        // The umask may have taken rights away; never adds any beyond `mode`.
-        if (::fchmod(fd, mode & 07777) != 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(candidate.c_str());
-            errno = error;
-            return -1;
-        }
-        made = candidate;
-        key = RecordOwnTempFile(fd, candidate);
-        return fd;
-    }
-    errno = EEXIST;
-    return -1;
+    const fs::path folder = target.parent_path();
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return -1;
+    std::string name;
+    const int fd = CreateTempAt(dirFd, folder, target.filename().string(), mode, name, key);
+    const int error = errno;
+    ::close(dirFd);
+    if (fd >= 0) made = folder / name;
+    errno = error;
+    return fd;
 }
 
 TempFileOwner WhoseTempFile(const fs::path& path, std::string* key) {
@@ -1320,7 +1607,10 @@ TempFileOwner WhoseTempFile(const fs::path& path, std::string* key) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return TempFileOwner::NotTemp;
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return TempFileOwner::Unknown;
-    const int in = ::open((OwnTempRecordFolder() / RecordKey(st)).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int folder = OpenRecordFolder(false);
+    if (folder < 0) return TempFileOwner::Unknown;
+    const int in = ::openat(folder, RecordKey(st).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    ::close(folder);
     if (in < 0) return TempFileOwner::Unknown;
     std::string recorded;
     char buffer[4096];
@@ -1336,13 +1626,23 @@ TempFileOwner WhoseTempFile(const fs::path& path, std::string* key) {
     if (std::sscanf(recorded.c_str() + lineEnd + 1, "%lld %lld %lld", &size, &seconds, &nanoseconds) != 3)
         return TempFileOwner::Unknown;  // a record of an older form says too little
     if (key) *key = RecordKey(st);
+    const auto actualSize = static_cast<long long>(st.st_size);
+    const auto actualSeconds = static_cast<long long>(st.st_mtim.tv_sec);
+    const auto actualNanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+    if (size == actualSize && seconds == actualSeconds && nanoseconds == actualNanoseconds) return TempFileOwner::Program;
+    // A write of the program's under way, or killed half-way: grown from what was recorded,
+    // up to what that write may have made of it, and written since.
+    const size_t secondEnd = recorded.find('\n', lineEnd + 1);
+    long long upTo = -1;
+    if (secondEnd != std::string::npos &&
+        std::string_view(recorded).substr(secondEnd + 1, kWritingMark.size()) == kWritingMark)
+        upTo = std::atoll(recorded.c_str() + secondEnd + 1 + kWritingMark.size());
+    if (actualSize >= size && actualSize <= upTo &&
+        std::make_pair(actualSeconds, actualNanoseconds) >= std::make_pair(seconds, nanoseconds))
+        return TempFileOwner::Program;
     // Written since the program last did (or a new file on a reused inode): the user's.
-    if (size != static_cast<long long>(st.st_size) || seconds != static_cast<long long>(st.st_mtim.tv_sec) ||
-        nanoseconds != static_cast<long long>(st.st_mtim.tv_nsec))
-        return TempFileOwner::User;
-    return TempFileOwner::Program;
+    return TempFileOwner::User;
 }
-
 bool IsOwnTempFile(const fs::path& path, std::string* key) {
     std::string found;
     const bool own = WhoseTempFile(path, &found) == TempFileOwner::Program;

@@ -128,7 +128,12 @@ private:
 // Makes `text` the whole content of the file at `path`, creating or replacing it. The
 // bytes go to a temporary file in the same folder (unnamed with O_TMPFILE where the file
 // system allows, so an interrupted write leaves nothing behind), are flushed to the disk,
-// linked and renamed over the target, which keeps its permissions (and owner, where the process may set it).
+// linked and renamed over the target; the target's folder is opened once and every step is
+// taken relative to it, and a folder moved or swapped for a link meanwhile is refused. The
+// new file keeps the old one's owner, group, permissions, ACL and extended attributes. Where
+// it cannot (a file with a second name, an owner or attribute the process may not set, a
+// folder it may not write), the old file is written over in place instead, its old bytes
+// kept in a copy in the private temporary folder until the new ones are on the disk.
 // A symbolic link is written through to its target. A file the user may not write
 // (read-only) is refused. Raises FileWriteError; the old file is then untouched.
 void WriteWholeFile(std::string_view text, const AnsiString& path);
@@ -158,8 +163,8 @@ private:
 // its old content or the whole new one. A new target gets newFileMode (less the umask)
 // when given, else 0666 less the umask; an existing one keeps its permissions. Write raises
 // FileWriteError for its own file; Commit answers the paths it could not replace (those keep
-// what they held). Destroyed without Commit, no target changes. Each pending file holds a
-// descriptor: commit every few dozen files.
+// what they held). Destroyed without Commit, no target changes. Each pending file holds two
+// descriptors (the file and its folder): commit every few dozen files.
 class BatchedFileWriter {
 public:
     BatchedFileWriter();
@@ -242,6 +247,13 @@ public:
     using std::system_error::system_error;
 };
 
+// The target's folder is no longer the one opened when the write began (moved away, or
+// swapped for a link): nothing was put in place, and nothing of ours was left in either.
+class TargetFolderChangedError : public std::system_error {
+public:
+    using std::system_error::system_error;
+};
+
 // New content for a file, written by the caller through Fd() alone and put in place as
 // WriteWholeFile puts its bytes: the temporary file beside the target is made exclusively
 // (unnamed where the file system allows, else under a fresh name of our pattern, recorded),
@@ -250,7 +262,10 @@ public:
 // symbolic link at the target is written through to the file it names. While written the
 // file has the target's rights, or the owner's alone for a new one (which gets the usual
 // rights of a new file when put in place). Destroyed without Commit, the target stays as it
-// was. The record must be writable (else OwnTempRecordError). Raises std::system_error.
+// was. The record must be writable (else OwnTempRecordError). The folder and the old file are
+// kept as WriteWholeFile keeps them (in place where they must be; the bytes are then gathered
+// in a private file until Commit). Commit raises TargetFolderChangedError for a folder moved
+// or swapped meanwhile. Raises std::system_error.
 class ReplacementFile {
 public:
     // replaceReadOnly: a target without write permission is replaced too and keeps its
@@ -304,6 +319,12 @@ mode_t NewFileRights();
 // was written, it brings the record up to date.
 std::string RecordOwnTempFile(int fd, const std::filesystem::path& path);
 
+// Tells the record of a temporary file this process has open that `bytes` more are about
+// to go into it through `fd` (appended, or at the descriptor's place), before they do: a
+// write killed half-way leaves a file still known as the program's. Does nothing for any
+// other file.
+void NoteOwnTempFileWriting(int fd, std::size_t bytes);
+
 // Brings the record of a temporary file this process has open up to date after bytes went
 // into it through `fd` (any descriptor of it); does nothing for any other file.
 void NoteOwnTempFileWritten(int fd);
@@ -330,7 +351,9 @@ bool IsOwnTempFile(const std::filesystem::path& path, std::string* key = nullptr
 bool IsHeldBackTempFile(const std::filesystem::path& path);
 
 // The folder that holds the record: one entry per file, named by its device and inode and
-// holding its path, size and time of last change, beside the settings file.
+// holding its path, size and time of last change, beside the settings file. Each entry is
+// written whole (a new file renamed over the old). A link in the folder's place is refused,
+// never followed.
 std::filesystem::path OwnTempRecordFolder();
 
 // Removes from one folder (not its subfolders) the temporary files this program recorded

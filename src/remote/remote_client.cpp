@@ -45,6 +45,8 @@ AnsiString LocalErrorText(const AnsiString& what, int error, const AnsiString& l
 }
 
 int WriteAllLocal(int fd, const char* data, size_t size) {
+    // A temporary file killed during the write must still be known as the program's own.
+    foundation::NoteOwnTempFileWriting(fd, size);
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -55,7 +57,6 @@ int WriteAllLocal(int fd, const char* data, size_t size) {
         data += n;
         size -= static_cast<size_t>(n);
     }
-    // A temporary file killed now must still be known as the program's own.
     foundation::NoteOwnTempFileWritten(fd);
     return 0;
 }
@@ -138,6 +139,11 @@ bool TVorClient::DownloadFileSafe(const AnsiString& remotePath, const AnsiString
     if (!downloaded) return false;  // the old file stays; the error names the target
     try {
         file->Commit();
+    } catch (const foundation::TargetFolderChangedError&) {
+        // Moved away or swapped for a link by someone who may write where it was.
+        return failLocal(Txt("Folder pliku docelowego został w trakcie pobierania przeniesiony lub zastąpiony "
+                             "dowiązaniem; pobrany plik nie został zapisany"),
+                         0, shownPath);
     } catch (const std::system_error& e) {
         return failLocal(Txt("Próba zapisania pliku na dysku nie powiodła się"), e.code().value(), shownPath);
     }

@@ -956,6 +956,120 @@ TEST_F(FileIoTest, PublishingHoldsBackEveryTemporaryFileNotKnownToBeTheUsers) {
     }
 }
 
+// Someone who may write to a shared folder moves the page's folder away and puts a link to a
+// folder of the user's in its place while a save is under way: the save fails, nothing of it
+// lands in the user's folder nor is left in the moved one, and the page there keeps its bytes.
+TEST_F(FileIoTest, AFolderSwappedForALinkDuringAWriteGetsNothing) {
+    const fs::path shared = Dir() / "shared", site = shared / "site", moved = shared / "site.moved";
+    const fs::path mine = Dir() / "mine";
+    const auto swap = [&] {
+        ASSERT_EQ(::rename(site.c_str(), moved.c_str()), 0);
+        ASSERT_EQ(::symlink(mine.c_str(), site.c_str()), 0);
+    };
+    const struct Case {
+        const char* what;
+        const char* step;  // nullptr: while the pieces are written
+        bool streamed;
+    } cases[] = {
+        {"whole, when its bytes are on the disk", "synced", false},
+        {"whole, when it has its temporary name", "linked", false},
+        {"streamed, between its pieces", nullptr, true},
+    };
+    for (const bool unnamed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (unnamed ? ", unnamed" : ", named"));
+            SetUnnamedTempFilesAllowed(unnamed);
+            std::error_code ec;
+            fs::remove_all(shared, ec);
+            fs::remove_all(mine, ec);
+            fs::create_directories(site);
+            fs::create_directories(mine);
+            WriteFileBytes(site / "page.html", "the old page");
+            WriteFileBytes(mine / "page.html", "the user's own page");
+            const std::string path = AnsiPath(site / "page.html");
+            if (c.streamed) {
+                StreamedFileWriter writer(path);
+                writer.Write("the new ");
+                swap();
+                writer.Write("page");
+                EXPECT_THROW(writer.Commit(), FileWriteError);
+            } else {
+                bool swapped = false;
+                SetTempFileStepHook([&](std::string_view at, const fs::path&) {
+                    if (at == c.step && !swapped) {
+                        swapped = true;
+                        swap();
+                    }
+                });
+                EXPECT_THROW(WriteWholeFile("the new page", path), FileWriteError);
+                SetTempFileStepHook(nullptr);
+                EXPECT_TRUE(swapped);
+            }
+            EXPECT_EQ(ReadFileBytes(mine / "page.html"), "the user's own page");
+            EXPECT_EQ(FolderNames(mine), std::vector<std::string>{"page.html"});
+            EXPECT_EQ(ReadFileBytes(moved / "page.html"), "the old page");
+            EXPECT_EQ(FolderNames(moved), std::vector<std::string>{"page.html"});
+        }
+    }
+}
+
+// A record entry is written whole: a new file takes the entry's name, so that one read (or a
+// process killed) in the middle finds the old entry or the new one, never an empty or half one.
+TEST_F(FileIoTest, ARecordEntryIsReplacedByANewFileNeverRewrittenInPlace) {
+    fs::path made;
+    std::string key;
+    const int fd = CreateOwnTempFile(Dir() / "page.html", 0600, made, key);
+    ASSERT_GE(fd, 0);
+    ASSERT_FALSE(key.empty());
+    const fs::path entry = OwnTempRecordFolder() / key;
+    const int held = ::open(entry.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    const std::string first = ReadFileBytes(entry);
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(::write(fd, "some bytes", 10), 10);
+    NoteOwnTempFileWritten(fd);
+    // The entry read before still reads as it was; the name holds a new file.
+    char buffer[4096];
+    const ssize_t n = ::pread(held, buffer, sizeof buffer, 0);
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), first);
+    struct stat before {}, now {};
+    ASSERT_EQ(::fstat(held, &before), 0);
+    ASSERT_EQ(::stat(entry.c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, before.st_ino);
+    EXPECT_NE(ReadFileBytes(entry), first);
+    EXPECT_EQ(WhoseTempFile(made), TempFileOwner::Program);
+    ::close(held);
+    ::close(fd);
+    // Nothing but the entries themselves in the record folder.
+    EXPECT_EQ(FolderNames(OwnTempRecordFolder()), std::vector<std::string>{key});
+}
+
+// A record folder that is a link (to a folder of someone else's, or anywhere) is never written
+// through nor has the folder it names made private: the record is refused.
+TEST_F(FileIoTest, ARecordFolderThatIsALinkIsRefusedAndLeftAlone) {
+    const fs::path elsewhere = Dir() / "elsewhere";
+    fs::create_directories(elsewhere);
+    ::chmod(elsewhere.c_str(), 0755);
+    const fs::path records = OwnTempRecordFolder();
+    std::error_code ec;
+    fs::remove_all(records, ec);
+    fs::create_directories(records.parent_path());
+    ASSERT_EQ(::symlink(elsewhere.c_str(), records.c_str()), 0);
+    fs::path made;
+    std::string key = "unset";
+    const int fd = CreateOwnTempFile(Dir() / "page.html", 0600, made, key);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_TRUE(key.empty());
+    EXPECT_EQ(WhoseTempFile(made), TempFileOwner::Unknown);
+    EXPECT_TRUE(IsHeldBackTempFile(made));
+    struct stat st {};
+    ASSERT_EQ(::stat(elsewhere.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    EXPECT_TRUE(FolderNames(elsewhere).empty());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(records)));
+}
+
 // A large block starts on a huge-page boundary (or its first pages would be small ones) and
 // holds every byte asked for; a small one is an ordinary allocation. A list on such blocks
 // keeps its elements through each growth.

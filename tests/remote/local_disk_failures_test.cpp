@@ -13,6 +13,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -79,7 +80,8 @@ public:
     std::vector<TFtpRunningItem> jobs;
     std::vector<int> done;
     std::vector<std::pair<AnsiString, AnsiString>> failed;  // message, description
-    bool IsSynchronization() override { return false; }
+    bool synchronization = false;  // the queue of a synchronisation (safe transfers by default)
+    bool IsSynchronization() override { return synchronization; }
     bool GetNextItem(std::unique_ptr<TFtpRunningItem>& job, int& id) override {
         if (next_ >= jobs.size()) return false;
         id = static_cast<int>(next_);
@@ -759,4 +761,153 @@ TEST_F(LocalDisk, ADownloadReplacesAReadOnlyFileOfTheUsersAndKeepsItsRights) {
             }
         }
     }
+}
+
+// Someone who may write to a shared folder moves the download's folder away and puts a link
+// to a folder of the user's in its place while the download runs: the download fails and says
+// so, nothing lands in the user's folder nor is left in the moved one: alone, queued, or as a
+// synchronisation's step.
+TEST_F(LocalDisk, AFolderSwappedForALinkDuringADownloadGetsNothing) {
+    const fs::path shared = env.Home() / "shared", site = shared / "site", moved = shared / "site.moved";
+    const fs::path mine = env.Home() / "mine";
+    const AnsiString said = Txt("Folder pliku docelowego został w trakcie pobierania przeniesiony lub zastąpiony "
+                                "dowiązaniem; pobrany plik nie został zapisany");
+    struct Restore {
+        ~Restore() {
+            foundation::SetTempFileStepHook(nullptr);
+            foundation::SetUnnamedTempFilesAllowed(true);
+            foundation::WriteSettingBool("Main", "FTP_QueueSafeTransfers", false);
+        }
+    } restore;
+    foundation::WriteSettingBool("Main", "FTP_QueueSafeTransfers", true);
+    for (const bool unnamed : {true, false}) {
+        foundation::SetUnnamedTempFilesAllowed(unnamed);
+        for (const char* step : {"created", "synced", "linked"}) {
+            for (const char* how : {"alone", "queued", "synchronised"}) {
+                const bool queued = std::string_view(how) != "alone";
+                for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+                    SCOPED_TRACE(std::string(Name(p)) + (unnamed ? ", unnamed, " : ", named, ") + step + ", " + how);
+                    std::error_code ec;
+                    fs::remove_all(shared, ec);
+                    fs::remove_all(mine, ec);
+                    fs::create_directories(site);
+                    fs::create_directories(mine);
+                    ::chmod(shared.c_str(), 0777);
+                    vorlan::test::WriteFileBytes(site / "page.bin", "old");
+                    vorlan::test::WriteFileBytes(mine / "page.bin", "mine's own");
+                    bool swapped = false;
+                    foundation::SetTempFileStepHook([&](std::string_view at, const fs::path&) {
+                        if (at != step || swapped) return;
+                        swapped = true;
+                        ASSERT_EQ(::rename(site.c_str(), moved.c_str()), 0);
+                        ASSERT_EQ(::symlink(mine.c_str(), site.c_str()), 0);
+                    });
+                    if (queued) {
+                        RecordingSupplier supplier;
+                        supplier.synchronization = std::string_view(how) == "synchronised";
+                        supplier.jobs = {Job(p, "medium.bin", site / "page.bin")};
+                        Run(supplier);
+                        ASSERT_EQ(supplier.failed.size(), 1u);
+                        EXPECT_NE(supplier.failed[0].first.find(said), std::string::npos) << supplier.failed[0].first;
+                    } else {
+                        auto c = Client(p);
+                        EXPECT_FALSE(c->DownloadFileSafe(RemotePath(p, "medium.bin"), (site / "page.bin").string()));
+                        EXPECT_TRUE(c->IsLocalError());
+                        EXPECT_EQ(c->LastErrorText().rfind(said, 0), 0u) << c->LastErrorText();
+                    }
+                    foundation::SetTempFileStepHook(nullptr);
+                    EXPECT_TRUE(swapped);
+                    EXPECT_EQ(vorlan::test::ReadFileBytes(mine / "page.bin"), "mine's own");
+                    EXPECT_EQ(FolderNames(mine), std::vector<std::string>{"page.bin"});
+                    EXPECT_EQ(vorlan::test::ReadFileBytes(moved / "page.bin"), "old");
+                    EXPECT_EQ(FolderNames(moved), std::vector<std::string>{"page.bin"});
+                }
+            }
+        }
+    }
+}
+
+// A download killed in the middle of a write of its bytes (here by the file size limit, which
+// ends the process between a piece's bytes and whatever follows them), where the file system
+// has no unnamed files: the part left behind is known as the program's, is never published
+// by a folder upload, and the next download into the folder clears it once stale.
+TEST_F(LocalDisk, ADownloadKilledMidWriteLeavesAPartThatIsNeverPublished) {
+    const fs::path folder = env.Home() / "partial";
+    fs::create_directories(folder);
+    const fs::path target = folder / "page.bin";
+    constexpr rlim_t kLimit = 300001;  // within a piece of every client
+    for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+        SCOPED_TRACE(Name(p));
+        vorlan::test::WriteFileBytes(target, "old");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            foundation::SetUnnamedTempFilesAllowed(false);
+            ::signal(SIGXFSZ, SIG_DFL);
+            const struct rlimit none {0, 0}, limit {kLimit, kLimit};
+            ::setrlimit(RLIMIT_CORE, &none);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            auto c = Client(p);
+            c->DownloadFileSafe(RemotePath(p, "medium.bin"), target.string());
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        const std::vector<fs::path> left = TempFilesIn(folder);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(fs::file_size(left.front()), kLimit);
+        EXPECT_EQ(foundation::WhoseTempFile(left.front()), foundation::TempFileOwner::Program);
+        EXPECT_TRUE(foundation::IsHeldBackTempFile(left.front()));
+
+        TFtpRunningItem job = Job(Peer::Dav, "", folder);
+        job.Kind = TransferJobKind::Upload;
+        job.IsFolder = true;
+        job.RemotePath = std::string("/published-") + Name(p);
+        RecordingSupplier supplier;
+        supplier.jobs = {job};
+        Run(supplier);
+        EXPECT_TRUE(supplier.failed.empty()) << (supplier.failed.empty() ? "" : supplier.failed[0].first);
+        EXPECT_EQ(FolderNames(gDiskPeers->dav.root / job.RemotePath.substr(1)), std::vector<std::string>{"page.bin"});
+
+        foundation::SetStaleTempAge(std::chrono::seconds(0));
+        auto c = Client(p);
+        const bool ok = c->DownloadFileSafe(RemotePath(p, "small.txt"), target.string());
+        foundation::SetStaleTempAge(std::chrono::minutes(10));
+        ASSERT_TRUE(ok) << c->LastErrorText();
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.bin"});
+    }
+}
+
+// A record folder that is a link is never written through nor has the folder it names made
+// private: a safe download that needs the record does not start, and that folder stays as it was.
+TEST_F(LocalDisk, ARecordFolderThatIsALinkStopsASafeDownloadAndIsLeftAlone) {
+    const fs::path elsewhere = env.Home() / "elsewhere";
+    fs::create_directories(elsewhere);
+    ::chmod(elsewhere.c_str(), 0755);
+    const fs::path records = foundation::OwnTempRecordFolder();
+    std::error_code ec;
+    fs::remove_all(records, ec);
+    fs::create_directories(records.parent_path());
+    ASSERT_EQ(::symlink(elsewhere.c_str(), records.c_str()), 0);
+    const fs::path folder = env.Home() / "linked-record";
+    fs::create_directories(folder);
+    const fs::path target = folder / "page.bin";
+    const AnsiString said = Txt("Nie można zapisać spisu plików tymczasowych programu, więc pobieranie nie zostało "
+                                "rozpoczęte");
+    for (const bool unnamed : {true, false}) {
+        foundation::SetUnnamedTempFilesAllowed(unnamed);
+        for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+            SCOPED_TRACE(std::string(Name(p)) + (unnamed ? ", unnamed" : ", named"));
+            vorlan::test::WriteFileBytes(target, "old");
+            auto c = Client(p);
+            EXPECT_FALSE(c->DownloadFileSafe(RemotePath(p, "medium.bin"), target.string()));
+            EXPECT_TRUE(c->IsLocalError());
+            EXPECT_EQ(c->LastErrorText().rfind(said, 0), 0u) << c->LastErrorText();
+            EXPECT_EQ(vorlan::test::ReadFileBytes(target), "old");
+            EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.bin"});
+            EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, fs::perms(0755));
+            EXPECT_TRUE(FolderNames(elsewhere).empty());
+        }
+    }
+    foundation::SetUnnamedTempFilesAllowed(true);
 }
