@@ -1,8 +1,8 @@
-// Zamień wszystko without letter case in the program's main window, under the Polish
-// interface (windows-1250) and the English one (windows-1252), each window made as the program
-// makes it under its code page: the letters of the page fold with their other case, whether
-// the page holds them as bytes or as references, judged by the saved bytes and the count the
-// program reports.
+// Zamień wszystko without letter case and the tag case commands in the program's main window,
+// under the Polish interface (windows-1250) and the English one (windows-1252), each window made
+// as the program makes it under its code page: the letters of the page fold with their other
+// case, whether the page holds them as bytes or as references, judged by the saved bytes and
+// the count the program reports.
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -113,6 +113,33 @@ TEST_P(CaseBlindReplaceWindow, ReplaceAllFoldsTheLettersOfThePage) {
         EXPECT_EQ(std::stoi(told.front().substr(digits)), c.count) << told.front();
         if (polish)
             EXPECT_EQ(told.front(), "Zamieniono " + std::to_string(c.count) + " wystąpienia ciągu \"" + c.find + "\" na \"X\".");
+    }
+}
+
+// Znaczniki na WIELKIE LITERY / na małe litery on an open UTF-8 page: the names take the
+// other case of the page's letters, the text and the values stay as written.
+TEST_P(CaseBlindReplaceWindow, TagCaseTakesThePagesLetters) {
+    struct Case {
+        const char* command;
+        std::string paragraph, expect;
+    };
+    const bool polish = GetParam().language == 1;
+    const std::vector<Case> cases = {
+        {"MMNU_Edit_Tag_Case_Up", polish ? "<b data-żółw=\"Żółw\">żółw</b>" : "<b data-niño=\"Niño\">niño</b>",
+         polish ? "<B DATA-ŻÓŁW=\"Żółw\">żółw</B>" : "<B DATA-NIÑO=\"Niño\">niño</B>"},
+        {"MMNU_Edit_Tag_Case_Low", polish ? "<B DATA-ŻÓŁW=\"ŻÓŁW\">ŻÓŁW</B>" : "<B DATA-NIÑO=\"NIÑO\">NIÑO</B>",
+         polish ? "<b data-żółw=\"ŻÓŁW\">ŻÓŁW</b>" : "<b data-niño=\"NIÑO\">NIÑO</b>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        CloseAll();
+        const fs::path file = env.Root() / "page.html";
+        vorlan::test::WriteFileBytes(file, Page(c.paragraph));
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(file.string(), true));
+        Trigger(c.command);
+        ASSERT_TRUE(documents::FileObjects().SaveDocument(documents::FileObjects().GetActiveIndex()));
+        const bool up = std::string(c.command).ends_with("Up");
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file), up ? "<META CHARSET=\"utf-8\">\n<P>" + c.expect + "</P>\n" : Page(c.expect));
     }
 }
 
