@@ -106,6 +106,38 @@ TEST_F(CodeFormatFiles, TagCaseOfAFolderRunFoldsTheLettersOfAUtf8Page) {
     }
 }
 
+// The style sheet formatter of a folder run puts a UTF-8 page's selectors in lower case as
+// text: the national letters of the code page too, every other byte as it was; the result is
+// the one of the same page with an ASCII name in their place.
+TEST_F(CodeFormatFiles, SelectorCaseOfAFolderRunFoldsTheLettersOfAUtf8Page) {
+    struct Case {
+        int ansiPage;
+        std::string name, lower;
+    };
+    const fs::path dir = env.Root() / "site";
+    job.FormatHtml = false;
+    job.FormatCss = true;
+    job.CssPreset = std::make_shared<language::CssFormatOptions>();
+    job.CssPreset->SelectorCase = 1;
+    const auto page = [](const std::string& name) {
+        return "<meta charset=\"utf-8\">\r\n<style>p." + name + "{color:red}</style>\r\n<p class=\"" + name + "\">x</p>\r\n";
+    };
+    for (const Case& c : {Case{1250, "ŻÓŁW", "żółw"}, Case{1252, "NIÑO", "niño"}}) {
+        SCOPED_TRACE(c.ansiPage);
+        const vorlan::test::ScopedAnsiPage ansi(c.ansiPage);
+        vorlan::test::WriteFileBytes(dir / "ascii.html", page("QXYZ"));
+        vorlan::test::WriteFileBytes(dir / "page.html", page(c.name));
+        const TFileRunResult r =
+            FormatFiles(job, {(dir / "ascii.html").string(), (dir / "page.html").string()}, false, nullptr, nullptr, nullptr);
+        EXPECT_EQ(r.Formatted, 2);
+        std::string expect = vorlan::test::ReadFileBytes(dir / "ascii.html");
+        ASSERT_NE(expect.find(".qxyz"), std::string::npos) << expect;
+        expect.replace(expect.find(".qxyz"), 5, "." + c.lower);
+        expect.replace(expect.find("QXYZ"), 4, c.name);
+        EXPECT_EQ(vorlan::test::ReadFileBytes(dir / "page.html"), expect);
+    }
+}
+
 TEST_F(CodeFormatFiles, StyleSheetsOfAPageWrappedInCommentsUnlessSwitchedOff) {
     language::CssFormatOptions css;
     css.IndentSize = 2;
