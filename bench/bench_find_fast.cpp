@@ -59,7 +59,7 @@ void BM_FindFast(benchmark::State& state) {
 }
 
 void BM_FindFastIgnoreCase(benchmark::State& state) {
-    foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+    foundation::InstallCodePageCaseAlphabet(1250);
     const std::string& text = Text(state.range(0));
     const char* needle = Needle(state, true);
     int result = 0;
@@ -68,7 +68,7 @@ void BM_FindFastIgnoreCase(benchmark::State& state) {
 }
 
 void BM_FindForwardIgnoreCase(benchmark::State& state) {
-    foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+    foundation::InstallCodePageCaseAlphabet(1250);
     const std::string& text = Text(state.range(0));
     const char* needle = Needle(state, true);
     int result = 0;

@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+
+#include <QChar>
+
+#include "platform/code_pages.h"
 
 namespace foundation {
 
@@ -109,6 +114,30 @@ bool SetCaseAlphabet(std::string_view lower, std::string_view upper) {
 }
 
 void ResetCaseAlphabet() { SetCaseAlphabet(kAsciiLower, kAsciiUpper); }
+
+void InstallCodePageCaseAlphabet(int codePage) {
+    if (codePage == 0) codePage = platform::AnsiCodePage();
+    if (codePage == 1250) {
+        SetCaseAlphabet(kPolishLowerAlphabet, kPolishUpperAlphabet);
+        return;
+    }
+    std::string lower(kAsciiLower), upper(kAsciiUpper);
+    if (const platform::CodePage* page = platform::FindCodePage(codePage)) {
+        for (int b = 0x80; b < 0x100; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            if (!page->IsMapped(byte)) continue;
+            const char32_t character = page->ToUnicode(byte);
+            if (!QChar::isLower(character)) continue;
+            const char32_t other = QChar::toUpper(character);
+            const int back = other == character ? -1 : page->FromUnicode(other);
+            // An ASCII partner (Turkish dotless i to I) would take an ASCII letter from its own.
+            if (back < 0x80) continue;
+            lower += static_cast<char>(byte);
+            upper += static_cast<char>(back);
+        }
+    }
+    SetCaseAlphabet(lower, upper);
+}
 
 bool IsAlphaNumChar(char c) { return c != '\0' && LetterDigitChars[StrSearchU(c)]; }
 

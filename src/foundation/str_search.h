@@ -12,7 +12,8 @@ namespace foundation {
 
 using CharSet256 = std::bitset<256>;
 
-// Process-wide tables, built once at start-up (ASCII letters until SetCaseAlphabet).
+// Process-wide tables, built once at start-up (ASCII letters until the program installs
+// its code page's letters, InstallCodePageCaseAlphabet).
 extern std::array<unsigned char, 256> CaseToggleTable;
 extern std::array<unsigned char, 256> LowerCaseTable;
 extern std::array<unsigned char, 256> UpperCaseTable;
@@ -20,13 +21,19 @@ extern CharSet256 LetterChars;       // letters of the alphabet and the blank
 extern CharSet256 LetterDigitChars;  // LetterChars and "0".."9"
 extern const CharSet256 DigitChars;  // "0".."9" and the blank
 
-// The national alphabet installed by the main window (Windows-1250 bytes).
+// The national alphabet of Windows-1250 (the Polish letters).
 extern const char* const kPolishLowerAlphabet;  // " aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż"
 extern const char* const kPolishUpperAlphabet;  // " AĄBCĆDEĘFGHIJKLŁMNŃOÓPQRSŚTUVWXYZŹŻ"
 
 bool SetCaseAlphabet(std::string_view lower, std::string_view upper);
-// Back to the 26 ASCII letters (start-up state; tests use it).
+// Back to the 26 ASCII letters (the state before the program's set-up).
 void ResetCaseAlphabet();
+// The program's letter case, installed once as it starts: the letters of the code page
+// `codePage` (0: the program's own, platform::AnsiCodePage()). Windows-1250 gets the national
+// alphabet above; any other page each of its letters whose other case the page holds too.
+// The tables then hold that page's bytes: text in another encoding (a file's UTF-8 bytes)
+// is decoded before letter case touches it.
+void InstallCodePageCaseAlphabet(int codePage = 0);
 
 inline char UpCaseChar(char c) { return static_cast<char>(UpperCaseTable[static_cast<unsigned char>(c)]); }
 inline char LowCaseChar(char c) { return static_cast<char>(LowerCaseTable[static_cast<unsigned char>(c)]); }

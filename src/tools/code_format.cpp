@@ -14,6 +14,7 @@
 #include "foundation/files.h"
 #include "foundation/global_options.h"
 #include "language/block_scanners.h"
+#include "platform/code_pages.h"
 #include "tools/stand_in_mask.h"
 #include "tools/tidy_wrapper.h"
 
@@ -214,7 +215,7 @@ TFileRunResult ChangeFiles(const std::vector<AnsiString>& files, bool backup,
                            const std::function<bool(AnsiString&, const AnsiString& path)>& change,
                            const std::function<int(const AnsiString&)>& openIndex,
                            const std::function<bool(int docIndex)>& changeOpen,
-                           const std::function<bool(int index, const AnsiString& path)>& onFile) {
+                           const std::function<bool(int index, const AnsiString& path)>& onFile, bool keepPageBytes) {
     TFileRunResult result;
     for (size_t i = 0; i < files.size(); ++i) {
         const AnsiString& path = files[i];
@@ -241,12 +242,17 @@ TFileRunResult ChangeFiles(const std::vector<AnsiString>& files, bool backup,
             continue;
         }
         if (backup) foundation::MakeBackupCopy(path);
-        // A page of two bytes a character is changed as its text, not its bytes (which a
-        // change would tear apart); the references it holds as text stay as written.
+        // A page in another encoding than the program's code page is changed as its text,
+        // not its bytes: two bytes a character would be torn apart, and letter case (tag
+        // case, the formatters' names) folds the code page's letters, which a UTF-8 or
+        // other page's bytes are not. The references it holds as text stay as written.
         const foundation::TEncodingCode code = foundation::NormalizedEncodingCode(foundation::GetFileEncodingOfBytes(path, text));
         const bool wide = code == foundation::kEncUtf16LE || code == foundation::kEncUtf16BE;
+        const bool decoded = wide || (!keepPageBytes && code != foundation::kEncUndetermined && code != foundation::kEncAnsi &&
+                                      code != foundation::WindowsPageCode(platform::AnsiCodePage()));
+        const bool utf8Mark = code == foundation::kEncUtf8 && text.starts_with("\xEF\xBB\xBF");
         documents::TLiteralMarks marks;
-        if (wide) text = documents::DecodeMarkingLiterals(text, code, true, marks);
+        if (decoded) text = documents::DecodeMarkingLiterals(text, code, true, marks);
         const AnsiString original = text;
         text = ToCrLf(text);
         const AnsiString before = text;
@@ -270,8 +276,11 @@ TFileRunResult ChangeFiles(const std::vector<AnsiString>& files, bool backup,
         }
         // The change reads CR LF; the file keeps the breaks it had wherever the change left them.
         text = WithBreaksOf(original, text);
-        if (wide) {
-            std::string bytes = foundation::EncodeToEncoding(text, code);
+        if (decoded) {
+            // A UTF-8 page keeps the byte-order mark it had, or its lack.
+            foundation::ConversionSettings settings = foundation::CurrentConversionSettings();
+            if (code == foundation::kEncUtf8) settings.noUtf8Mark = !utf8Mark;
+            std::string bytes = foundation::EncodeToEncoding(text, code, settings);
             marks.RestoreEncoded(bytes, code);
             text = std::move(bytes);
         }
@@ -299,7 +308,7 @@ TFileRunResult FormatFiles(TCodeFormatJob& job, const std::vector<AnsiString>& f
             if (formatOpen) formatOpen(doc);
             return !job.Stopped;
         },
-        onFile);
+        onFile, job.Mode == TCodeFormatMode::Tidy);
 }
 
 AnsiString UnclosedTagsMessage(const std::set<AnsiString>& tags) {

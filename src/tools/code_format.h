@@ -71,10 +71,12 @@ struct TFileRunResult {
     bool Stopped = false;
 };
 // The same with any change of a text: `change` answers false to stop (the file then stays).
+// A file in another encoding than the program's code page is changed as its text, except
+// with `keepPageBytes`, where only UTF-16 is (Tidy reads a page's own bytes).
 TFileRunResult ChangeFiles(const std::vector<AnsiString>& files, bool backup, const std::function<bool(AnsiString&, const AnsiString& path)>& change,
                            const std::function<int(const AnsiString&)>& openIndex,
                            const std::function<bool(int docIndex)>& changeOpen,
-                           const std::function<bool(int index, const AnsiString& path)>& onFile);
+                           const std::function<bool(int index, const AnsiString& path)>& onFile, bool keepPageBytes = false);
 TFileRunResult FormatFiles(TCodeFormatJob& job, const std::vector<AnsiString>& files, bool backup,
                            const std::function<int(const AnsiString&)>& openIndex,
                            const std::function<void(int docIndex)>& formatOpen,

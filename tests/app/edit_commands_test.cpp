@@ -72,7 +72,7 @@ std::string A(const char* utf8) {
 class EditCommands : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
-        foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+        foundation::InstallCodePageCaseAlphabet();
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     }
     void TearDown() override {

@@ -2,12 +2,15 @@
 // bytes of a text, and the program's ANSI page switched for a while.
 #pragma once
 
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <iconv.h>
+
+#include "foundation/str_search.h"
 
 namespace vorlan::test {
 
@@ -71,6 +74,8 @@ public:
         if (const char* old = std::getenv("VORLAN_ANSI_CODEPAGE"))
             saved_ = old;
         setenv("VORLAN_ANSI_CODEPAGE", std::to_string(page).c_str(), 1);
+        // As a program started under that page: its letter case with it.
+        foundation::InstallCodePageCaseAlphabet();
     }
     ~ScopedAnsiPage()
     {
@@ -78,12 +83,23 @@ public:
             setenv("VORLAN_ANSI_CODEPAGE", saved_->c_str(), 1);
         else
             unsetenv("VORLAN_ANSI_CODEPAGE");
+        foundation::CaseToggleTable = toggle_;
+        foundation::LowerCaseTable = lower_;
+        foundation::UpperCaseTable = upper_;
+        foundation::LetterChars = letters_;
+        foundation::LetterDigitChars = lettersDigits_;
     }
     ScopedAnsiPage(const ScopedAnsiPage&) = delete;
     ScopedAnsiPage& operator=(const ScopedAnsiPage&) = delete;
 
 private:
     std::optional<std::string> saved_;
+    // The letter case in force before, back with the page.
+    std::array<unsigned char, 256> toggle_ = foundation::CaseToggleTable;
+    std::array<unsigned char, 256> lower_ = foundation::LowerCaseTable;
+    std::array<unsigned char, 256> upper_ = foundation::UpperCaseTable;
+    foundation::CharSet256 letters_ = foundation::LetterChars;
+    foundation::CharSet256 lettersDigits_ = foundation::LetterDigitChars;
 };
 
 } // namespace vorlan::test

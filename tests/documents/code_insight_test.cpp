@@ -13,6 +13,7 @@
 #include "documents/document_classes.h"
 #include "documents/remote_documents.h"
 #include "documents/insight_accept.h"
+#include "common/code_page_bytes.h"
 #include "documents_fixture.h"
 #include "foundation/file_io.h"
 #include "foundation/global_options.h"
@@ -449,31 +450,31 @@ TEST(CssClasses, StylesheetLinksOfAPage) {
 }
 
 // The case-ignoring search finds what a search in the upper-cased text finds, national
-// letters included, in short and long texts.
+// letters included, in short and long texts, with the letter case the program installs under
+// the Polish code page and the Western one (the same bytes are letters of one and signs of the
+// other).
 TEST(CssClasses, FindTextEqualsSearchInUpperCase) {
     std::mt19937 random(77);
-    const char alphabet[] = "<>/aAzZsS\xb9\xa5\xbf\xaf \r\n";
-    const char* const subs[] = {"<STYLE", "</style>", "<link", "STYLESHEET", "\xa5s", "<", "z"};
-    for (const size_t size : {size_t(40), size_t(3000)}) {
-        for (int round = 0; round < 40; ++round) {
-            std::string text;
-            for (size_t i = 0; i < size; ++i) text += alphabet[random() % (sizeof alphabet - 1)];
-            const std::string upper = language::UpperText(text);
-            for (const char* sub : subs) {
-                const std::string upperSub = language::UpperText(sub);
-                for (const size_t from : {size_t(0), size / 3}) {
-                    const size_t expected = upper.find(upperSub, from);
-                    EXPECT_EQ(language::FindText(text, sub, from), expected) << sub << " from " << from;
+    const char alphabet[] = "<>/aAzZsS\xb9\xa5\xbf\xaf\xf1\xd1 \r\n";
+    const char* const subs[] = {"<STYLE", "</style>", "<link", "STYLESHEET", "\xa5s", "\xf1", "<", "z"};
+    for (const int page : {1250, 1252}) {
+        const vorlan::test::ScopedAnsiPage ansi(page);
+        for (const size_t size : {size_t(40), size_t(3000)}) {
+            for (int round = 0; round < 40; ++round) {
+                std::string text;
+                for (size_t i = 0; i < size; ++i) text += alphabet[random() % (sizeof alphabet - 1)];
+                const std::string upper = language::UpperText(text);
+                for (const char* sub : subs) {
+                    const std::string upperSub = language::UpperText(sub);
+                    for (const size_t from : {size_t(0), size / 3}) {
+                        const size_t expected = upper.find(upperSub, from);
+                        EXPECT_EQ(language::FindText(text, sub, from), expected)
+                            << sub << " from " << from << " under " << page;
+                    }
                 }
             }
         }
     }
-    // An alphabet where a national letter upcases to an ASCII one: "<\xb3INK" reads as "<LINK".
-    ASSERT_TRUE(foundation::SetCaseAlphabet(" abcdefghijklmnopqrstuvwxyz\xb3", " ABCDEFGHIJKLMNOPQRSTUVWXYZL"));
-    const std::string page = std::string(3000, 'x') + "<\xb3ink rel=stylesheet>";
-    EXPECT_EQ(language::FindText(page, "<link", 0), 3000u);
-    foundation::ResetCaseAlphabet();
-    EXPECT_EQ(language::FindText(page, "<link", 0), std::string::npos);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ const std::string kFixture = "cat cats tomcat (cat). Cat\r\n" + kTurtleTitle + "
 class SearchEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+        foundation::InstallCodePageCaseAlphabet();
     }
     void TearDown() override { foundation::ResetCaseAlphabet(); }
     static void Load(TMemoSource& model, const std::string& text) {

@@ -21,10 +21,11 @@ namespace {
 
 using vorlan::test::Cp1250;
 
-// The national alphabet installed as the main window does; ASCII again afterwards.
+// The letter case the program installs (the national alphabet under the test main's
+// windows-1250); ASCII again afterwards.
 class StrEditPolish : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(SetCaseAlphabet(kPolishLowerAlphabet, kPolishUpperAlphabet)); }
+    void SetUp() override { InstallCodePageCaseAlphabet(); }
     void TearDown() override { ResetCaseAlphabet(); }
 };
 

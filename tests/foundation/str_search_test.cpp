@@ -1,6 +1,7 @@
 // Tests of the string library's case tables, character classes and searches.
 #include "foundation/str_search.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -18,10 +19,24 @@ constexpr char kUpZdot = '\xAF';    // Ż
 constexpr char kLowEAcute = '\xE9'; // é, in the code page but not in the alphabet
 const std::string kZoltyWord = "\xBF\xF3\xB3\x74\x79";  // "żółty"
 
-// Every test starts from the national alphabet and leaves the start-up state behind.
+// Every test starts from the letter case the program installs (the test main fixes
+// windows-1250: the national alphabet) and leaves the start-up state behind.
+// The program's code page switched by its variable for a while.
+class ScopedPage {
+public:
+    explicit ScopedPage(const char* page) {
+        if (const char* old = std::getenv("VORLAN_ANSI_CODEPAGE")) saved_ = old;
+        setenv("VORLAN_ANSI_CODEPAGE", page, 1);
+    }
+    ~ScopedPage() { setenv("VORLAN_ANSI_CODEPAGE", saved_.c_str(), 1); }
+
+private:
+    std::string saved_ = "1250";
+};
+
 class StrSearch : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(SetCaseAlphabet(kPolishLowerAlphabet, kPolishUpperAlphabet)); }
+    void SetUp() override { InstallCodePageCaseAlphabet(); }
     void TearDown() override { ResetCaseAlphabet(); }
 };
 
@@ -56,7 +71,7 @@ TEST_F(StrSearch, AlphabetDecidesWhatIsALetter) {
     EXPECT_EQ(ToggleCaseChar(kLowZdot), kLowZdot);
     EXPECT_EQ(ToggleCaseChar('q'), 'Q');
 
-    ASSERT_TRUE(SetCaseAlphabet(kPolishLowerAlphabet, kPolishUpperAlphabet));
+    InstallCodePageCaseAlphabet();
     EXPECT_TRUE(IsAlphaText(kZoltyWord));
     EXPECT_EQ(ToggleCaseChar(kUpZdot), kLowZdot);
 
@@ -66,6 +81,55 @@ TEST_F(StrSearch, AlphabetDecidesWhatIsALetter) {
     EXPECT_EQ(UpCaseChar('b'), 'B');
     EXPECT_FALSE(IsAlphaText("abc"));
     EXPECT_TRUE(IsAlphaText("a B"));  // the blank is always a letter
+}
+
+// The program's letter case is that of its code page: each lower-case letter of the page
+// with its capital in the same page, nothing else a letter, and no letter of the page paired
+// with an ASCII one.
+TEST_F(StrSearch, ProgramLetterCaseFollowsItsCodePage) {
+    struct Pair {
+        int page;
+        unsigned char lower, upper;
+        const char* name;
+    };
+    const Pair pairs[] = {
+        {1250, 0xB9, 0xA5, "ą Ą"}, {1250, 0xBF, 0xAF, "ż Ż"}, {1250, 0xB3, 0xA3, "ł Ł"}, {1250, 0x9C, 0x8C, "ś Ś"},
+        {1252, 0xF1, 0xD1, "ñ Ñ"}, {1252, 0xE9, 0xC9, "é É"}, {1252, 0xFF, 0x9F, "ÿ Ÿ"}, {1252, 0x9A, 0x8A, "š Š"},
+        {1251, 0xFF, 0xDF, "я Я"}, {1253, 0xE1, 0xC1, "α Α"}, {1254, 0xF0, 0xD0, "ğ Ğ"},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        InstallCodePageCaseAlphabet(p.page);
+        EXPECT_EQ(UpCaseChar(static_cast<char>(p.lower)), static_cast<char>(p.upper));
+        EXPECT_EQ(LowCaseChar(static_cast<char>(p.upper)), static_cast<char>(p.lower));
+        EXPECT_TRUE(SameCharIgnoreCase(static_cast<char>(p.upper), static_cast<char>(p.lower)));
+        EXPECT_TRUE(IsAlphaText(std::string{static_cast<char>(p.lower), static_cast<char>(p.upper)}));
+        for (char c = 'a'; c <= 'z'; ++c) EXPECT_EQ(UpCaseChar(c), c - 32) << c;
+        for (char c = 'A'; c <= 'Z'; ++c) EXPECT_EQ(LowCaseChar(c), c + 32) << c;
+    }
+    // The Turkish dotless i has an ASCII capital: it stays apart, and I stays I's.
+    InstallCodePageCaseAlphabet(1254);
+    EXPECT_EQ(UpCaseChar('\xFD'), '\xFD');
+    EXPECT_EQ(LowCaseChar('I'), 'i');
+    // The page's signs and letters without a capital of their own are no letters.
+    InstallCodePageCaseAlphabet(1252);
+    for (const char c : {'\xA7', '\xD7', '\xF7', '\xDF', '\xB5'}) {
+        EXPECT_FALSE(IsAlphaNumChar(c)) << int(static_cast<unsigned char>(c));
+        EXPECT_EQ(UpCaseChar(c), c);
+    }
+    // Windows-1250 takes the national alphabet exactly.
+    InstallCodePageCaseAlphabet(1250);
+    EXPECT_EQ(LetterChars.count(), 71u);
+    EXPECT_EQ(ToggleCaseChar(kLowEAcute), kLowEAcute);
+    // 0 is the program's own page.
+    {
+        const ScopedPage western("1252");
+        InstallCodePageCaseAlphabet();
+        EXPECT_EQ(UpCaseChar(kLowEAcute), '\xC9');
+    }
+    InstallCodePageCaseAlphabet();
+    EXPECT_EQ(UpCaseChar(kLowEAcute), kLowEAcute);
+    EXPECT_EQ(UpCaseChar(kLowZdot), kUpZdot);
 }
 
 TEST_F(StrSearch, SetCaseAlphabetRefusesBadStringsAndKeepsTables) {
@@ -321,7 +385,7 @@ TEST_F(StrSearch, RandomBytesNeverCrashAnyRoutine) {
         EXPECT_TRUE(inRange(FindCharOfSetBackward(text, sub, extreme)));
         EXPECT_TRUE(inRange(CountCharsOf(text, sub, extreme)));
         IsAlphaNumText(text);
-        ASSERT_TRUE(SetCaseAlphabet(kPolishLowerAlphabet, kPolishUpperAlphabet));
+        InstallCodePageCaseAlphabet();
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 class Wildcard : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(SetCaseAlphabet(kPolishLowerAlphabet, kPolishUpperAlphabet)); }
+    void SetUp() override { InstallCodePageCaseAlphabet(); }
     void TearDown() override { ResetCaseAlphabet(); }
 };
 

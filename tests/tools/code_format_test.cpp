@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "common/code_page_bytes.h"
 #include "common/isolated_env.h"
 #include "foundation/global_options.h"
 #include "foundation/user_data_folder.h"
@@ -67,6 +68,74 @@ TEST_F(CodeFormatFiles, OpenFileIsFormattedInTheEditorAndBackupsMade) {
     EXPECT_FALSE(fs::exists(dir / "bak.open.html"));
     EXPECT_EQ(vorlan::test::ReadFileBytes(dir / "bak.closed.html"), "<p>a</p><p>b</p>");
     EXPECT_EQ(vorlan::test::ReadFileBytes(dir / "closed.html"), "<p>a</p>\r\n<p>b</p>");
+}
+
+// A folder run reads each file's bytes; the letter case the program installs for its code
+// page folds that page's letters, so a page in UTF-8 has its names changed as its text: its
+// national letters take their other case and no byte of another character is touched.
+TEST_F(CodeFormatFiles, TagCaseOfAFolderRunFoldsTheLettersOfAUtf8Page) {
+    struct Case {
+        int ansiPage;
+        bool upper;
+        std::string tag, expect;
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::vector<Case> cases = {
+        {1250, true, "<div data-żółw=\"Żółw\" class=x>żółw</div>", "<DIV DATA-ŻÓŁW=\"Żółw\" CLASS=x>żółw</DIV>"},
+        {1250, false, "<DIV DATA-ŻÓŁW=\"Żółw\">ŻÓŁW</DIV>", "<div data-żółw=\"Żółw\">ŻÓŁW</div>"},
+        {1252, true, "<div data-niño=\"Niño\">niño</div>", "<DIV DATA-NIÑO=\"Niño\">niño</DIV>"},
+        {1252, false, "<DIV DATA-NIÑO=\"Niño\">NIÑO</DIV>", "<div data-niño=\"Niño\">NIÑO</div>"},
+    };
+    const fs::path dir = env.Root() / "site";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ansiPage) + (c.upper ? " upper" : " lower"));
+        const vorlan::test::ScopedAnsiPage ansi(c.ansiPage);
+        const std::string head = "<meta charset=\"utf-8\">\r\n";
+        vorlan::test::WriteFileBytes(dir / "plain.html", head + c.tag + "\r\n");
+        vorlan::test::WriteFileBytes(dir / "marked.html", bom + head + c.tag + "\n");
+        TCodeFormatJob caseJob;
+        caseJob.Mode = TCodeFormatMode::CharCase;
+        caseJob.UpperCase = c.upper;
+        const TFileRunResult r =
+            FormatFiles(caseJob, {(dir / "plain.html").string(), (dir / "marked.html").string()}, false, nullptr, nullptr, nullptr);
+        EXPECT_EQ(r.Formatted, 2);
+        EXPECT_TRUE(r.Failures.empty());
+        const std::string meta = c.upper ? "<META CHARSET=\"utf-8\">" : "<meta charset=\"utf-8\">";
+        EXPECT_EQ(vorlan::test::ReadFileBytes(dir / "plain.html"), meta + "\r\n" + c.expect + "\r\n");
+        EXPECT_EQ(vorlan::test::ReadFileBytes(dir / "marked.html"), bom + meta + "\r\n" + c.expect + "\n");
+    }
+}
+
+// The style sheet formatter of a folder run puts a UTF-8 page's selectors in lower case as
+// text: the national letters of the code page too, every other byte as it was; the result is
+// the one of the same page with an ASCII name in their place.
+TEST_F(CodeFormatFiles, SelectorCaseOfAFolderRunFoldsTheLettersOfAUtf8Page) {
+    struct Case {
+        int ansiPage;
+        std::string name, lower;
+    };
+    const fs::path dir = env.Root() / "site";
+    job.FormatHtml = false;
+    job.FormatCss = true;
+    job.CssPreset = std::make_shared<language::CssFormatOptions>();
+    job.CssPreset->SelectorCase = 1;
+    const auto page = [](const std::string& name) {
+        return "<meta charset=\"utf-8\">\r\n<style>p." + name + "{color:red}</style>\r\n<p class=\"" + name + "\">x</p>\r\n";
+    };
+    for (const Case& c : {Case{1250, "ŻÓŁW", "żółw"}, Case{1252, "NIÑO", "niño"}}) {
+        SCOPED_TRACE(c.ansiPage);
+        const vorlan::test::ScopedAnsiPage ansi(c.ansiPage);
+        vorlan::test::WriteFileBytes(dir / "ascii.html", page("QXYZ"));
+        vorlan::test::WriteFileBytes(dir / "page.html", page(c.name));
+        const TFileRunResult r =
+            FormatFiles(job, {(dir / "ascii.html").string(), (dir / "page.html").string()}, false, nullptr, nullptr, nullptr);
+        EXPECT_EQ(r.Formatted, 2);
+        std::string expect = vorlan::test::ReadFileBytes(dir / "ascii.html");
+        ASSERT_NE(expect.find(".qxyz"), std::string::npos) << expect;
+        expect.replace(expect.find(".qxyz"), 5, "." + c.lower);
+        expect.replace(expect.find("QXYZ"), 4, c.name);
+        EXPECT_EQ(vorlan::test::ReadFileBytes(dir / "page.html"), expect);
+    }
 }
 
 TEST_F(CodeFormatFiles, StyleSheetsOfAPageWrappedInCommentsUnlessSwitchedOff) {

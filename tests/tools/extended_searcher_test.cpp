@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/code_page_bytes.h"
 #include "common/isolated_env.h"
 #include "documents/message_hooks.h"
 #include "foundation/encoding_detection.h"
@@ -26,6 +27,7 @@
 #include "foundation/file_io.h"
 #include "foundation/global_options.h"
 #include "foundation/str_search.h"
+#include "platform/ansi_text.h"
 #include "tools/extended_search_matcher.h"
 #include "tools/extended_searcher.h"
 
@@ -96,7 +98,7 @@ std::vector<std::string> Hits(const TExtSearcher& s) {
 class FindTable : public ::testing::TestWithParam<FindCase> {
 protected:
     void SetUp() override {
-        foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+        foundation::InstallCodePageCaseAlphabet();
     }
     void TearDown() override { foundation::ResetCaseAlphabet(); }
 };
@@ -198,7 +200,7 @@ const std::string kUtf8Head = "<meta charset=\"utf-8\">\r\n";
 class FolderRun : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
-        foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+        foundation::InstallCodePageCaseAlphabet();
         documents::SetQuestionHook([](const AnsiString&, const AnsiString&, int) { return documents::mrNo; });
         documents::SetMessageHook([](documents::TMessageKind, const AnsiString&, const AnsiString&) {});
         root = env.Root() / "site";
@@ -550,6 +552,86 @@ TEST_F(FolderRun, IgnoredFolderIsSkipped) {
     EXPECT_EQ(fs::path(s.Results[0].FileName.str()).filename(), "b.htm");
 }
 
+// Wildcards and whole words of the extended search know the letters of the program's code
+// page in either case, under the Polish page and the Western one.
+TEST(CaseBlindFind, WildcardsAndWholeWordsTakeThePagesLetters) {
+    struct Case {
+        int page;
+        const char* text;
+        const char* search;
+        const char* mode;
+        bool wholeWords;
+        int hits;
+    };
+    const Case cases[] = {
+        {1250, "ŻÓŁW żółw Żółw", "ż?łw", "Wildcards", false, 3},
+        {1250, "abą ab AB ĄAB", "ab", "Normal", true, 2},
+        {1252, "NIÑO niño Niño", "ñ*o", "Wildcards", false, 3},
+        {1252, "abñ ab AB ÑAB", "ab", "Normal", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + " " + c.text);
+        const vorlan::test::ScopedAnsiPage ansi(c.page);
+        TExtSearcher s = MakeJob(opFind, platform::Utf8ToAnsi(c.search), c.mode, false, c.wholeWords);
+        EXPECT_EQ(s.FindInText("/x.htm", -1, platform::Utf8ToAnsi(c.text)), c.hits) << ::testing::PrintToString(Hits(s));
+    }
+}
+
+// Replacing without letter case over a folder, under the Polish code page and the Western
+// one, each with the letter case the program installs for it: a word of the page's letters
+// meets its other cases in a UTF-8 page and in a page of the code page itself.
+TEST(CaseBlindFolderReplace, FoldsTheLettersOfTheProgramsCodePage) {
+    struct Case {
+        int page;
+        const char* word;
+    };
+    const std::string animals = "zebra ZEBRA Zebra żółw ŻÓŁW Żółw niño NIÑO Niño";
+    for (const Case c : {Case{1250, "żółw"}, Case{1250, "niño"}, Case{1252, "niño"}, Case{1252, "żółw"}, Case{1252, "ZEBRA"}}) {
+        SCOPED_TRACE(std::to_string(c.page) + " " + c.word);
+        vorlan::test::ScopedIsolation env;
+        const vorlan::test::ScopedAnsiPage ansi(c.page);
+        documents::SetMessageHook([](documents::TMessageKind, const AnsiString&, const AnsiString&) {});
+        const fs::path root = env.Root() / "site";
+        const std::string utf8Head = "<meta charset=\"utf-8\">\r\n";
+        const std::string pageHead = "<meta charset=\"windows-" + std::to_string(c.page) + "\">\r\n";
+        // The same paragraph in the code page's own bytes, where it holds the letters.
+        const std::string paragraph = "<p>" + animals + "</p>\r\n";
+        const std::string inPage = *vorlan::test::IconvConvert("CP" + std::to_string(c.page) + "//TRANSLIT", "UTF-8", paragraph);
+        WriteFileBytes(root / "u.htm", utf8Head + paragraph);
+        WriteFileBytes(root / "w.htm", pageHead + inPage);
+        TExtSearcher s;
+        s.Properties.Operation = opReplace;
+        s.Properties.Add("Source", "Folder");
+        s.Properties.Add("Folder", root.string());
+        s.Properties.Add("FolderFilter", "*.htm");
+        s.Properties.Add("FolderSubs", "No");
+        s.Properties.Add("MakeBackup", "No");
+        s.Properties.Add("IgnoreCharsetDeclarations", "No");
+        s.Properties.Add("IgnoreGivenFiles", "No");
+        s.Properties.Add("Search", platform::Utf8ToAnsi(c.word));
+        s.Properties.Add("Replace", "X");
+        s.Properties.Add("SearchMode", "Normal");
+        s.Properties.Add("SearchMatchCase", "No");
+        s.Properties.Add("WholeWordsOnly", "No");
+        s.Execute(false);
+        std::string expect = animals;
+        const std::string word = c.word;
+        const bool polishWord = word == "żółw";
+        const bool zebra = word == "ZEBRA";
+        const std::string from = zebra ? "zebra ZEBRA Zebra" : polishWord ? "żółw ŻÓŁW Żółw" : "niño NIÑO Niño";
+        expect.replace(expect.find(from), from.size(), "X X X");
+        EXPECT_EQ(ReadFileBytes(root / "u.htm"), utf8Head + "<p>" + expect + "</p>\r\n");
+        // The page's own bytes: letters it cannot hold were written there as iconv wrote them.
+        const bool inPageToo = zebra || (polishWord ? c.page == 1250 : c.page == 1252);
+        if (inPageToo)
+            EXPECT_EQ(ReadFileBytes(root / "w.htm"),
+                      pageHead + *vorlan::test::IconvConvert("CP" + std::to_string(c.page) + "//TRANSLIT", "UTF-8", "<p>" + expect + "</p>\r\n"));
+        EXPECT_EQ(s.InfoMessage, documents::Txt(inPageToo ? "Zamieniono 6 wystąpień szukanego tekstu (w 2 dokumentach)."
+                                                          : "Zamieniono 3 wystąpienia szukanego tekstu (w 1 dokumencie)."));
+        documents::SetMessageHook(nullptr);
+    }
+}
+
 // Spelling through the extended search: the live spelling's dictionary, markup left
 // out, style sheets skipped, and the rows of a word taken back when it is accepted.
 TEST(SpellingRun, FolderReportsSuspiciousWordsAndForgetsAnAcceptedOne) {
@@ -710,7 +792,7 @@ void PrintTo(const ExtSearchPageCase& c, std::ostream* os) { *os << c.name; }
 class PageFind : public vorlan::test::IsolatedTest, public ::testing::WithParamInterface<ExtSearchPageCase> {
 protected:
     void SetUp() override {
-        foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+        foundation::InstallCodePageCaseAlphabet();
     }
     void TearDown() override { foundation::ResetCaseAlphabet(); }
 };

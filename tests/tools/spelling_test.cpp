@@ -67,7 +67,7 @@ TEST_F(PolishSpelling, UserDictionaryAcceptsItsWordsAndKeepsThem) {
 }
 
 TEST(Thesaurus, PolishAndEnglishMeanings) {
-    foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+    foundation::InstallCodePageCaseAlphabet();
     const auto languages = TThesaurus::AvailableLanguages();
     ASSERT_NE(std::find(languages.begin(), languages.end(), "pl_PL"), languages.end()) << "Debian's mythes-pl is needed";
     TThesaurus polish("pl_PL");

@@ -17,7 +17,7 @@ namespace {
 class AutoCorrectCases : public vorlan::test::IsolatedTest {
 protected:
     void SetUp() override {
-        foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet);
+        foundation::InstallCodePageCaseAlphabet();
         file = (env.Root() / "autocorr.dat").string();
         vorlan::test::WriteFileBytes(file, Txt("teh=the\r\nbez linii\r\nżółw=łódź\r\nnic=\r\nteh=second\r\n"));
         table.LoadTable(file);

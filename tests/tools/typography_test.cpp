@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/code_page_bytes.h"
 #include "common/isolated_env.h"
 #include "documents/message_hooks.h"
 #include "foundation/str_search.h"
@@ -19,7 +20,7 @@ struct TypographyCase {
 
 class TypographyTable : public ::testing::TestWithParam<TypographyCase> {
 protected:
-    void SetUp() override { foundation::SetCaseAlphabet(foundation::kPolishLowerAlphabet, foundation::kPolishUpperAlphabet); }
+    void SetUp() override { foundation::InstallCodePageCaseAlphabet(); }
     void TearDown() override { foundation::ResetCaseAlphabet(); }
 };
 
@@ -60,6 +61,33 @@ const TypographyCase kTypographyCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypographyTable, ::testing::ValuesIn(kTypographyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The words of the lists are found in any letter case of the code page's letters, under the
+// Polish page and the Western one, with the letter case the program installs for each.
+TEST(Typography, WordsOfThePageBindInEveryLetterCase) {
+    struct Case {
+        int page;
+        const char* word;
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1250, "żeby", "kot ŻEBY pies", "kot ŻEBY&nbsp;pies"},
+        {1250, "żeby", "kot Żeby pies", "kot Żeby&nbsp;pies"},
+        {1252, "año", "cada AÑO nuevo", "cada AÑO&nbsp;nuevo"},
+        {1252, "año", "cada Año nuevo", "cada Año&nbsp;nuevo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + " " + c.input);
+        const vorlan::test::ScopedAnsiPage ansi(c.page);
+        TTypographyCategories own{false, false, false, false, false, false, false, {}};
+        own.Other = true;
+        own.OtherWords = {Txt(c.word)};
+        AnsiString text = Txt(c.input);
+        ASSERT_TRUE(CorrectTypography(text, BuildTypographyWordList(own), kWords));
+        EXPECT_EQ(text, Txt(c.expected));
+    }
+}
 
 TEST(Typography, StopDuringTheWordPassLeavesTheText) {
     AnsiString text = "kot i pies";

@@ -45,6 +45,7 @@
 #include "documents/message_hooks.h"
 #include "editor/ui/editor_frame.h"
 #include "foundation/settings_store.h"
+#include "foundation/str_search.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "platform/ui/web_view_ready.h"
@@ -90,6 +91,9 @@ TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainFormx");
     // The preview pane, the visual view and the templates' preview show browser views.
     platform::MakeReadyForWebViews(this);
+    // Letter case follows the letters of the code page the program's texts are in, before
+    // any document is opened.
+    foundation::InstallCodePageCaseAlphabet();
     UseActionIconTheme();
     setWindowIcon(MainWindowIconOfFewSizes());
     MultiEditor = new editor::TMultiEditor(this);
