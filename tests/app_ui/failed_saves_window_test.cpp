@@ -264,7 +264,7 @@ TEST_F(FailedSavesInEnglish, TheFullDiskBoxIsEnglish) {
 // A file that is not there is told in one language, whichever the interface's.
 TEST_F(FailedSavesInEnglish, AMissingFileIsToldInOneLanguage) {
     const TProgramWindow window;
-    const std::string missing = (env.Root() / "brak" / "strona.html").string();
+    const std::string missing = (env.Root() / "missing" / "page.html").string();
     auto& list = documents::FileObjects();
     std::vector<std::string> shown = Shown([&] { EXPECT_FALSE(list.OpenDocument(missing, true)); });
     ASSERT_EQ(shown.size(), 1u);
@@ -278,7 +278,7 @@ TEST_F(FailedSavesInEnglish, AMissingFileIsToldInOneLanguage) {
 }
 
 // Another program appends to the page while the editor asks about its long line, after the
-// page was read: the next save asks before writing over that change.
+// page was read: the next save of the typed-into page asks before writing over that change.
 TEST_F(FailedSaves, AChangeMadeAfterTheReadIsAskedAboutBeforeTheSave) {
     const fs::path page = env.Root() / "site" / "dluga.html";
     const std::string read = "<p>" + std::string(3000, 'x') + "</p>\n<p>b</p>\n";
@@ -304,6 +304,9 @@ TEST_F(FailedSaves, AChangeMadeAfterTheReadIsAskedAboutBeforeTheSave) {
         ASSERT_TRUE(list.OpenDocument(page.string(), true));
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(list.GetText(list.GetActiveIndex()).substr(0, 3003), read.substr(0, 3003));
+        QWidget* editor = window->Editor();
+        editor->setFocus();
+        QTest::keyClicks(editor, "slowo");
         window->Action("MMNU_Zachowaj")->trigger();
     }
     ASSERT_EQ(asked.size(), 2u);
