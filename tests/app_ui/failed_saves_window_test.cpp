@@ -26,6 +26,7 @@
 #include "documents/document_sessions.h"
 #include "documents/file_objects.h"
 #include "english_walk.h"
+#include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/task_dialog.h"
 #include "program_window_fixture.h"
@@ -203,6 +204,20 @@ TEST_F(FailedSaves, OnAFullDiskTheBoxTellsWhyAndNoCloseGoesOn) {
     const TProgramWindow window;
     OpenAndType(*window, page);
     EveryCloseStopsAtTheFailedSave(*window, page, "Brak miejsca na dysku.");
+
+    // With backups on, the backup copy is what fails first: told the same way.
+    foundation::CreateBackupOnSave = true;
+    const std::string before = ReadFileBytes(page);
+    errors.clear();
+    {
+        const TModalAnswers answers(Answerer());
+        window->Action("MMNU_Zachowaj")->trigger();
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Przyczyna: Brak miejsca na dysku."), std::string::npos) << errors[0];
+    EXPECT_TRUE(documents::FileObjects().IsModified(0));
+    EXPECT_EQ(ReadFileBytes(page), before);
+    EXPECT_FALSE(fs::exists(page.parent_path() / "bak.strona.html"));
 }
 
 // A page in a folder without write right for the user the save runs as (folder 0555).
