@@ -1,7 +1,9 @@
 // File stamps for the outside-change check.
 #include "documents/disk_stamp.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -100,6 +102,7 @@ void FillFromStat(TDiskStamp& stamp, const struct stat& st)
     stamp.ChangedNs = Ns(st.st_ctim);
     stamp.Device = st.st_dev;
     stamp.Inode = st.st_ino;
+    stamp.Size = static_cast<int64_t>(st.st_size);
 }
 
 } // namespace
@@ -130,6 +133,54 @@ TDiskStamp DiskStampOf(const foundation::AnsiString& path, std::string_view byte
     return stamp;
 }
 
+namespace {
+
+bool SameLook(const struct stat& a, const struct stat& b)
+{
+    return Ns(a.st_mtim) == Ns(b.st_mtim) && Ns(a.st_ctim) == Ns(b.st_ctim) && a.st_size == b.st_size &&
+           a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+}
+
+// A few reads are enough for a file another program is writing now; one that is written
+// all the time is taken as changed.
+constexpr int kStampedReadAttempts = 4;
+
+} // namespace
+
+TDiskStamp ReadStamped(const foundation::AnsiString& path, const std::function<std::string_view()>& read)
+{
+    const std::string native = platform::AnsiToNativePath(path);
+    for (int attempt = 1;; ++attempt) {
+        const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat before {};
+        const bool opened = fd >= 0 && ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+        struct Close {
+            int fd;
+            ~Close()
+            {
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        } close{fd};
+        const std::string_view bytes = read();
+        if (!opened)
+            return {};
+        struct stat after {}, named {};
+        const bool still = ::fstat(fd, &after) == 0 && SameLook(before, after) &&
+                           static_cast<uint64_t>(before.st_size) == bytes.size() && StatOf(path, named) &&
+                           named.st_ino == before.st_ino && named.st_dev == before.st_dev;
+        if (still || attempt == kStampedReadAttempts) {
+            TDiskStamp stamp;
+            stamp.Hash = HashOf(bytes);
+            FillFromStat(stamp, before);
+            // Unsettled: the times may not have moved within their tick, the content decides.
+            if (!still)
+                stamp.ChangedNs = 0;
+            return stamp;
+        }
+    }
+}
+
 TDiskStamp DiskStampOfHashed(const foundation::AnsiString& path, uint64_t hash)
 {
     TDiskStamp stamp;
@@ -150,7 +201,9 @@ bool DiskChangedSince(TDiskStamp& known, const foundation::AnsiString& path)
         return false;
     if (Ns(st.st_mtim) != known.ModifiedNs)
         return true;
-    if (Ns(st.st_ctim) == known.ChangedNs && st.st_ino == known.Inode && st.st_dev == known.Device)
+    // Times move in ticks: a write within the tick of the stamp shows in the size alone.
+    if (Ns(st.st_ctim) == known.ChangedNs && st.st_ino == known.Inode && st.st_dev == known.Device &&
+        static_cast<int64_t>(st.st_size) == known.Size)
         return false;
     // Same modification time but the file was touched: only the content can tell.
     try {
@@ -162,6 +215,7 @@ bool DiskChangedSince(TDiskStamp& known, const foundation::AnsiString& path)
     known.ChangedNs = Ns(st.st_ctim);
     known.Device = st.st_dev;
     known.Inode = st.st_ino;
+    known.Size = static_cast<int64_t>(st.st_size);
     return false;
 }
 

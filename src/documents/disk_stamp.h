@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "foundation/ansi_string.h"
@@ -15,6 +16,7 @@ struct TDiskStamp {
     int64_t ModifiedNs = 0;
     int64_t ChangedNs = 0;  // the inode change time: any write or rename moves it
     uint64_t Device = 0, Inode = 0;
+    int64_t Size = -1;  // of the bytes hashed
     uint64_t Hash = 0;
 };
 
@@ -45,10 +47,17 @@ TDiskStamp ReadDiskStamp(const foundation::AnsiString& path);
 // The stamp of a local file whose content is `bytes`, just read or written here: the
 // times and identity from the file, the hash from the bytes (the file is not read again).
 TDiskStamp DiskStampOf(const foundation::AnsiString& path, std::string_view bytes);
+// Reads a local file through `read` (which reads it by its name and answers the bytes read)
+// and answers the stamp of exactly those bytes: the times, size and identity are taken from
+// one open descriptor of the file before and after the read, and the name must still name
+// that file after it. A file that changed meanwhile is read again; one that never holds
+// still keeps the stamp taken before its last read, so that the next check finds it changed.
+// An exception of `read` passes on; a file that cannot be opened gives an unknown stamp.
+TDiskStamp ReadStamped(const foundation::AnsiString& path, const std::function<std::string_view()>& read);
 // The same with the hash of the content already taken (TContentHash).
 TDiskStamp DiskStampOfHashed(const foundation::AnsiString& path, uint64_t hash);
 // True when the file differs from the stamp: another modification time, or the same
-// time with another content (only hashed when the change time or identity moved). A
+// time with another content (only hashed when the change time, identity or size moved). A
 // file that cannot be read or an unknown stamp is no change. When the content proved
 // equal, the stamp takes the new change time and identity, so the file is not hashed again.
 bool DiskChangedSince(TDiskStamp& known, const foundation::AnsiString& path);

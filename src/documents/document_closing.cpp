@@ -33,6 +33,7 @@ struct BulkScope {
     {
         list.BulkClosing = true;
         list.CloseCancelled = false;
+        list.CloseSaveFailed = false;
     }
     ~BulkScope()
     {
@@ -51,6 +52,7 @@ bool TFileObjects::IsBlankUntitled(int index) const
 bool TFileObjects::CloseDocument(int index, bool force)
 {
     CloseCancelled = false;
+    CloseSaveFailed = false;
     TFileObject* doc = GetDocument(index);
     if (!doc)
         return false;
@@ -66,9 +68,12 @@ bool TFileObjects::CloseDocument(int index, bool force)
                 CloseCancelled = true;
                 return false;
             }
-            const bool saved = answer != mrYes || SaveDocument(index);
-            if (!saved)
+            if (answer == mrYes && !SaveDocument(index)) {
+                // Whatever asked for the save goes no further: the text is not on disk.
+                CloseCancelled = true;
+                CloseSaveFailed = true;
                 return false;
+            }
             doc = GetDocument(index);
             if (!doc)
                 return false;
@@ -118,7 +123,7 @@ bool TFileObjects::CloseAllDocuments()
             SelectDocument(-1);
     }
     UpdateStatusBar(*this);
-    return all;
+    return all && GetCount() == 0;
 }
 
 bool TFileObjects::CloseAllDocumentsButThis(int keep)
@@ -146,7 +151,6 @@ bool TFileObjects::CloseAllDocumentsAtLeft(int count)
     bool all = true;
     {
         BulkScope bulk(*this);
-        // A document whose save failed stays open and is passed over.
         int at = 0;
         for (int n = 0; n < count && at < GetCount(); ++n) {
             if (CloseDocument(at, false))

@@ -23,6 +23,7 @@
 #include "foundation/global_options.h"
 #include "foundation/remote_url.h"
 #include "foundation/text_replace.h"
+#include "language/lang_text.h"
 #include "language/parsers.h"
 #include "foundation/paths.h"
 #include "platform/ansi_text.h"
@@ -288,7 +289,8 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
     const bool remote = IsRemotePath(nameIn);
     const AnsiString name = remote ? nameIn : ResolveShellPath(nameIn);
     if (!FileExistsSafe(sourceFile)) {
-        ShowMessage(TMessageKind::Error, Txt("Błąd!"), Txt("Plik nie istnieje!") + "\r\n\r\n" + sourceFile);
+        // One text around the name: the interface translates it whole, never in pieces.
+        ShowMessage(TMessageKind::Error, Txt("Błąd!"), language::FormatText(Txt("Plik nie istnieje!\r\n\r\n%s"), {sourceFile}));
         return false;
     }
     const FileObjectsHooks hooks = ListHooks();
@@ -331,8 +333,20 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
     doc->FileName = name;
     doc->RemoteSecurityMode = securityMode;
     std::optional<foundation::TFileContent> content;
+    // The stamp of the very bytes read, taken around the read: a change made by another
+    // program after it is found by the next check, never taken for what was read.
+    const bool ownStamp = !remote && sourceFile == name;
+    TDiskStamp readStamp;
     try {
-        content.emplace(sourceFile);
+        const auto read = [&]() -> std::string_view {
+            content.reset();
+            content.emplace(sourceFile);
+            return content->View();
+        };
+        if (ownStamp)
+            readStamp = ReadStamped(name, read);
+        else
+            read();
     } catch (const Error& e) {
         // A read that fails is an error, never an empty document.
         ShowMessage(TMessageKind::Error, Txt("Błąd!"), e.what());
@@ -374,7 +388,7 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
         doc->FileTime = remote ? -1.0 : FileTimeOf(name);
         doc->SetSchemeName(language::Parsers().GetSchemeNameForFile(ext));
         if (!remote) {
-            doc->DiskStamp = sourceFile == name ? DiskStampOf(name, bytes) : ReadDiskStamp(name);
+            doc->DiskStamp = ownStamp ? readStamp : ReadDiskStamp(name);
             ApplyStateFile(*doc);
         } else if (!Editor_DoNotUseADDFiles) {
             remoteState.ApplyToFileObject(*doc);
@@ -473,6 +487,7 @@ bool TFileObjects::ReloadDocument(int index)
         return true;
     const bool remote = IsRemotePath(doc->FileName);
     std::string bytes;
+    TDiskStamp stamp;
     try {
         if (remote) {
             const std::shared_ptr<IRemoteDocuments> engine = RemoteDocuments();
@@ -487,7 +502,10 @@ bool TFileObjects::ReloadDocument(int index)
                 return false;
             bytes = LoadFileToString(temp);
         } else {
-            bytes = LoadFileToString(doc->FileName);
+            stamp = ReadStamped(doc->FileName, [&]() -> std::string_view {
+                bytes = LoadFileToString(doc->FileName);
+                return bytes;
+            });
         }
     } catch (const Error&) {
         return false;  // the document stays as it was
@@ -510,7 +528,7 @@ bool TFileObjects::ReloadDocument(int index)
             doc->MemoSource->SetBookmark(m.key, m.at);
         doc->MemoSource->SetCaretPos(caret.X, std::min(caret.Y, std::max(doc->MemoSource->GetLineCount() - 1, 0)));
         doc->FileTime = remote ? -1.0 : FileTimeOf(doc->FileName);
-        doc->DiskStamp = remote ? TDiskStamp{} : DiskStampOf(doc->FileName, bytes);
+        doc->DiskStamp = stamp;
         doc->OutsideChangeKept = false;
         return true;
     } catch (const std::exception&) {

@@ -1,6 +1,7 @@
 // Saving documents: save, save as, save to, copies, backups, the charset question, the
 // save encoding and line ends.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -551,8 +552,13 @@ bool TFileObjects::SaveDocumentTo(int index, const AnsiString& nameIn)
     }
     // The backup is a copy: the file itself stays in place until the new one replaces it.
     if (!remote && CreateBackupOnSave && FileExistsSafe(name)) {
+        errno = 0;  // the reason of a failed write, not of anything before it
         try {
             CopyFileAtomically(name, GetBackupFileName(name));
+        } catch (const FileWriteError&) {
+            // Told as any file the program could not write: with the system's reason.
+            ReportSaveFailure(GetBackupFileName(name), errno);
+            return false;
         } catch (const Error& e) {
             ShowMessage(TMessageKind::Error, Txt("Błąd!"), e.what());
             return false;

@@ -130,7 +130,10 @@ bool OpenSession(TFileObjects& list, const AnsiString& name)
         AskQuestion(Txt("Uwaga!"),
                     Txt("W edytorze są już otwarte dokumenty. Czy chcesz je zamknąć przed otwarciem wybranej sesji?"),
                     kAskYesNo) == mrYes)
-        list.CloseAllDocuments();  // a cancelled close does not stop the opening
+        // A cancelled close does not stop the opening; a save that failed does (the
+        // document stays open, still modified).
+        if (!list.CloseAllDocuments() && list.CloseSaveFailed)
+            return false;
     std::vector<AnsiString> entries;
     AnsiString activeName, missing;
     for (const TSessionDocument& d : *docs) {

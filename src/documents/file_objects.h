@@ -145,13 +145,17 @@ public:
     bool CloseAllDocumentsAtLeft(int count);
     bool CloseAllDocumentsAtRight(int keep);
     // Closes every document but the modified ones named in `names`, then opens the names
-    // not open; false when the user cancelled a close.
+    // not open; false when the user cancelled a close or a save it asked for failed.
     bool ReplaceDocumentSet(const std::vector<AnsiString>& names, const AnsiString& activeName);
     bool IsBlankUntitled(int index) const;
     void DeleteDocumentFromDisk(int index);
     void AutosaveDocuments();
     void CheckExternalChanges();
+    // The last close stopped: the user cancelled it (CloseCancelled), or the save it asked
+    // for failed (both set), which stops whatever operation asked, the document still open
+    // and modified.
     bool CloseCancelled = false;
+    bool CloseSaveFailed = false;
     bool BulkClosing = false;
 
     // ---- switching (tab order or last-used order)

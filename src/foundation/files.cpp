@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <initializer_list>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -197,49 +199,128 @@ bool IsFileInUse(const AnsiString& path) {
 
 AnsiString LoadFileToString(const AnsiString& path) { return ReadWholeFile(path); }
 
-void ReportSaveFailure(const AnsiString& path) {
-    AnsiString message = FromUtf8(
-        "Błąd przy zapisie pliku. Proszę sprawdzić, czy nazwa pliku jest poprawna lub czy "
-        "aktualny użytkownik Windows posiada prawa do zapisu plików w katalogu \"%s\"");
-    std::size_t at = message.find("%s");
-    message.replace(at, 2, FolderOf(path));
+namespace {
+
+// The system's reason of a failed write, as far as it can be told. The write path reports
+// storage errors through errno; refusals it decides itself (a read-only target) leave errno
+// as it was, so those are told from the file and its folder as they are now.
+int SaveFailureReason(const AnsiString& path, int captured) {
+    switch (captured) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EFBIG:
+    case EACCES:
+    case EPERM:
+    case EIO:
+    case ENAMETOOLONG:
+        return captured;
+    default:
+        break;
+    }
+    const std::string native = FilesNative(path);
+    const std::string folder = std::filesystem::path(native).parent_path().string();
+    const std::string probe = folder.empty() ? std::string(".") : folder;
+    struct stat st;
+    if (::stat(probe.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ENOENT;
+    struct statvfs fsInfo;
+    if (::statvfs(probe.c_str(), &fsInfo) == 0 && (fsInfo.f_flag & ST_RDONLY)) return EROFS;
+    if (IsFileReadOnly(path) || ::access(probe.c_str(), W_OK) != 0) return EACCES;
+    // Any other errno may be left over from a call that was allowed to fail.
+    return 0;
+}
+
+// The reason in the program's words (Polish; the interface puts it into its language);
+// empty when none is known.
+AnsiString SaveFailureReasonText(int reason) {
+    switch (reason) {
+    case ENOSPC: return FromUtf8("Brak miejsca na dysku.");
+    case EDQUOT: return FromUtf8("Przekroczono przydział miejsca na dysku.");
+    case EROFS: return FromUtf8("System plików jest tylko do odczytu.");
+    case EACCES:
+    case EPERM: return FromUtf8("Brak uprawnień do zapisu.");
+    case EFBIG: return FromUtf8("Plik jest zbyt duży.");
+    case EIO: return FromUtf8("Błąd wejścia/wyjścia urządzenia.");
+    case ENAMETOOLONG: return FromUtf8("Nazwa pliku jest zbyt długa.");
+    case ENOENT:
+    case ENOTDIR: return FromUtf8("Folder nie istnieje.");
+    default: return {};
+    }
+}
+
+// The format's "%s" filled in order (a value that holds "%s" itself is never filled again).
+AnsiString FillInOrder(AnsiString format, std::initializer_list<AnsiString> values) {
+    std::size_t from = 0;
+    for (const AnsiString& value : values) {
+        const std::size_t at = format.find("%s", from);
+        if (at == AnsiString::npos) break;
+        format.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return format;
+}
+
+} // namespace
+
+void ReportSaveFailure(const AnsiString& path) { ReportSaveFailure(path, errno); }
+
+void ReportSaveFailure(const AnsiString& path, int systemError) {
+    const AnsiString reason = SaveFailureReasonText(SaveFailureReason(path, systemError));
+    const AnsiString message = FillInOrder(
+        FromUtf8(reason.empty()
+                     ? "Błąd przy zapisie pliku. Proszę sprawdzić, czy nazwa pliku jest poprawna lub czy aktualny "
+                       "użytkownik posiada prawa do zapisu plików w katalogu \"%s\""
+                     : "Błąd przy zapisie pliku. Proszę sprawdzić, czy nazwa pliku jest poprawna lub czy aktualny "
+                       "użytkownik posiada prawa do zapisu plików w katalogu \"%s\"\r\n\r\nPrzyczyna: %s"),
+        {FolderOf(path), reason});
     ReportFileError(FromUtf8("Błąd!"), message);
 }
 
 bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearReadOnly) {
+    // errno tells the reason of a failed write; what stood in it before is no reason.
+    errno = 0;
     try {
         if (clearReadOnly && IsFileReadOnly(path)) ClearReadOnlyAttr(path);
         WriteWholeFile(text, path);
         return true;
     } catch (const std::exception&) {
-        ReportSaveFailure(path);
+        ReportSaveFailure(path, errno);
         return false;
     }
 }
 
 bool SaveStreamToFile(const AnsiString& path, const std::function<void(const TextPieceSink& write)>& produce) {
+    errno = 0;
     std::optional<StreamedFileWriter> file;
     try {
         file.emplace(path);
     } catch (const std::exception&) {
-        ReportSaveFailure(path);
+        ReportSaveFailure(path, errno);
         return false;
     }
     bool failed = false;
+    int reason = 0;
     produce([&](std::string_view piece) {
         if (failed) return;
         try {
+            errno = 0;
             file->Write(piece);
         } catch (const FileWriteError&) {
+            reason = errno;
             failed = true;
         }
     });
     try {
+        errno = 0;
         if (!failed) file->Commit();
     } catch (const FileWriteError&) {
+        reason = errno;
         failed = true;
     }
-    if (failed) ReportSaveFailure(path);
+    if (failed) {
+        file.reset();
+        ReportSaveFailure(path, reason);
+    }
     return !failed;
 }
 

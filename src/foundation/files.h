@@ -46,8 +46,12 @@ bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearR
 using TextPieceSink = std::function<void(std::string_view piece)>;
 bool SaveStreamToFile(const AnsiString& path, const std::function<void(const TextPieceSink& write)>& produce);
 
-// What SaveStringToFile reports when the file at `path` could not be written.
+// What SaveStringToFile reports when the file at `path` could not be written: the one
+// message, naming the folder, with the system's reason (from `systemError`, the errno of
+// the failed write, else told from the file and its folder as they are now). The one-
+// argument form takes errno as it stands.
 void ReportSaveFailure(const AnsiString& path);
+void ReportSaveFailure(const AnsiString& path, int systemError);
 
 // How SaveStringToFile reports a failure (caption, text; ANSI): the message-box layer
 // installs its error box here. Without one the message goes to the standard error.

@@ -120,19 +120,21 @@ TEST_F(FilesTest, SaveReportsFailureWithTheOneMessage) {
     EXPECT_FALSE(SaveStringToFile(path, "new", false));
     EXPECT_EQ(ReadFileBytes(file), "old");
     ASSERT_EQ(reports.size(), 1u);
-    // "Błąd!" and the designed text in Windows-1250, naming the folder with its "/".
+    // "Błąd!" and the text in Windows-1250, naming the folder with its "/" and the reason,
+    // without a word of another system.
     EXPECT_EQ(reports[0].first, "B\xB3\xB9" "d!");
     EXPECT_EQ(reports[0].second,
               "B\xB3\xB9" "d przy zapisie pliku. Prosz\xEA sprawdzi\xE6, czy nazwa pliku jest poprawna lub czy "
-              "aktualny u\xBFytkownik Windows posiada prawa do zapisu plik\xF3w w katalogu \"" +
-                  AnsiPath(Dir()) + "/\"");
+              "aktualny u\xBFytkownik posiada prawa do zapisu plik\xF3w w katalogu \"" +
+                  AnsiPath(Dir()) + "/\"\r\n\r\nPrzyczyna: Brak uprawnie\xF1 do zapisu.");
 
     EXPECT_TRUE(SaveStringToFile(path, "new", true));
     EXPECT_EQ(ReadFileBytes(file), "new");
     EXPECT_TRUE(SaveStringToFile(AnsiPath(Dir() / "fresh.htm"), "", false));
     EXPECT_TRUE(fs::exists(Dir() / "fresh.htm"));
     EXPECT_FALSE(SaveStringToFile(AnsiPath(Dir() / "no" / "such.htm"), "x", true));
-    EXPECT_EQ(reports.size(), 2u);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[1].second.find("\r\n\r\nPrzyczyna: Folder nie istnieje."), AnsiString::npos);
 }
 
 // A read that fails is an error, never an empty text that a caller could save back.

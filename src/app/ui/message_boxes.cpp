@@ -1,8 +1,12 @@
 #include "app/ui/message_boxes.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QString>
+#include <QThread>
 
 #include "documents/message_hooks.h"
+#include "foundation/files.h"
 #include "foundation/question_sets.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
@@ -25,6 +29,17 @@ void Tell(documents::TMessageKind kind, const documents::AnsiString& caption, co
                      : kind == documents::TMessageKind::Warning ? foundation::kMsgWarning
                                                                 : foundation::kMsgInformation;
     foundation::ShowMessageDlg(flag, Utf8(caption), Utf8(text));
+}
+
+// A file that could not be written is told in the error box, also when a worker thread
+// wrote it: the box is shown by the window's thread, the worker waits for it.
+void ReportFileError(const foundation::AnsiString& caption, const foundation::AnsiString& text) {
+    const auto show = [&] { foundation::ShowMessageDlg(foundation::kMsgError, Utf8(caption), Utf8(text)); };
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(application, show, Qt::BlockingQueuedConnection);
 }
 
 } // namespace
@@ -51,6 +66,7 @@ int DocumentAnswerFor(int documentButtons, int taskAnswer) {
 void InstallMessageBoxHooks() {
     documents::SetQuestionHook(Ask);
     documents::SetMessageHook(Tell);
+    foundation::SetFileErrorReporter(ReportFileError);
 }
 
 } // namespace app

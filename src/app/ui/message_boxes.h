@@ -12,6 +12,8 @@ int DocumentAnswerFor(int documentButtons, int taskAnswer);
 // The task-dialog button set that shows a document routine's button set.
 int TaskButtonSetFor(int documentButtons);
 
+// The document routines' questions and messages, and the file error reporter (every file
+// the program fails to write is told in an error box), installed by the program at start.
 void InstallMessageBoxHooks();
 
 } // namespace app

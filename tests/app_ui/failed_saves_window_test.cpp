@@ -1,0 +1,332 @@
+// Saves that fail (a full disk, a folder the user may not write) in the window built as the
+// program builds it: the program's own error box tells why, and no close, quit, project
+// switch, close-all or session change goes on past the failed save. Also the stamp of an
+// opened page, which describes the bytes read and not a change made after the read.
+#include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/interface_language.h"
+#include "app/ui/main_window.h"
+#include "editor/ui/editor_widget.h"
+#include "documents/document_sessions.h"
+#include "documents/file_objects.h"
+#include "english_walk.h"
+#include "foundation/global_options.h"
+#include "foundation/settings_store.h"
+#include "foundation/ui/task_dialog.h"
+#include "program_window_fixture.h"
+#include "projects/active_project.h"
+#include "projects/project_store.h"
+#include "projects/project_switch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorlan::test::ReadFileBytes;
+using vorlan::test::TModalAnswers;
+using vorlan::test::TProgramWindow;
+using vorlan::test::WriteFileBytes;
+
+constexpr uid_t kOtherUser = 65534;  // nobody
+
+// A 4 MiB tmpfs over a folder of the test's own, unmounted when the test ends.
+class TSmallDisk {
+public:
+    explicit TSmallDisk(const fs::path& at) : at_(at) {
+        fs::create_directories(at_);
+        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=4m,mode=0755") == 0;
+        error_ = mounted_ ? 0 : errno;
+    }
+    ~TSmallDisk() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    TSmallDisk(const TSmallDisk&) = delete;
+    TSmallDisk& operator=(const TSmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+    std::string Error() const { return std::strerror(error_); }
+    // Fills the disk until about `left` bytes are free.
+    void LeaveFree(std::uintmax_t left) const {
+        struct statvfs st {};
+        ASSERT_EQ(::statvfs(at_.c_str(), &st), 0);
+        const std::uintmax_t free = static_cast<std::uintmax_t>(st.f_bavail) * st.f_frsize;
+        ASSERT_GT(free, left);
+        WriteFileBytes(at_ / "filler.bin", std::string(free - left, 'f'));
+    }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+// A page of about `bytes` bytes in short lines.
+std::string PageOf(std::size_t bytes) {
+    std::string page;
+    page.reserve(bytes + 64);
+    while (page.size() < bytes) page += "<p>Akapit strony, kt\xC3\xB3ry zajmuje miejsce na dysku.</p>\n";
+    return page;
+}
+
+// The window as the program makes it; its boxes answered Yes (the first button) and read.
+class FailedSaves : public vorlan::test::ProgramWindowTest {
+protected:
+    void SetUp() override {
+        ProgramWindowTest::SetUp();
+        foundation::WriteSettingInteger("Main", "RememberOpened", 2);
+    }
+    void TearDown() override {
+        ::setfsuid(0);
+        ::setfsgid(0);
+        for (const char* name : {"Druga"}) projects::ProjectList().DeleteProject(name);
+        ProgramWindowTest::TearDown();
+    }
+
+    // Every box answered Yes; the error boxes' texts kept. With `asOtherUser` the save a
+    // close asks for runs as a user without the folder's write right, until its error box.
+    platform::ModalRunner Answerer() {
+        return [this](QDialog& dialog) {
+            auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog);
+            if (!box) return static_cast<int>(QDialog::Rejected);
+            const std::string content = box->Content().toStdString();
+            if (box->Icon() == foundation::TTaskIcon::Error) {
+                ::setfsuid(0);
+                ::setfsgid(0);
+                errors.push_back(content);
+            } else if (asOtherUser && content.find("Czy chcesz zapisa\xC4\x87 zmiany?") != std::string::npos) {
+                ::setfsgid(kOtherUser);
+                ::setfsuid(kOtherUser);
+            }
+            box->setResult(0);
+            if (box->Button(0)) box->Button(0)->click();
+            return box->result();
+        };
+    }
+
+    // Opens the page, types a word into its editor: modified, not saved.
+    void OpenAndType(app::TMainFormx& window, const fs::path& page) {
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(page.string(), true));
+        QWidget* editor = window.Editor();
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        QTest::keyClicks(editor, "slowo");
+        ASSERT_TRUE(list.IsModified(list.GetActiveIndex()));
+    }
+
+    // A project whose documents are another page, and a session of that page: what a switch
+    // or a session change would open.
+    void PrepareSwitchAndSession() {
+        const fs::path other = env.Root() / "druga" / "inna.html";
+        WriteFileBytes(other, "<p>inna</p>\n");
+        projects::TProject project;
+        project.Name = "Druga";
+        project.RootDir = other.parent_path().string() + "/";
+        project.OpenedFiles = {other.string()};
+        ASSERT_TRUE(projects::ProjectList().AddProject(project));
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(other.string(), true));
+        ASSERT_TRUE(documents::SaveSession(list, [] { return std::optional<foundation::AnsiString>("Druga"); }));
+        ASSERT_TRUE(list.CloseDocument(list.GetActiveIndex(), true));
+    }
+
+    // Saves with the Save command, then tries every kind of close: each shows the error box
+    // with `reason`, leaves the page open, modified and typed into, and the file as it was.
+    void EveryCloseStopsAtTheFailedSave(app::TMainFormx& window, const fs::path& page, const std::string& reason) {
+        const std::string before = ReadFileBytes(page);
+        auto& list = documents::FileObjects();
+        struct Step {
+            const char* what;
+            std::function<void()> run;
+        };
+        const Step steps[] = {
+            {"Ctrl+S",
+             [&] {
+                 if (asOtherUser) {
+                     ::setfsgid(kOtherUser);
+                     ::setfsuid(kOtherUser);
+                 }
+                 window.Action("MMNU_Zachowaj")->trigger();
+             }},
+            {"closing the tab", [&] { window.Action("MainMenu_Plik_Zamknij")->trigger(); }},
+            {"closing all", [&] { window.Action("MainMenu_Plik_Zamknij_Wszystkie")->trigger(); }},
+            {"quitting", [&] { window.close(); }},
+            {"switching the project", [&] { projects::SwitchToProject(projects::ProjectList(), "Druga"); }},
+            {"opening a session", [&] { EXPECT_FALSE(documents::OpenSession(list, "Druga")); }},
+        };
+        const TModalAnswers answers(Answerer());
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            errors.clear();
+            step.run();
+            ::setfsuid(0);
+            ::setfsgid(0);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("B\xC5\x82\xC4\x85" "d przy zapisie pliku."), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find("Przyczyna: " + reason), std::string::npos) << errors[0];
+            EXPECT_EQ(errors[0].find("Windows"), std::string::npos) << errors[0];
+            ASSERT_EQ(list.GetCount(), 1);
+            EXPECT_EQ(list.GetFileName(0), page.string());
+            EXPECT_TRUE(list.IsModified(0));
+            EXPECT_NE(list.GetText(0).find("slowo"), std::string::npos);
+            EXPECT_EQ(ReadFileBytes(page), before);
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(projects::ProjectList().ActiveName.empty());
+        }
+    }
+
+    std::vector<std::string> errors;
+    bool asOtherUser = false;
+};
+
+// A 1 MB page on a 4 MiB disk with 0.5 MiB free.
+TEST_F(FailedSaves, OnAFullDiskTheBoxTellsWhyAndNoCloseGoesOn) {
+    PrepareSwitchAndSession();
+    TSmallDisk disk(env.Root() / "small");
+    ASSERT_TRUE(disk.Mounted()) << "a tmpfs could not be mounted (the test runs as root): " << disk.Error();
+    const fs::path page = env.Root() / "small" / "strona.html";
+    WriteFileBytes(page, PageOf(1000000));
+    disk.LeaveFree(512 * 1024);
+    const TProgramWindow window;
+    OpenAndType(*window, page);
+    EveryCloseStopsAtTheFailedSave(*window, page, "Brak miejsca na dysku.");
+
+    // With backups on, the backup copy is what fails first: told the same way.
+    foundation::CreateBackupOnSave = true;
+    const std::string before = ReadFileBytes(page);
+    errors.clear();
+    {
+        const TModalAnswers answers(Answerer());
+        window->Action("MMNU_Zachowaj")->trigger();
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Przyczyna: Brak miejsca na dysku."), std::string::npos) << errors[0];
+    EXPECT_TRUE(documents::FileObjects().IsModified(0));
+    EXPECT_EQ(ReadFileBytes(page), before);
+    EXPECT_FALSE(fs::exists(page.parent_path() / "bak.strona.html"));
+}
+
+// A page in a folder without write right for the user the save runs as (folder 0555).
+TEST_F(FailedSaves, InAFolderWithoutWriteRightTheBoxTellsWhyAndNoCloseGoesOn) {
+    PrepareSwitchAndSession();
+    const fs::path folder = env.Root() / "zablokowany";
+    const fs::path page = folder / "strona.html";
+    WriteFileBytes(page, PageOf(20000));
+    // The other user reaches the page but may not write its folder.
+    fs::permissions(env.Root(), fs::perms(0711));
+    fs::permissions(folder, fs::perms(0555));
+    ASSERT_EQ(::access(page.c_str(), R_OK), 0);
+    const TProgramWindow window;
+    OpenAndType(*window, page);
+    asOtherUser = true;
+    EveryCloseStopsAtTheFailedSave(*window, page, "Brak uprawnie\xC5\x84 do zapisu.");
+}
+
+// The English interface tells the same in English, with no Polish left.
+class FailedSavesInEnglish : public vorlan::test::IsolatedTest, public vorlan::test::TFindings {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    // The content of each box as the English interface shows it.
+    std::vector<std::string> Shown(const std::function<void()>& run) {
+        std::vector<std::string> shown;
+        const TModalAnswers answers([&](QDialog& form) {
+            form.show();
+            QApplication::processEvents();
+            Read(&form);
+            if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&form)) shown.push_back(box->Content().toStdString());
+            form.hide();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        run();
+        return shown;
+    }
+};
+
+TEST_F(FailedSavesInEnglish, TheFullDiskBoxIsEnglish) {
+    TSmallDisk disk(env.Root() / "small");
+    ASSERT_TRUE(disk.Mounted()) << "a tmpfs could not be mounted (the test runs as root): " << disk.Error();
+    const fs::path page = env.Root() / "small" / "page.html";
+    WriteFileBytes(page, PageOf(1000000));
+    disk.LeaveFree(512 * 1024);
+    const TProgramWindow window;
+    auto& list = documents::FileObjects();
+    ASSERT_TRUE(list.OpenDocument(page.string(), true));
+    list.SetText(list.GetActiveIndex(), PageOf(1000100), false);
+    const std::vector<std::string> shown = Shown([&] { window->Action("MMNU_Zachowaj")->trigger(); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Error while writing the file. Please check that the file name is valid and that the current "
+                        "user has the right to write files in the folder \"" +
+                            page.parent_path().string() + "/\"\r\n\r\nCause: There is no space left on the disk.");
+    EXPECT_TRUE(polish.empty()) << Report();
+    EXPECT_EQ(ReadFileBytes(page), PageOf(1000000));
+}
+
+// A file that is not there is told in one language, whichever the interface's.
+TEST_F(FailedSavesInEnglish, AMissingFileIsToldInOneLanguage) {
+    const TProgramWindow window;
+    const std::string missing = (env.Root() / "missing" / "page.html").string();
+    auto& list = documents::FileObjects();
+    std::vector<std::string> shown = Shown([&] { EXPECT_FALSE(list.OpenDocument(missing, true)); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "The file does not exist!\r\n\r\n" + missing);
+    EXPECT_TRUE(polish.empty()) << Report();
+
+    ASSERT_TRUE(app::SetActiveLanguage(1));
+    shown = Shown([&] { EXPECT_FALSE(list.OpenDocument(missing, true)); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Plik nie istnieje!\r\n\r\n" + missing);
+}
+
+// Another program appends to the page while the editor asks about its long line, after the
+// page was read: the next save of the typed-into page asks before writing over that change.
+TEST_F(FailedSaves, AChangeMadeAfterTheReadIsAskedAboutBeforeTheSave) {
+    const fs::path page = env.Root() / "site" / "dluga.html";
+    const std::string read = "<p>" + std::string(3000, 'x') + "</p>\n<p>b</p>\n";
+    const std::string appended = "<p>dopisane przez inny program</p>\n";
+    WriteFileBytes(page, read);
+    std::vector<std::string> asked;
+    const TProgramWindow window;
+    auto& list = documents::FileObjects();
+    {
+        const TModalAnswers answers([&](QDialog& dialog) {
+            auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog);
+            if (!box) return static_cast<int>(QDialog::Rejected);
+            const std::string content = box->Content().toStdString();
+            asked.push_back(content);
+            if (content.find("bardzo d\xC5\x82ugich wierszy") != std::string::npos) {
+                std::ofstream out(page, std::ios::binary | std::ios::app);
+                out << appended;
+            }
+            box->setResult(0);
+            if (box->Button(1)) box->Button(1)->click();  // No
+            return box->result();
+        });
+        ASSERT_TRUE(list.OpenDocument(page.string(), true));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(list.GetText(list.GetActiveIndex()).substr(0, 3003), read.substr(0, 3003));
+        QWidget* editor = window->Editor();
+        editor->setFocus();
+        QTest::keyClicks(editor, "slowo");
+        window->Action("MMNU_Zachowaj")->trigger();
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[1].find("zosta\xC5\x82 zmieniony na dysku przez inny program"), std::string::npos) << asked[1];
+    EXPECT_EQ(ReadFileBytes(page), read + appended);
+}
+
+} // namespace
