@@ -71,25 +71,29 @@ std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_
         if (upTo <= pos) return;
         const std::string_view oldText = before.substr(kept, beforeUpTo > kept ? beforeUpTo - kept : 0);
         const std::string_view newText = std::string_view(after).substr(pos, upTo - pos);
+        // Text of the command's own, one piece with any just before it.
+        const auto ownText = [&](std::string_view text) {
+            if (!pieces.empty() && !pieces.back().Own) pieces.back().Text += text;
+            else pieces.push_back(TTextPiece::New(std::string(text)));
+        };
         // A run of the characters the edits leave; its breaks stay the command's own (each
         // takes the kind of its line), as a diff may pair a break with another line's.
         const auto keepRun = [&](size_t from, size_t to) {
             while (from < to) {
                 const size_t brk = std::min(before.find('\n', from), to);
                 if (brk > from) pieces.push_back(TTextPiece::Run(from, brk));
-                if (brk < to) pieces.push_back(TTextPiece::New("\n"));
+                if (brk < to) ownText("\n");
                 from = brk + 1;
             }
         };
         if (oldText.empty()) {
-            pieces.push_back(TTextPiece::New(std::string(newText)));
+            ownText(newText);
         } else {
             // The characters the edits leave are the same runs on both sides.
             size_t oldAt = 0;
             for (const TTextEdit& edit : CharacterEdits(oldText, newText)) {
                 if (edit.OldFrom > oldAt) keepRun(kept + oldAt, kept + edit.OldFrom);
-                if (edit.NewTo > edit.NewFrom)
-                    pieces.push_back(TTextPiece::New(std::string(newText.substr(edit.NewFrom, edit.NewTo - edit.NewFrom))));
+                if (edit.NewTo > edit.NewFrom) ownText(newText.substr(edit.NewFrom, edit.NewTo - edit.NewFrom));
                 oldAt = edit.OldTo;
             }
             if (oldText.size() > oldAt) keepRun(kept + oldAt, kept + oldText.size());
