@@ -12,11 +12,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/interface_language.h"
 #include "platform/ansi_text.h"
 
 namespace app {
 
 namespace {
+
+// A name the detection stores for the user to read: in the interface's language.
+AnsiString ShownName(const char* utf8) { return platform::QStringToAnsi(TrText("Vorlan", utf8)); }
 
 std::vector<AnsiString> Split(const AnsiString& text, char separator) {
     std::vector<AnsiString> parts;
@@ -140,7 +144,7 @@ AnsiString DetectInstalledBrowsers(const TDetectionEnvironment& env) {
     };
     AnsiString list;
     if (!defaultBrowser.empty())
-        list += defaultBrowser + "%" + platform::Utf8ToAnsi("Domyślna przeglądarka systemowa") + "%PD%Ctrl+F11\r";
+        list += defaultBrowser + "%" + ShownName("Domyślna przeglądarka systemowa") + "%PD%Ctrl+F11\r";
     for (const TKnownProgram& browser : browsers)
         for (const char* program : browser.programs) {
             const AnsiString path = FindProgramOnPath(env, program);
@@ -167,10 +171,10 @@ AnsiString DetectInstalledTools(const TDetectionEnvironment& env) {
         for (const char* program : tool.programs) {
             const AnsiString path = FindProgramOnPath(env, program);
             if (path.empty()) continue;
-            list += path + "%" + platform::Utf8ToAnsi(tool.name) + "% %" + (*tool.parameters ? tool.parameters : " ") + "\r";
+            list += path + "%" + ShownName(tool.name) + "% %" + (*tool.parameters ? tool.parameters : " ") + "\r";
             break;
         }
-    list += "mailto:%" + platform::Utf8ToAnsi("Wyślij e-mail") + "% % \r";
+    list += "mailto:%" + ShownName("Wyślij e-mail") + "% % \r";
     return list;
 }
 

@@ -153,9 +153,9 @@ TPendingTag PendingStartTag(const std::string& before, AnsiString& name, size_t&
     return TPendingTag::None;
 }
 
-// Whether a `quote` typed after `before` (the caret's line up to the caret, in markup)
-// closes one already open: in a tag the value it quotes, in text a run holding an odd
-// number of them since the last tag.
+// Whether a `quote` typed after `before` (the text up to the caret, lines ended by CR, in
+// markup) closes one already open: in a tag the value it quotes (a value may run over
+// lines), in text a run on the caret's line holding an odd number of them since the last tag.
 bool QuoteOpenInMarkup(const std::string& before, char quote) {
     enum class TIn { Text, Tag, Value } in = TIn::Text;
     char valueQuote = 0;
@@ -178,12 +178,26 @@ bool QuoteOpenInMarkup(const std::string& before, char quote) {
         } else if (c == '>') {
             // The end of a tag begun on an earlier line.
             textOpen = false;
+        } else if (c == '\r') {
+            textOpen = false;
         } else if (c == quote) {
             textOpen = !textOpen;
         }
     }
     if (in == TIn::Value) return valueQuote == quote;
     return in == TIn::Text && textOpen;
+}
+
+// The text a quote typed after `before` (lines ended by CR) is judged by: the caret's line,
+// or from the last tag begun on an earlier line on (a value left open runs over the breaks).
+std::string QuoteContext(const std::string& before) {
+    const size_t lineStart = before.rfind('\r') == kTypingAssistanceNpos ? 0 : before.rfind('\r') + 1;
+    for (size_t lt = before.rfind('<'); lt != kTypingAssistanceNpos; lt = lt == 0 ? kTypingAssistanceNpos : before.rfind('<', lt - 1)) {
+        if (lt >= lineStart) return before.substr(lineStart);
+        const char next = lt + 1 < before.size() ? before[lt + 1] : 0;
+        if (NameStartChar(next) || next == '/' || next == '!' || next == '?') return before.substr(lt);
+    }
+    return before.substr(lineStart);
 }
 
 bool IsScriptOrStyle(uint8_t context) {
@@ -444,7 +458,7 @@ bool TTypingAssistant::PairTyping(const TTypingPlace& place, char key) {
     // A quote that closes an open value or quoted text is no pair: it steps over a closing
     // quote standing after the caret, else it is typed alone.
     if (!selection && open.size() == 1 && (key == '"' || key == '\'') && place.CursorContext() == kCursorMarkup &&
-        QuoteOpenInMarkup(line.substr(0, static_cast<size_t>(at)), key)) {
+        QuoteOpenInMarkup(QuoteContext(TextBeforeCaret(model, kCommentLinesSearched)), key)) {
         if (Around(line, at, -1) == key) editor::SetSelStart(model, editor::GetSelStart(model) + 1);
         else InsertAroundSelection(&model, open, "", true);
         return true;

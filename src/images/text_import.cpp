@@ -330,7 +330,11 @@ std::string CsvToHtml(const std::string& sourceBytes, const AnsiString& title, c
             const AnsiString start = style.empty()
                                          ? Fill(CaseTag("<%s>", s), {CaseTag(name, s)})
                                          : Fill(CaseTag("<%s style=\"%s\">", s), {CaseTag(name, s), EscapeHtmlValue(style)});
-            rows += "\t" + start + WithoutXmlControls(Decode(EscapeBytes(cell), source.code), s) +
+            // An address ends where its cell ends: links are found in each cell alone.
+            AnsiString content = WithoutXmlControls(Decode(EscapeBytes(cell), source.code), s);
+            if (s.CsvUrlToLink)
+                content = Decorate(content, s);
+            rows += "\t" + start + content +
                     Fill(CaseTag("</%s>", s), {CaseTag(name, s)}) +
                     "\r\n";
             ++c;
@@ -338,9 +342,7 @@ std::string CsvToHtml(const std::string& sourceBytes, const AnsiString& title, c
         rows += CaseTag("</TR>", s) + "\r\n";
         ++r;
     }
-    AnsiString table = s.TableTag + "\r\n" + rows + "\r\n" + CaseTag("</table>", s) + "\r\n";
-    if (s.CsvUrlToLink)
-        table = Decorate(table, s);
+    const AnsiString table = s.TableTag + "\r\n" + rows + "\r\n" + CaseTag("</table>", s) + "\r\n";
     return Page(table, title, s, encoding);
 }
 

@@ -22,10 +22,12 @@ namespace tools {
 
 namespace {
 
-AnsiString TrimControl(const AnsiString& text) {
+// Blanks and breaks around the text go; a control character is the text's own.
+AnsiString TrimBlanks(const AnsiString& text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     size_t a = 0, b = text.size();
-    while (a < b && static_cast<unsigned char>(text[a]) <= 32) ++a;
-    while (b > a && static_cast<unsigned char>(text[b - 1]) <= 32) --b;
+    while (a < b && blank(text[a])) ++a;
+    while (b > a && blank(text[b - 1])) --b;
     return text.substr(a, b - a);
 }
 
@@ -173,7 +175,7 @@ bool TCodeFormatJob::FormatText(AnsiString& text, int documentKind) {
     if (FormatJavaScript) FormatJavaScriptText(work, documentKind, JavaScript);
     if (FormatPhp && documentKind == 0) FormatPhpText(work, Php);
     mask.Restore(work);
-    text = TrimControl(work);
+    text = TrimBlanks(work);
     return true;
 }
 

@@ -29,17 +29,28 @@ bool MatchesAt(std::string_view line, size_t at, std::string_view pattern) {
     return true;
 }
 
-} // namespace
-
-AnsiString EmbraceLines(const AnsiString& text, std::string_view left, std::string_view right) {
+// The lines joined by CR LF, the last one ended by a break only where the text's last was.
+AnsiString JoinLikeText(const std::vector<AnsiString>& lines, const AnsiString& text) {
     AnsiString out;
-    for (const AnsiString& line : SplitLines(text)) out += AnsiString(left) + line + AnsiString(right) + "\r\n";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += "\r\n";
+        out += lines[i];
+    }
+    if (!text.empty() && (text.back() == '\r' || text.back() == '\n')) out += "\r\n";
     return out;
 }
 
+} // namespace
+
+AnsiString EmbraceLines(const AnsiString& text, std::string_view left, std::string_view right) {
+    std::vector<AnsiString> lines = SplitLines(text);
+    for (AnsiString& line : lines) line = AnsiString(left) + line + AnsiString(right);
+    return JoinLikeText(lines, text);
+}
+
 AnsiString RemoveEmbrace(const AnsiString& text, std::string_view prefix, std::string_view suffix) {
-    AnsiString out;
-    for (AnsiString line : SplitLines(text)) {
+    std::vector<AnsiString> lines = SplitLines(text);
+    for (AnsiString& line : lines) {
         if (!prefix.empty() && line.starts_with(prefix)) line.erase(0, prefix.size());
         // The last occurrence of the suffix, when it ends the line.
         if (!suffix.empty() && line.size() >= suffix.size()) {
@@ -49,9 +60,8 @@ AnsiString RemoveEmbrace(const AnsiString& text, std::string_view prefix, std::s
                 break;
             }
         }
-        out += line + "\r\n";
     }
-    return out;
+    return JoinLikeText(lines, text);
 }
 
 } // namespace tools

@@ -953,7 +953,7 @@ bool PutReplacedText(documents::TFileObjects& docs, int index, const AnsiString&
         docs.SetText(index, after, true);
         return true;
     }
-    std::vector<size_t> old, kept;  // offsets in `source` and in `after`
+    std::vector<size_t> old, kept, cut;  // offsets in `source`, in `after` and in `after`
     const AnsiString marked = NormalizeLineBreaks(doc->TextWithLiteralMarkers(kLiteralMark));
     for (size_t at = marked.find(kLiteralMark); at != AnsiString::npos; at = marked.find(kLiteralMark, at + 1))
         if (at < source.size() && source[at] == '&' && editor::CharacterReferenceAt(source, at) > 0) old.push_back(at);
@@ -971,10 +971,15 @@ bool PutReplacedText(documents::TFileObjects& docs, int index, const AnsiString&
         for (const TReplacementEdit::TCopied& run : e.copied)
             for (const size_t at : old)
                 if (at >= run.from && at + lengthAt(at) <= run.from + run.length) kept.push_back(insertedAt + run.at + at - run.from);
-        while (next < old.size() && old[next] < e.start + e.length) ++next;  // replaced
+        // Replaced; one whose '&' stands before the replacement had only its rest changed (a
+        // group swapping its digits): it stays text where its '&' still starts a reference.
+        for (; next < old.size() && old[next] < e.start + e.length; ++next)
+            if (old[next] < e.start) cut.push_back(static_cast<size_t>(static_cast<std::ptrdiff_t>(old[next]) + shift));
         shift += static_cast<std::ptrdiff_t>(e.inserted.size()) - static_cast<std::ptrdiff_t>(e.length);
     }
     keepUpTo(source.size());
+    for (const size_t at : cut)
+        if (editor::CharacterReferenceAt(after, at) > 0) kept.push_back(at);
     std::sort(kept.begin(), kept.end());
     kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
     if (after == source && kept == old) return false;

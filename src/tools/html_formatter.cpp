@@ -24,6 +24,13 @@ constexpr char kOutdentMark = '\x06';
 constexpr char kKeepStart = '\x04';
 constexpr char kKeepEnd = '\x05';
 constexpr char kBreak = '\n';  // breaks the pass inserts; the author's are CR
+// The text's own bytes that equal a marker (or this byte) go through the passes behind it:
+// the line pass writes the byte after it as it is, so a formatter never loses a character.
+constexpr char kEscape = '\x07';
+
+bool IsPassByte(char c) {
+    return c == kIndentMark || c == kOutdentMark || c == kKeepStart || c == kKeepEnd || c == kEscape;
+}
 
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -124,7 +131,7 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
     if (!Settings) return true;
     const THtmlFormatterSettings& preset = *Settings;
 
-    // Single CR breaks; marker characters of the text itself would confuse the line pass.
+    // Single CR breaks; marker characters of the text itself are escaped for the line pass.
     AnsiString in;
     in.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -134,7 +141,8 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else if (c == '\n') {
             in += '\r';
-        } else if (c != kIndentMark && c != kKeepStart && c != kKeepEnd && c != kOutdentMark) {
+        } else {
+            if (IsPassByte(c)) in += kEscape;
             in += c;
         }
     }
@@ -325,12 +333,17 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
         from = end + 1;
         const bool keep = inside;
         // The author's CR and the pass's LF each end a line of their own; the keep markers
-        // say which lines keep their blanks.
-        const size_t last4 = line.rfind(kKeepStart);
-        if (last4 != std::string_view::npos) inside = line.find(kKeepEnd, last4) == std::string_view::npos;
+        // say which lines keep their blanks. An escaped byte is text, never a marker.
+        bool keepStarted = false, keepEnded = false;
+        for (size_t j = 0; j < line.size(); ++j) {
+            if (line[j] == kEscape) ++j;
+            else if (line[j] == kKeepStart) keepStarted = true, keepEnded = false;
+            else if (line[j] == kKeepEnd) keepEnded = true;
+        }
+        if (keepStarted) inside = !keepEnded;
         // The end tag's line belongs to the kept content too: blanks before the end tag of a
         // PRE or TEXTAREA are part of its text.
-        else if (line.find(kKeepEnd) != std::string_view::npos) inside = false;
+        else if (keepEnded) inside = false;
         const auto isKeepMarker = [](char c) { return c == kKeepStart || c == kKeepEnd; };
         size_t k = 0;  // the first character that goes in: blanks lead only a line that does not keep them
         if (!keep)
@@ -340,7 +353,9 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
         long delta = 0;
         bool indentSeen = false;
         for (size_t j = k; j < line.size(); ++j) {
-            if (line[j] == kIndentMark) {
+            if (line[j] == kEscape) {
+                ++j;
+            } else if (line[j] == kIndentMark) {
                 indentSeen = true;
                 ++delta;
             } else if (line[j] == kOutdentMark) {
@@ -351,15 +366,17 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
         if (level > 0 && !keep) result.append(static_cast<size_t>(level * unit), indentChar);
         for (size_t j = k; j < line.size(); ++j) {
             const char c = line[j];
-            if (c != kIndentMark && c != kOutdentMark && !isKeepMarker(c)) result += c;
+            if (c == kEscape && j + 1 < line.size()) result += line[++j];
+            else if (c != kIndentMark && c != kOutdentMark && !isKeepMarker(c)) result += c;
         }
         result += "\r\n";
         level += delta;
     }
+    // Blanks and breaks around the page go; a control character is text.
     size_t first = 0;
-    while (first < result.size() && static_cast<unsigned char>(result[first]) <= 32) ++first;
+    while (first < result.size() && IsWhite(result[first])) ++first;
     size_t last = result.size();
-    while (last > first && static_cast<unsigned char>(result[last - 1]) <= 32) --last;
+    while (last > first && IsWhite(result[last - 1])) --last;
     result.resize(last);
     result.erase(0, first);
     text = std::move(result);

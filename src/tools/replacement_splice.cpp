@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 
+#include "documents/file_object.h"
+#include "editor/model/memo_source.h"
 #include "foundation/encodings.h"
 #include "foundation/text_replace.h"
 
@@ -89,6 +92,53 @@ bool MapDecodedToBytes(std::string_view bytes, TEncodingCode code, std::string_v
     return d == decoded.size();
 }
 
+// The offsets in `inserted` of the references to be written as text: one a group copied
+// whole from a reference the file held as text (`literalAt`, asked with an offset of the
+// normalised text), and one the replacement made of pieces (a group's digits beside others)
+// rather than copied whole or typed whole in the replacement text.
+std::vector<size_t> LiteralsOfInserted(const TReplacementEdit& e, const std::function<bool(size_t)>& literalAt) {
+    std::vector<size_t> out;
+    const std::string_view text = e.inserted;
+    for (size_t k = text.find("&#"); k != std::string_view::npos; k = text.find("&#", k + 1)) {
+        const int length = editor::CharacterReferenceAt(text, k);
+        if (length <= 0) continue;
+        const size_t end = k + static_cast<size_t>(length);
+        bool whole = false, touched = false;
+        for (const TReplacementEdit::TCopied& run : e.copied) {
+            if (run.at >= end || run.at + run.length <= k) continue;
+            touched = true;
+            if (run.at <= k && end <= run.at + run.length) {
+                whole = true;
+                if (literalAt(run.from + (k - run.at))) out.push_back(k);
+            }
+            break;
+        }
+        if (touched && !whole) out.push_back(k);
+    }
+    return out;
+}
+
+// A control byte none of the texts holds (not a break or a tab); 0 when all are taken.
+char UnusedMarker(const std::vector<std::string_view>& texts) {
+    for (char c = 1; c < 32; ++c) {
+        if (c == '\t' || c == '\n' || c == '\r') continue;
+        bool used = false;
+        for (const std::string_view t : texts)
+            if (t.find(c) != std::string_view::npos) used = true;
+        if (!used) return c;
+    }
+    return 0;
+}
+
+// Puts '&' back for each unit `marker` in bytes of `code` (UTF-16 little endian here).
+void RestoreMarker(std::string& bytes, char marker, TEncodingCode code) {
+    if (!marker) return;
+    const bool utf16 = code == kEncUtf16LE || code == kEncUtf16BE;
+    const size_t step = utf16 ? 2 : 1;
+    for (size_t i = 0; i + step <= bytes.size(); i += step)
+        if (bytes[i] == marker && (!utf16 || bytes[i + 1] == '\0')) bytes[i] = '&';
+}
+
 } // namespace
 
 std::string SpliceReplacements(std::string_view bytes, TEncodingCode code, bool raw,
@@ -134,6 +184,21 @@ std::string SpliceReplacements(std::string_view bytes, TEncodingCode code, bool 
         return n - before;
     };
     auto styled = [&](const AnsiString& text) { return foundation::ReplaceAllCopyExact(text, "\r\n", style); };
+    // The references the file held as text (decoded offsets), written as text again where
+    // the replacements keep or copy them.
+    std::vector<size_t> fileLiterals;
+    if (!raw && decoded.find("&#") != AnsiString::npos)
+        if (auto found = documents::LiteralReferenceOffsets(bytes, code, decoded)) fileLiterals = std::move(*found);
+    const auto literalAt = [&](size_t normalised) {
+        return std::binary_search(fileLiterals.begin(), fileLiterals.end(), toD(normalised));
+    };
+    // The inserted text with the '&' of each reference it writes as text replaced by `marker`.
+    const auto marked = [&](const TReplacementEdit& e, char marker) {
+        AnsiString text = e.inserted;
+        if (marker)
+            for (const size_t at : LiteralsOfInserted(e, literalAt)) text[at] = marker;
+        return styled(text);
+    };
 
     std::vector<size_t> ds, de;
     ds.reserve(edits.size());
@@ -180,12 +245,14 @@ std::string SpliceReplacements(std::string_view bytes, TEncodingCode code, bool 
             const auto& e = edits[k];
             const size_t from = raw ? ds[k] : bs[k], to = raw ? de[k] : be[k];
             out.append(bytes.substr(copied, from - copied));
-            const AnsiString inserted = styled(e.inserted);
             if (raw) {
-                out += inserted;
+                out += styled(e.inserted);
             } else {
+                const char marker = e.inserted.find("&#") == AnsiString::npos ? 0 : UnusedMarker({std::string_view(e.inserted)});
+                const AnsiString inserted = marked(e, marker);
                 // A piece inside the file carries no byte-order mark of its own.
                 std::string piece = EncodeToEncoding(inserted, code);
+                RestoreMarker(piece, marker, code);
                 if (code == kEncUtf8 && piece.rfind("\xEF\xBB\xBF", 0) == 0) piece.erase(0, 3);
                 if ((code == kEncUtf16LE || code == kEncUtf16BE) &&
                     (piece.rfind("\xFF\xFE", 0) == 0 || piece.rfind("\xFE\xFF", 0) == 0))
@@ -202,15 +269,36 @@ std::string SpliceReplacements(std::string_view bytes, TEncodingCode code, bool 
     }
     // Another encoding (the replacement changed the declaration), or a text that does not
     // map character by character: the whole text is encoded anew, its line breaks kept.
+    std::vector<std::string_view> all{decoded};
+    for (const auto& e : edits) all.push_back(e.inserted);
+    char marker = 0;
+    if (!raw) {
+        bool references = !fileLiterals.empty();
+        for (const auto& e : edits) references = references || e.inserted.find("&#") != AnsiString::npos;
+        if (references) marker = UnusedMarker(all);
+    }
     AnsiString text;
-    size_t copied = 0;
+    size_t copied = 0, nextLiteral = 0;
+    // The file's own text between the edits, its references held as text marked.
+    const auto appendKept = [&](size_t from, size_t to) {
+        const size_t start = text.size();
+        text.append(decoded, from, to - from);
+        if (!marker) return;
+        while (nextLiteral < fileLiterals.size() && fileLiterals[nextLiteral] < from) ++nextLiteral;
+        for (; nextLiteral < fileLiterals.size() && fileLiterals[nextLiteral] < to; ++nextLiteral)
+            if (fileLiterals[nextLiteral] + static_cast<size_t>(editor::CharacterReferenceAt(decoded, fileLiterals[nextLiteral])) <= to)
+                text[start + fileLiterals[nextLiteral] - from] = marker;
+    };
     for (size_t k = 0; k < edits.size(); ++k) {
-        text.append(decoded, copied, ds[k] - copied);
-        text += styled(edits[k].inserted);
+        appendKept(copied, ds[k]);
+        text += marked(edits[k], marker);
         copied = de[k];
     }
-    text.append(decoded, copied, AnsiString::npos);
-    return EncodeToEncoding(text, target == kEncUndetermined ? code : target);
+    appendKept(copied, decoded.size());
+    const TEncodingCode into = target == kEncUndetermined ? code : target;
+    std::string out = EncodeToEncoding(text, into);
+    RestoreMarker(out, marker, into);  // the encoder writes UTF-16 little endian
+    return out;
 }
 
 } // namespace tools

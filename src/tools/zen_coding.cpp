@@ -145,7 +145,8 @@ void TJSEditor::Replace(const AnsiString& text, int start, int end) {
 
 void TJSEditor::SetSelLength(int length) { editor::SetSelLengthCRLF(model_, length); }
 void TJSEditor::SetSelStart(int start) { editor::SetSelStartCRLF(model_, start); }
-void TJSEditor::SetText(const AnsiString& text) { model_.Lines().SetTextStr(std::string_view(text)); }
+// Only the lines and characters the script changed change: what the rest carries stays.
+void TJSEditor::SetText(const AnsiString& text) { editor::ReplaceWholeText(model_, text); }
 
 void TJSEditor::SaveState(int slot, const AnsiString& name, const AnsiString& fullTag, int start, int end, int unary,
                           int hasClose, const AnsiString& type, int closeSelf) {

@@ -428,11 +428,12 @@ TEST_F(KeptTextWrapsWindow, EmbracingKeepsReferencesAndBreaks) {
     Run({
         {"once", embrace(around("<div>", "</div>", false)), [](const Page& p) { return "<div>" + Body(p) + "</div>"; }},
         {"every line", embrace(around("// ", ";", true)),
-         [](const Page& p) { return EachLine(p, [](const std::string& s) { return "// " + s + ";"; }) + "\r\n"; }},
+         // The last line ends as it did: without a break.
+         [](const Page& p) { return EachLine(p, [](const std::string& s) { return "// " + s + ";"; }); }},
         {"taken off every line", embrace(takeOff("<", ">")),
          [](const Page& p) {
              // A line that does not end in ">" keeps its end.
-             return EachLine(p, [](const std::string& s) { return s.substr(1, s.size() - (s.back() == '>' ? 2 : 1)); }) + "\r\n";
+             return EachLine(p, [](const std::string& s) { return s.substr(1, s.size() - (s.back() == '>' ? 2 : 1)); });
          }},
     });
 }

@@ -36,6 +36,8 @@ TEST_P(QuotesRealKeys, AQuoteClosingOneInThePageIsTypedOnce) {
          style + "<div class=\"container\">"},
         {"class chosen with Return", style + "<div class=\"", "c", true, {"Down", "Return"}, "\">",
          style + "<div class=\"container\">"},
+        {"value left open across a break", "<p>x</p>\r\n<p title=\"abc\r\ndef", "", false, {}, "\">",
+         "<p>x</p>\r\n<p title=\"abc\r\ndef\">"},
         {"single-quoted value", "<p>x</p>\r\n<p title='abc", "", false, {}, "'>", "<p>x</p>\r\n<p title='abc'>"},
         {"second quotation in text", "<p>x</p>\r\nHe said \"yes\" and \"no", "", false, {}, "\"",
          "<p>x</p>\r\nHe said \"yes\" and \"no\""},

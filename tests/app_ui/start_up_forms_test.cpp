@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -16,9 +19,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "app/data_module.h"
+#include "app/main_settings.h"
+#include "app/ui/form_translation.h"
 #include "app/interface_language.h"
 #include "app/start_up.h"
 #include "app/tips.h"
@@ -41,9 +47,12 @@
 #include "foundation/theme_colors.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/user_data_folder.h"
+#include "platform/ansi_text.h"
 #include "platform/locations.h"
 #include "platform/registry.h"
 #include "platform/ui/modal_runner.h"
+#include "program_window_fixture.h"
+#include "tools/ui/extended_search_dialog.h"
 
 namespace {
 
@@ -196,6 +205,83 @@ TEST_F(StartUpForms, FolderOfTheUsersChoiceGetsTheProgramsSubfolder) {
     EXPECT_TRUE(form.SetUpDone());
     EXPECT_EQ(foundation::UserDataFolder, chosen.string() + "/ORBEL.SOFTWARE/VorlanEditor/");
     EXPECT_TRUE(fs::is_directory(chosen / "ORBEL.SOFTWARE/VorlanEditor/Settings/SyntaxScripts"));
+}
+
+// A first start in English, as the program makes it: the tools it finds on the path are
+// stored and shown under English names, and a page without a title is named in English in
+// the extended search's results.
+TEST_F(StartUpForms, EnglishFirstStartNamesWhatItFindsInEnglish) {
+    const fs::path bin = env.Root() / "bin";
+    fs::create_directories(bin);
+    WriteFileBytes(bin / "gnome-calculator", "#!/bin/sh\nexit 0\n");
+    fs::permissions(bin / "gnome-calculator", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    struct RestorePath {
+        std::string path;
+        ~RestorePath() {
+            setenv("PATH", path.c_str(), 1);
+            app::ExternalToolsList.clear();
+            app::BrowsersList.clear();
+        }
+    } restore{path};
+    app::ExternalToolsList.clear();
+    app::BrowsersList.clear();
+    foundation::WriteSettingString("Main", "ActiveLang", "2");
+    int shown = 0;
+    Answer<app::TFRM_FirstTime>([&](app::TFRM_FirstTime& form) {
+        ++shown;
+        form.BTN_CopyFilesClick();
+        return form.result();
+    });
+    app::InstallFormTranslation();
+    app::TDataMod dataModule;
+    app::LoadStartUpSettings();
+    dataModule.ApplySettings();
+    app::InstallStartUpHooks();
+    ASSERT_EQ(shown, 1) << "no first start";
+    {
+        vorlan::test::TProgramWindow window;
+        auto* tools = window->findChild<QMenu*>("PopUp_Dodatki");
+        ASSERT_NE(tools, nullptr);
+        QStringList names;
+        for (QAction* a : tools->actions())
+            if (!a->isSeparator()) names << a->text().remove('&');
+        EXPECT_TRUE(names.contains("Calculator")) << names.join(", ").toStdString();
+        EXPECT_TRUE(names.contains("Send e-mail")) << names.join(", ").toStdString();
+        for (const QString& name : names)
+            EXPECT_TRUE(name != QString::fromUtf8("Kalkulator") && name != QString::fromUtf8("Wyślij e-mail")) << name.toStdString();
+        EXPECT_EQ(app::ExternalToolsList.find(platform::Utf8ToAnsi("Wyślij e-mail")), std::string::npos) << app::ExternalToolsList;
+
+        const fs::path page = env.Root() / "untitled.html";
+        WriteFileBytes(page, "<p>Rzeka</p>\r\n");
+        ASSERT_TRUE(documents::FileObjects().OpenDocument(page.string(), true));
+        QAction* search = window->Action("MMNU_Szukaj_ExtSzukZam");
+        search->setEnabled(true);
+        search->trigger();
+        tools::ui::TExtSzukDlg* d = tools::ui::ExtSzukDlg();
+        ASSERT_NE(d, nullptr);
+        d->RAD_Otwarty->setChecked(true);
+        d->RAD_Szuk->setChecked(true);
+        d->CHK_Normal->setChecked(true);
+        d->MemoSearch->setPlainText("Rzeka");
+        d->Przycisk_OK->click();
+        QApplication::processEvents();
+        d->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* report = window->findChild<QTableView*>("LST_Bottom_ExtSearchReport");
+        ASSERT_NE(report, nullptr);
+        ASSERT_GT(report->model()->rowCount(), 0);
+        const auto title = [report] { return report->model()->data(report->model()->index(0, 1)).toString(); };
+        EXPECT_EQ(title(), QStringLiteral("(switch on showing titles with the button beside)"));
+        auto* titles = window->findChild<QAction*>("BTN_Bottom_ShowTitles_ExtSearch");
+        ASSERT_NE(titles, nullptr);
+        titles->setChecked(true);
+        QApplication::processEvents();
+        EXPECT_EQ(title(), QStringLiteral("(unspecified)"));
+        titles->setChecked(false);
+    }
+    vorlan::test::ClearProgramWindowState();
 }
 
 TEST_F(StartUpForms, SplashTextsFollowTheLanguage) {

@@ -38,6 +38,8 @@ TEST(KeptLines, LinesFoundWholeAreRunsWithTheirBreaks) {
         {"a line indented in the range, indented otherwise", "  a\n  b", "\ta\r\tb", "'\t'[2,3)[3,4)'\t'[6,7)", "\ta\n\tb"},
         {"a blank line's break is the command's own", "a\n\nb", "a\n\nb", "[0,1)[1,2)'\n'[3,4)", "a\n\nb"},
         {"nothing kept", "abc", "xyz", "'xyz'", "xyz"},
+        {"what a changed line keeps is a run", "<b>&#1;</b>", "&#1;", "[3,7)", "&#1;"},
+        {"a kept run's break is the command's own", "<b>a\nb</b>", "a\nb", "[3,4)'\n'[5,6)", "a\nb"},
         {"a line further than the window is not looked for", "a", std::string(5000, '-') + "a", "'" + std::string(5000, '-') + "a'",
          std::string(5000, '-') + "a"},
     };

@@ -99,7 +99,11 @@ const Case kCases[] = {
      },
      "<div><pre>  a <b> x </b>\r\n    b\r\n</pre></div>",
      "<div>\r\n    <pre>  a <b> x </b>\r\n    b\r\n</pre>\r\n</div>"},
-    {"ControlCharactersOfTheTextGo", [](THtmlFormatterSettings&) {}, "a\x01" "b\x04\x05\x06" "c", "abc"},
+    {"ControlCharactersOfTheTextStay", [](THtmlFormatterSettings&) {}, "\x01" "a\x01" "b\x04\x05\x06\x07" "c\x01",
+     "\x01" "a\x01" "b\x04\x05\x06\x07" "c\x01"},
+    {"ControlCharactersInTagsAndKeptContent", [](THtmlFormatterSettings&) {},
+     "<p title=\"t\x01\">a\x01" "b</p><pre>\x04 a\x05\r\n\x06</pre>",
+     "<p title=\"t\x01\">a\x01" "b</p><pre>\x04 a\x05\r\n\x06</pre>"},
     {"ScriptTextIsNotMarkup",
      [](THtmlFormatterSettings& s) {
          s.PreserveTagFormatting = false;

@@ -125,10 +125,11 @@ TEST(LoremIpsum, LinesAsStatements) {
 TEST(Embrace, LinesAndRemoval) {
     EXPECT_EQ(EmbraceLines("a\r\nb\r\n", "//", ""), "//a\r\n//b\r\n");
     EXPECT_EQ(EmbraceLines("a\r\nb\r\n", "#", "#"), "#a#\r\n#b#\r\n");
-    EXPECT_EQ(RemoveEmbrace("//a\r\nb\r\n////c", "//", ""), "a\r\nb\r\n//c\r\n");
-    EXPECT_EQ(RemoveEmbrace("x */\r\n*/ y", "", "*/"), "x \r\n*/ y\r\n");
+    EXPECT_EQ(RemoveEmbrace("//a\r\nb\r\n////c", "//", ""), "a\r\nb\r\n//c");
+    EXPECT_EQ(RemoveEmbrace("x */\r\n*/ y", "", "*/"), "x \r\n*/ y");
     EXPECT_EQ(RemoveEmbrace("ab;\r\n", "", "?;"), "a\r\n");
     EXPECT_EQ(EmbraceLines("", "//", ""), "");
+    EXPECT_EQ(EmbraceLines("a\rb\nc", "[", "]"), "[a]\r\n[b]\r\n[c]");  // no break added after the last line
 }
 
 } // namespace

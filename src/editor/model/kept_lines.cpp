@@ -1,6 +1,7 @@
 // The pieces that keep a range's unchanged lines in a command's new text, and the replacement made of them.
 #include "editor/model/kept_lines.h"
 
+#include <algorithm>
 #include <string>
 
 #include "editor/model/linear_offsets.h"
@@ -61,18 +62,52 @@ std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_
         return at;
     };
     std::vector<TTextPiece> pieces;
-    size_t pos = 0;  // in `after`: what the pieces spell so far
-    const auto own = [&](size_t upTo) {
-        if (upTo > pos) pieces.push_back(TTextPiece::New(after.substr(pos, upTo - pos)));
+    size_t pos = 0;   // in `after`: what the pieces spell so far
+    size_t kept = 0;  // in `before`: the end of the last run
+    // The text between two kept lines: what it holds of the range's text between them (a
+    // line whose tags the command took away or put around) is a run too, character for
+    // character, so that a reference held as text in it stays text.
+    const auto own = [&](size_t upTo, size_t beforeUpTo) {
+        if (upTo <= pos) return;
+        const std::string_view oldText = before.substr(kept, beforeUpTo > kept ? beforeUpTo - kept : 0);
+        const std::string_view newText = std::string_view(after).substr(pos, upTo - pos);
+        // Text of the command's own, one piece with any just before it.
+        const auto ownText = [&](std::string_view text) {
+            if (!pieces.empty() && !pieces.back().Own) pieces.back().Text += text;
+            else pieces.push_back(TTextPiece::New(std::string(text)));
+        };
+        // A run of the characters the edits leave; its breaks stay the command's own (each
+        // takes the kind of its line), as a diff may pair a break with another line's.
+        const auto keepRun = [&](size_t from, size_t to) {
+            while (from < to) {
+                const size_t brk = std::min(before.find('\n', from), to);
+                if (brk > from) pieces.push_back(TTextPiece::Run(from, brk));
+                if (brk < to) ownText("\n");
+                from = brk + 1;
+            }
+        };
+        if (oldText.empty()) {
+            ownText(newText);
+        } else {
+            // The characters the edits leave are the same runs on both sides.
+            size_t oldAt = 0;
+            for (const TTextEdit& edit : CharacterEdits(oldText, newText)) {
+                if (edit.OldFrom > oldAt) keepRun(kept + oldAt, kept + edit.OldFrom);
+                if (edit.NewTo > edit.NewFrom) ownText(newText.substr(edit.NewFrom, edit.NewTo - edit.NewFrom));
+                oldAt = edit.OldTo;
+            }
+            if (oldText.size() > oldAt) keepRun(kept + oldAt, kept + oldText.size());
+        }
         pos = upTo;
     };
     for (size_t i = 0; i < lines.size(); ++i) {
         size_t from = 0;
         const size_t at = find(i, pos, from);
         if (at == std::string::npos) continue;
-        own(at);
+        own(at, from);
         pieces.push_back(TTextPiece::Run(from, lines[i].end));
         pos = at + (lines[i].end - from);
+        kept = lines[i].end;
         if (lines[i].end >= before.size()) continue;
         // The line's break goes to the first break after it (text of the command's own, a
         // closing tag, may stand between), unless the next line comes first: then the
@@ -82,11 +117,12 @@ std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_
         size_t nextFrom = 0;
         const size_t next = i + 1 < lines.size() ? find(i + 1, pos, nextFrom) : std::string::npos;
         if (next != std::string::npos && next < nextBreak) continue;
-        own(nextBreak);
+        own(nextBreak, kept);
         pieces.push_back(TTextPiece::Run(lines[i].end, lines[i].end + 1));
         pos = nextBreak + 1;
+        kept = lines[i].end + 1;
     }
-    own(after.size());
+    own(after.size(), before.size());
     return pieces;
 }
 

@@ -15,7 +15,9 @@ namespace editor {
 // joined by '\n', as RangeText gives them): each line of `before` found whole in `after`,
 // in order, is a run of `before` (its blanks at the start may be the command's own), and so
 // is its break, given to the first break of `after` after the line unless the next line
-// comes first; the rest is the command's own text.
+// comes first; between those the characters a short diff (CharacterEdits) finds unchanged
+// are runs too (their breaks apart: those stay the command's own), and the rest is the
+// command's own text.
 // The pieces always spell `after` exactly.
 std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_view after);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editor/model/kept_lines.h"
 #include "editor/model/whole_text.h"
 
 namespace editor {
@@ -129,9 +130,10 @@ std::string GetSelText(TCustomMemoSource& model) {
 void ReplaceSelText(TCustomMemoSource& model, const std::string& text) {
     TMemoTransaction t(model, ckPaste);
     if (model.SelectionType() == stStreamSel) {
-        // Only the characters that differ change: what the rest carries stays.
+        // The selection's lines the text holds unchanged, and the characters it keeps of the
+        // others, carry what they carried (references held as text, breaks).
         const TRect r = model.GetSelectionRect();
-        ReplaceTextRange(model, {r.Left, r.Top}, {r.Right, r.Bottom}, text);
+        ReplaceRangeKeepingLines(model, {r.Left, r.Top}, {r.Right, r.Bottom}, text);
         return;
     }
     model.DeleteSelection();

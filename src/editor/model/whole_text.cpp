@@ -1034,7 +1034,7 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
     after.reserve(before.size());
     std::vector<uint8_t> kinds;
     kinds.reserve(oldKinds.size());
-    std::vector<size_t> literals;
+    std::vector<size_t> literals, cut;
     // Where a break of the command's own stands: after the run before it, in the line that
     // run ended in, or in a later line of the range whose text the line the break ends shares
     // its start or end with (a line the user changed or split), up to the next run's line.
@@ -1086,8 +1086,16 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
         for (auto k = std::lower_bound(oldLiterals.begin(), oldLiterals.end(), a); k != oldLiterals.end() && *k < b; ++k) {
             const int length = CharacterReferenceAt(before, *k);
             if (length > 0 && *k + static_cast<size_t>(length) <= b) literals.push_back(after.size() + *k - a);
+            else if (length > 0) cut.push_back(after.size() + *k - a);
         }
         after.append(before, a, b - a);
+    }
+    // A reference held as text whose rest the pieces changed (a regular expression's groups
+    // swapping its digits) is still text wherever its '&' starts a reference.
+    if (!cut.empty()) {
+        for (const size_t at : cut)
+            if (CharacterReferenceAt(after, at) > 0) literals.push_back(at);
+        std::sort(literals.begin(), literals.end());
     }
 
     TEditStep step(model);

@@ -111,6 +111,10 @@ QVariant TExtSearchReportModel::data(const QModelIndex& index, int role) const {
         case 0:
             return Show(r.DisplayName);
         case 1:
+            // A page without a title, and a title not read yet, are named so in the results
+            // (and in the report files) in Polish; the list shows them in the interface's language.
+            for (const char* said : {"(nieokreślony)", "(włącz pokazywanie tytułów przyciskiem obok)"})
+                if (r.Title.str() == documents::Txt(said)) return app::TranslateFormText(ExtendedSearchPageQ(said));
             return Show(r.Title);
         case 2:
             return Show(r.Text);

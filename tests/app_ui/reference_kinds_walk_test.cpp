@@ -1,0 +1,359 @@
+// Commands of the main window given as a user gives them, in both interface languages, on
+// pages holding a reference written as text ("&#20013;"), the character itself and breaks of
+// every kind: the save holds what the command's purpose changes and nothing else (a reference
+// written as text stays text wherever the command moves it, a line keeps its break), Undo to
+// the start gives the page's bytes back and Redo to the end the command's.
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "code_format_answer.h"
+#include "plugged_window_fixture.h"
+#include "task_dialog_script.h"
+
+#include "app/interface_language.h"
+#include "common/code_page_bytes.h"
+#include "common/isolated_env.h"
+#include "documents/file_objects.h"
+#include "documents/ui/find_dialog.h"
+#include "editor/model/memo_source.h"
+#include "images/ui/import_wizard.h"
+#include "platform/ansi_text.h"
+#include "tools/extended_searcher.h"
+#include "tools/ui/embrace_dialog.h"
+#include "tools/ui/extended_search_dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReferenceKindsWalk : public vorlan::test::PluggedWindowTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        PluggedWindowTest::SetUp();
+        ASSERT_TRUE(app::SetActiveLanguage(GetParam()));
+    }
+    void TearDown() override {
+        app::SetActiveLanguage(1);
+        PluggedWindowTest::TearDown();
+    }
+    // A question is answered Yes; a form by the test's `answer`, else rejected.
+    int RunModal(QDialog& dialog) override {
+        if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog)) {
+            std::deque<QMessageBox::StandardButton> yes{QMessageBox::Yes};
+            return app_test::AnswerTaskDialog(*box, yes, asked);
+        }
+        if (answer) return answer(dialog);
+        return static_cast<int>(QDialog::Rejected);
+    }
+
+public:
+    editor::TCustomMemoSource& Model() { return *documents::FileObjects().GetDocument(0)->MemoSource; }
+    void SelectAll() { Trigger("MMNU_SelectAll"); }
+    void CaretAt(int column, int line) {
+        Model().ClearSelection();
+        Model().SetCaretPos(column, line);
+    }
+    // Obejmij tekstem lub zdejmij objęcie: every selected line between `left` and `right`.
+    void Embrace(const char* left, const char* right) {
+        answer = [left, right](QDialog& dialog) {
+            auto* form = dynamic_cast<tools::ui::TFRM_Embrace*>(&dialog);
+            if (!form) return static_cast<int>(QDialog::Rejected);
+            form->RAD_Embrace->setChecked(true);
+            form->CHK_BothSides->setChecked(false);
+            form->CHK_EmbraceAllLines->setChecked(true);
+            form->EDT_LeftText->setEditText(QString::fromUtf8(left));
+            form->EDT_RightText->setEditText(QString::fromUtf8(right));
+            return static_cast<int>(QDialog::Accepted);
+        };
+        Trigger("MMNU_EmbraceSelected");
+        answer = nullptr;
+    }
+    // Znajdź i zamień, Zamień wszystko with a regular expression, without asking.
+    void ReplaceAll(const char* find, const char* with) {
+        Trigger("MainMenu_Szukaj_Zamien");
+        auto* d = window->findChild<documents::TIdzDoEDlg*>();
+        ASSERT_NE(d, nullptr);
+        d->LST_ReplF->setEditText(QString::fromUtf8(find));
+        d->LST_ReplT->setEditText(QString::fromUtf8(with));
+        d->CHK_Repl_RegExp->setChecked(true);
+        d->CHK_Repl_Case->setChecked(true);
+        d->CHK_Repl_Ask->setChecked(false);
+        d->CHK_Repl_All->setChecked(true);
+        d->RAD_Repl_All->setChecked(true);
+        d->BTN_ReplAll->click();
+        QApplication::processEvents();
+        d->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // An item of the Szybkie formatowanie submenu by its preset's kind, as the menu shows it.
+    void QuickFormatPreset(int kind) {
+        auto* menu = window->findChild<QMenu*>("QuickFormat_SubMenu");
+        ASSERT_NE(menu, nullptr);
+        Q_EMIT menu->aboutToShow();
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator() && !item->menu() && item->data().isValid() && item->data().toInt() == kind) {
+                item->trigger();
+                QApplication::processEvents();
+                return;
+            }
+        FAIL() << "no such item in the quick-format menu";
+    }
+    // Wyszukiwanie rozszerzone, replace with a regular expression in the current document.
+    void ExtendedReplace(const char* find, const char* with) {
+        QAction* action = window->Action("MMNU_Szukaj_ExtSzukZam");
+        action->setEnabled(true);
+        action->trigger();
+        tools::ui::TExtSzukDlg* d = tools::ui::ExtSzukDlg();
+        ASSERT_NE(d, nullptr);
+        d->RAD_Otwarty->setChecked(true);
+        d->RAD_Szuk->setChecked(true);
+        d->CHK_RegExp->setChecked(true);
+        d->MemoSearch->setPlainText(QString::fromUtf8(find));
+        d->MemoReplace->setPlainText(QString::fromUtf8(with));
+        d->BTN_Zamien->click();
+        QApplication::processEvents();
+        d->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void CodeFormat() {
+        answer = vorlan::test::CodeFormatAnswer(false, false);
+        Trigger("MMNU_HTML_CodeFormat");
+        answer = nullptr;
+    }
+
+    std::function<int(QDialog&)> answer;
+    std::vector<std::string> asked;
+};
+
+struct Encoding {
+    const char* iconv;
+    bool unicode;  // saves 中 as the character
+};
+const Encoding kEncodings[] = {{"UTF-8", true}, {"WINDOWS-1250", false}, {"WINDOWS-1252", false}};
+
+// "R" is the reference written as text, "C" the character 中 (saved as a reference where the
+// page cannot hold it).
+std::string Spelled(const std::string& text, const Encoding& e) {
+    std::string out;
+    for (const char c : text)
+        if (c == 'R') out += "&#20013;";
+        else if (c == 'C') out += e.unicode ? "\xE4\xB8\xAD" : "&#20013;";
+        else out += c;
+    return out;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(ReferenceKindsWalk&)> run;
+    std::string page, saved;
+    bool unicodeOnly = false;      // the page holds letters a code page cannot
+    const char* only = nullptr;    // the one encoding of the page (else UTF-8 and windows-1250)
+};
+
+TEST_P(ReferenceKindsWalk, CommandsChangeOnlyWhatTheyAreFor) {
+    const Case cases[] = {
+        {"zen-coding: Obejmij komentarzem, twice",
+         [](ReferenceKindsWalk& t) {
+             t.CaretAt(4, 0);
+             t.Trigger("ACT_ToggleComment");
+             t.CaretAt(8, 0);
+             t.Trigger("ACT_ToggleComment");
+         },
+         "<p>aR</p>\r\n", "<p>aR</p>\r\n"},
+        {"zen-coding: Usuń znacznik",
+         [](ReferenceKindsWalk& t) {
+             t.CaretAt(4, 0);
+             t.Trigger("ACT_RemoveTag");
+         },
+         "<b>R</b>x\r\n", "Rx\r\n"},
+        {"Zaznaczony na linie z końcem <BR>",
+         [](ReferenceKindsWalk& t) {
+             t.SelectAll();
+             t.Trigger("PopUpEdytor_Zaznaczony_BR");
+         },
+         "a\r\n\r\nR\r\n", "a<br>\r\n<br>\r\nR<br>\r\n"},
+        {"Usuń znaczniki of the selection",
+         [](ReferenceKindsWalk& t) {
+             t.SelectAll();
+             t.Trigger("PopUpEdytor_Zaznaczony_Usun_Znaczniki");
+         },
+         "<title>Привет</title>\r\n<p>R C</p>\r\n", "Привет\r\nR C\r\n", true},
+        {"Usuń znaczniki of the whole page",
+         [](ReferenceKindsWalk& t) { t.Trigger("MainMenu_Szukaj_Usun_Znaczniki"); },
+         "<html><head><title>Привет</title></head>\r\n<body><p>R</p></body></html>\r\n", "Привет\r\nR\r\n", true},
+        {"Usuń znaczniki of the selection, the reference first",
+         [](ReferenceKindsWalk& t) {
+             t.SelectAll();
+             t.Trigger("PopUpEdytor_Zaznaczony_Usun_Znaczniki");
+         },
+         "<b>R</b><title>Привет</title>\r\nx<i>C</i>\r\n", "RПривет\r\nxC\r\n", true},
+        {"Obejmij tekstem, every line, breaks of three kinds",
+         [](ReferenceKindsWalk& t) {
+             t.SelectAll();
+             t.Embrace("[", "]");
+         },
+         "aR\rb\nC\r\nd", "[aR]\r[b]\n[C]\r\n[d]"},
+        {"Zamień wszystko, groups of two word characters swapped",
+         [](ReferenceKindsWalk& t) { t.ReplaceAll("(\\w)(\\w)", "$2$1"); }, "ab R\r\n", "ba &#02103;\r\n"},
+        {"Zamień wszystko, the digits of a reference to a letter the page cannot hold",
+         [](ReferenceKindsWalk& t) { t.ReplaceAll("(\\w)(\\w)", "$2$1"); }, "x &#1055;\r\n", "x &#0155;\r\n"},
+        {"Wyszukiwanie rozszerzone, groups of two word characters swapped",
+         [](ReferenceKindsWalk& t) { t.ExtendedReplace("(\\w)(\\w)", "$2$1"); }, "ab R &#1055;\r\n",
+         "ba &#02103; &#0155;\r\n"},
+        // ñ lies outside the program's code page: the page holds it as the character.
+        {"Szybkie formatowanie: Tidy",
+         [](ReferenceKindsWalk& t) { t.QuickFormatPreset(1); },
+         "<!doctype html>\r\n<html>\r\n<head>\r\n<meta charset=\"windows-1252\">\r\n<title>t</title>\r\n</head>\r\n"
+         "<body>\r\n<p>año ñ</p>\r\n</body>\r\n</html>\r\n",
+         "", false, "WINDOWS-1252"},
+        {"Szybkie formatowanie: Tidy, a bare page",
+         [](ReferenceKindsWalk& t) { t.QuickFormatPreset(1); },
+         "<meta charset=\"windows-1252\"><p>año ñ\r\n", "", false, "WINDOWS-1252"},
+        {"Formatuj kod źródłowy, control characters",
+         [](ReferenceKindsWalk& t) { t.CodeFormat(); },
+         "<p title=\"t\x01\">a\x01" "b</p>\r\n<pre>a\x01" "b</pre>\r\n<script>var s=\"\x01\";</script>",
+         ""},
+    };
+    for (const Encoding& e : kEncodings)
+        for (const Case& c : cases) {
+            if (c.only ? std::string(c.only) != e.iconv : (c.unicodeOnly && !e.unicode) || std::string(e.iconv) == "WINDOWS-1252")
+                continue;
+            SCOPED_TRACE(std::string(c.name) + ", " + e.iconv + (GetParam() == 1 ? " (pl)" : " (en)"));
+            const std::optional<std::string> bytes = vorlan::test::IconvConvert(e.iconv, "UTF-8", Spelled(c.page, e));
+            ASSERT_TRUE(bytes.has_value());
+            CloseAll();
+            const fs::path file = env.Root() / "page.html";
+            vorlan::test::WriteFileBytes(file, *bytes);
+            auto& list = documents::FileObjects();
+            ASSERT_TRUE(list.OpenDocument(file.string(), true));
+            editor::TCustomMemoSource& model = Model();
+            window->Editor()->setFocus();
+            QApplication::processEvents();
+            c.run(*this);
+            ASSERT_TRUE(list.SaveDocument(0));
+            const std::string saved = vorlan::test::ReadFileBytes(file);
+            if (!c.saved.empty()) {
+                const std::optional<std::string> wanted = vorlan::test::IconvConvert(e.iconv, "UTF-8", Spelled(c.saved, e));
+                ASSERT_TRUE(wanted.has_value());
+                EXPECT_EQ(saved, *wanted);
+            } else if (c.only) {
+                EXPECT_NE(saved.find("a\xF1o \xF1"), std::string::npos) << saved;
+            } else {
+                // A formatter moves blanks and breaks, never a character of the page.
+                for (const char* kept : {"title=\"t\x01\"", "a\x01" "b</p>", "<pre>a\x01" "b</pre>", "\"\x01\""})
+                    EXPECT_NE(saved.find(kept), std::string::npos) << kept << " in\n" << saved;
+            }
+            for (int i = 0; i < 100 && model.CanUndo(); ++i) Trigger("MMNU_Undo");
+            ASSERT_TRUE(list.SaveDocument(0));
+            EXPECT_EQ(vorlan::test::ReadFileBytes(file), *bytes) << "after Undo";
+            for (int i = 0; i < 100 && model.CanRedo(); ++i) Trigger("MMNU_REDO");
+            ASSERT_TRUE(list.SaveDocument(0));
+            EXPECT_EQ(vorlan::test::ReadFileBytes(file), saved) << "after Redo";
+        }
+}
+
+// Wyszukiwanie rozszerzone over a folder replaces in the files on disk: a group copying the
+// reference the file holds as text writes it as text, one copying the character the character.
+TEST_P(ReferenceKindsWalk, FolderReplaceWritesEachReferenceOfItsKind) {
+    const fs::path folder = env.Root() / "site";
+    fs::create_directories(folder);
+    const fs::path file = folder / "page.html";
+    vorlan::test::WriteFileBytes(file, "a&#20013; \xE4\xB8\xAD" "b\r\n");
+    QAction* action = window->Action("MMNU_Szukaj_ExtSzukZam");
+    action->setEnabled(true);
+    action->trigger();
+    tools::ui::TExtSzukDlg* d = tools::ui::ExtSzukDlg();
+    ASSERT_NE(d, nullptr);
+    d->RAD_Folder->setChecked(true);
+    d->LST_Folders->clear();
+    d->LST_Folders->addItem(QString::fromStdString(folder.string()));
+    d->EDT_Ext->setCurrentText("*.html");
+    d->CHK_Backup->setChecked(false);
+    d->RAD_Szuk->setChecked(true);
+    d->CHK_RegExp->setChecked(true);
+    d->MemoSearch->setPlainText(QString::fromUtf8("(&\\#20013;)[ ](中)"));
+    d->MemoReplace->setPlainText(QStringLiteral("$2 $1"));
+    d->BTN_Zamien->click();
+    QApplication::processEvents();
+    d->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(vorlan::test::ReadFileBytes(file), "a\xE4\xB8\xAD &#20013;b\r\n");
+}
+
+// Import of CSV files with links on (the default): an address ends where its cell ends, with
+// every separator.
+TEST_P(ReferenceKindsWalk, CsvImportEndsEachAddressWithItsCell) {
+    const struct {
+        const char* name;
+        char separator;
+        std::function<void(images::ui::TFRM_RVImporter&)> choose;
+    } separators[] = {
+        {"comma", ',', [](images::ui::TFRM_RVImporter& w) { w.RAD_CSV_Comma->setChecked(true); }},
+        {"semicolon", ';', [](images::ui::TFRM_RVImporter& w) { w.RAD_CSV_Colon->setChecked(true); }},
+        {"tab", '\t', [](images::ui::TFRM_RVImporter& w) { w.RAD_CSV_Tab->setChecked(true); }},
+        {"space", ' ', [](images::ui::TFRM_RVImporter& w) { w.RAD_CSV_Space->setChecked(true); }},
+    };
+    int n = 0;
+    for (const auto& s : separators) {
+        SCOPED_TRACE(s.name);
+        const fs::path in = env.Root() / ("in" + std::to_string(n)), out = env.Root() / ("out" + std::to_string(n));
+        ++n;
+        fs::create_directories(in);
+        fs::create_directories(out);
+        vorlan::test::WriteFileBytes(in / "cells.csv", std::string("nazwa") + s.separator + "https://a.b/c?x=1\r\n" + "b" +
+                                                           s.separator + "www.a.b/d?y=2\r\n");
+        bool driven = false;
+        answer = [&](QDialog& dialog) {
+            auto* wizard = dynamic_cast<images::ui::TFRM_RVImporter*>(&dialog);
+            if (!wizard) return static_cast<int>(QDialog::Rejected);
+            driven = true;
+            wizard->RAD_ImportCSV->setChecked(true);
+            wizard->AddFiles({platform::Utf8ToAnsi((in / "cells.csv").string())});
+            wizard->BTN_NextClick();
+            EXPECT_EQ(wizard->Pages->currentWidget(), wizard->TAB_CSV_1);
+            EXPECT_TRUE(wizard->CHK_CSV_URLToLinks->isChecked());
+            s.choose(*wizard);
+            wizard->BTN_NextClick();
+            wizard->BTN_NextClick();
+            EXPECT_EQ(wizard->Pages->currentWidget(), wizard->TAB_SelectDest);
+            wizard->EDT_DestFolder->setText(QString::fromStdString(out.string()));
+            wizard->BTN_NextClick();
+            EXPECT_EQ(wizard->Pages->currentWidget(), wizard->TAB_DoTheImport);
+            wizard->BTN_EndClick();
+            return static_cast<int>(QDialog::Accepted);
+        };
+        Trigger("MMNU_Plik_Import");
+        answer = nullptr;
+        ASSERT_TRUE(driven);
+        const std::string page =
+            QString::fromStdString(vorlan::test::ReadFileBytes(out / "cells.html")).toLower().toStdString();
+        EXPECT_NE(page.find("<a href=\"https://a.b/c?x=1\""), std::string::npos) << page;
+        EXPECT_NE(page.find(">https://a.b/c?x=1</a></td>"), std::string::npos) << page;
+        EXPECT_NE(page.find("<a href=\"http://www.a.b/d?y=2\""), std::string::npos) << page;
+        EXPECT_EQ(page.find("</td>\""), std::string::npos) << page;
+        CloseAll();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReferenceKindsWalk, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(info.param == 1 ? "pl" : "en"); });
+
+} // namespace
