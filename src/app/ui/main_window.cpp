@@ -47,7 +47,6 @@
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
-#include "platform/ui/web_view_ready.h"
 
 namespace app {
 
@@ -88,8 +87,6 @@ QString OpenDialogFilter() {
 
 TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainFormx");
-    // The preview pane, the visual view and the templates' preview show browser views.
-    platform::MakeReadyForWebViews(this);
     UseActionIconTheme();
     setWindowIcon(MainWindowIconOfFewSizes());
     MultiEditor = new editor::TMultiEditor(this);
