@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -467,6 +468,110 @@ void BM_WholePageAsFelt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholePageAsFelt)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A focused window left alone with its caret blinking, on a one-line page: the CPU of the
+// whole process over 10 s (VORLAN_BENCH_KEYS spans, default 3, a fresh start each), and what
+// the blinking draws: the widest and the largest rectangle XDamage reports in the span. A
+// caret's blink should draw the caret's column, not its row or the window.
+long long ProcessCpuNs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    // Fields 3 on; utime and stime are the 14th and 15th.
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14) utime = std::atoll(field.c_str());
+        if (n == 15) stime = std::atoll(field.c_str());
+    }
+    return (utime + stime) * (1'000'000'000LL / sysconf(_SC_CLK_TCK));
+}
+
+void BM_IdleWindow(benchmark::State& state) {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("needs an X display (DISPLAY)");
+        return;
+    }
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        XCloseDisplay(display);
+        state.SkipWithError("the X server has no DAMAGE extension");
+        return;
+    }
+    const fs::path page = Root() / "one-line.html";
+    std::ofstream(page, std::ios::binary) << "<p>one line</p>\r\n";
+    const fs::path geanyConfig = Root() / "geany-config";
+    std::error_code ec;
+    fs::create_directories(geanyConfig, ec);
+    std::vector<std::pair<std::string, std::vector<std::string>>> programs;
+    programs.push_back({"ours", {VORLAN_PROGRAM, page.string()}});
+    programs.push_back({"geany", {"geany", "--new-instance", "--config=" + geanyConfig.string(), page.string()}});
+    if (const char* base = std::getenv("VORLAN_BENCH_BASELINE"); base && *base)
+        programs.push_back({"before", {base, page.string()}});
+    const char* roundsText = std::getenv("VORLAN_BENCH_KEYS");
+    const int rounds = roundsText && *roundsText ? std::max(1, std::atoi(roundsText)) : 3;
+    std::map<std::string, std::vector<double>> cpu, widest, largest;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            for (const auto& [who, argv] : programs) {
+                Program p = Start(display, argv);
+                if (!p.window) {
+                    Stop(p);
+                    continue;
+                }
+                // The caret at the page's end, the window settled.
+                Press(display, XK_End, XK_Control_L);
+                WaitIdle(p.pid, Clock::now(), std::chrono::milliseconds(1500), std::chrono::milliseconds(200));
+                const Damage damage = XDamageCreate(display, p.window, XDamageReportRawRectangles);
+                XSync(display, False);
+                while (XPending(display)) {
+                    XEvent e;
+                    XNextEvent(display, &e);
+                }
+                const long long before = ProcessCpuNs(p.pid);
+                const auto from = Clock::now();
+                int wide = 0;
+                long area = 0;
+                const int fd = ConnectionNumber(display);
+                while (Clock::now() - from < std::chrono::seconds(10)) {
+                    while (XPending(display)) {
+                        XEvent e;
+                        XNextEvent(display, &e);
+                        if (e.type != damageEvent + XDamageNotify) continue;
+                        const auto& drawn = reinterpret_cast<const XDamageNotifyEvent&>(e);
+                        wide = std::max(wide, static_cast<int>(drawn.area.width));
+                        area = std::max(area, static_cast<long>(drawn.area.width) * drawn.area.height);
+                    }
+                    pollfd pfd{fd, POLLIN, 0};
+                    poll(&pfd, 1, 20);
+                }
+                cpu[who].push_back(static_cast<double>(ProcessCpuNs(p.pid) - before) / 1e6);
+                widest[who].push_back(wide);
+                largest[who].push_back(static_cast<double>(area));
+                XDamageDestroy(display, damage);
+                XSync(display, False);
+                Stop(p);
+            }
+        }
+    }
+    XCloseDisplay(display);
+    for (const auto& [who, values] : cpu) {
+        state.counters[who + "_cpu_per_10s_p50_ms"] = Percentile(values, 0.5);
+        state.counters[who + "_cpu_per_10s_max_ms"] = Percentile(values, 1.0);
+        state.counters[who + "_widest_drawn_px"] = Percentile(widest[who], 1.0);
+        state.counters[who + "_largest_drawn_px2"] = Percentile(largest[who], 1.0);
+        std::fprintf(stderr, "%s idle cpu ms per 10 s:", who.c_str());
+        for (double v : values) std::fprintf(stderr, " %.1f", v);
+        std::fprintf(stderr, " | widest drawn px:");
+        for (double v : widest[who]) std::fprintf(stderr, " %.0f", v);
+        std::fprintf(stderr, "\n");
+    }
+}
+BENCHMARK(BM_IdleWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

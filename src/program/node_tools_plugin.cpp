@@ -25,7 +25,6 @@
 #include "foundation/paths.h"
 #include "foundation/ui/file_dialogs.h"
 #include "platform/ansi_text.h"
-#include "platform/ui/web_view_ready.h"
 #include "foundation/ui/help_topics.h"
 #include "panels/console_runner.h"
 #include "panels/ui/bottom_panel.h"
@@ -161,12 +160,10 @@ void InstallNodeToolsPlugin(TMainFormx& window) {
         return projects::ui::CreateDocumentFromPageTemplate(file, &window);
     };
     // The wizard comes with the start: its browser view, and with it the browser engine, is
-    // made inside the holder when the first template is shown. The wizard is readied for it
-    // before it shows, so that the keys typed while the engine starts are not lost.
+    // made inside the holder when the first template is shown.
     pages.createBrowser = [](QWidget* parent) -> QWidget* {
         auto* holder = new QWidget(parent);
         holder->setObjectName("PNL_TemplateBrowser");
-        platform::MakeReadyForWebViews(holder);
         return holder;
     };
     pages.showInBrowser = [](QWidget* holder, const AnsiString& file) {

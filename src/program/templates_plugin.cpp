@@ -43,7 +43,6 @@
 #include "platform/ansi_literals.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
-#include "platform/ui/web_view_ready.h"
 #include "dialogs/date_templates.h"
 #include "settings/ui/customisation_dialog.h"
 #include "tools/macro_code.h"
@@ -417,8 +416,6 @@ void RegisterTemplatesPlugin() {
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         browser.widget = holder;
-        // Also when the panel floats in a window of its own.
-        platform::MakeReadyForWebViews(holder);
         // The panel is in the default layout: its view, and with it the browser engine, is
         // made when the first template is shown, not with the window.
         browser.show = [holder](const QString& file) {

@@ -155,7 +155,7 @@ TEST_F(QuickPreview, TheBrowserIsMadeForTheFirstPageOnly) {
     }
     window->ShowFile(Path("page.html"));
     ASSERT_NE(window->Browser, nullptr);
-    EXPECT_EQ(window->Browser->parentWidget(), window->PNL_HTML);
+    EXPECT_TRUE(window->PNL_HTML->isAncestorOf(window->Browser));
     EXPECT_TRUE(WaitFor([&] { return app::WebEngine().Url(window->Browser).toLocalFile().endsWith("page.html"); }));
 }
 

@@ -69,19 +69,27 @@ QUrl UrlOf(const QString& target) {
 } // namespace
 
 QWidget* CreateWebBrowser(QWidget* parent) {
-    // The view composes through the GPU once it shows a page; a window not shown yet is made
-    // able to hold it now rather than replaced then.
-    platform::MakeReadyForWebViews(parent);
-    QWidget* view = WebEngine().CreateView(parent);
+    // The view composes through the GPU once it shows a page: it lives in a window of its
+    // own, so the window of `parent` is neither replaced nor composed through GL for it.
+    auto* host = new platform::TWebViewHost(parent);
+    QWidget* view = WebEngine().CreateView(host->Inside());
     view->setFocusPolicy(Qt::NoFocus);
+    host->Inside()->layout()->addWidget(view);
     if (parent) {
         if (!parent->layout()) {
             auto* layout = new QVBoxLayout(parent);
             layout->setContentsMargins(0, 0, 0, 0);
         }
-        parent->layout()->addWidget(view);
+        parent->layout()->addWidget(host);
     }
     return view;
+}
+
+void FocusWebBrowser(QWidget* view) {
+    if (platform::TWebViewHost* host = platform::WebViewHostOf(view))
+        host->FocusView();
+    else if (view)
+        view->setFocus();
 }
 
 TPreviewRuler::TPreviewRuler(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), orientation_(orientation) {

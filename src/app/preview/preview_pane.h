@@ -32,6 +32,8 @@ class TMainFormx;
 // the tab order; its calls go through WebEngine() (app/preview/web_engine.h). The first one
 // opens the engine.
 QWidget* CreateWebBrowser(QWidget* parent);
+// Gives the keyboard to a view made by CreateWebBrowser that takes the focus.
+void FocusWebBrowser(QWidget* view);
 
 // A ruler along an edge of the browser, in pixels, millimetres, centimetres or inches.
 class TPreviewRuler : public QWidget {

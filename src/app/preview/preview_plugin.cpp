@@ -277,7 +277,7 @@ void ShowVisualView(TMainFormx& window, documents::TFileObject* doc) {
     view->Load(documents::FileObjects().GetText(index), doc->FileName);
     if (window.EditorFrame()) window.EditorFrame()->hide();
     view->show();
-    view->Browser()->setFocus();
+    FocusWebBrowser(view->Browser());
     // The dynamic preview is not used beside the visual view.
     if (QDockWidget* dock = PaneDock(window); dock && dock->isVisible())
         if (QAction* a = window.Action("MMNU_View_MiniPreview")) {
@@ -383,7 +383,7 @@ void InstallPreview(TMainFormx& window) {
     documents::InsertionHooks().insertIntoDesignView = [](const AnsiString& before, const AnsiString& after) {
         if (!VisualViewShown()) return;
         g_visual.view->InsertAround(before, after);
-        g_visual.view->Browser()->setFocus();
+        FocusWebBrowser(g_visual.view->Browser());
     };
     if (BrowsersList.empty()) BrowsersList = DetectInstalledBrowsers(SystemDetectionEnvironment());
     if (ExternalToolsList.empty()) ExternalToolsList = DetectInstalledTools(SystemDetectionEnvironment());

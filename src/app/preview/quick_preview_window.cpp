@@ -36,7 +36,6 @@
 #include "language/parsers.h"
 #include "platform/ansi_text.h"
 #include "platform/media.h"
-#include "platform/ui/web_view_ready.h"
 
 namespace app {
 
@@ -149,8 +148,7 @@ TQuick_PrevDlg::TQuick_PrevDlg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::W
     gfx->addWidget(PNL_Info);
     PNL_HTML = new QWidget(Panels);
     PNL_HTML->setObjectName("PNL_HTML");
-    // Its browser comes with the first page shown, the window on the screen by then.
-    platform::MakeReadyForWebViews(PNL_HTML);
+    // Its browser comes with the first page shown.
     PNL_PDF = new QWidget(Panels);
     PNL_PDF->setObjectName("PNL_PDF");
     // The PDF view comes with the first PDF file (ShowPdf).

@@ -48,7 +48,6 @@
 #include "foundation/str_search.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
-#include "platform/ui/web_view_ready.h"
 
 namespace app {
 
@@ -89,8 +88,6 @@ QString OpenDialogFilter() {
 
 TMainFormx::TMainFormx(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainFormx");
-    // The preview pane, the visual view and the templates' preview show browser views.
-    platform::MakeReadyForWebViews(this);
     // Letter case follows the letters of the code page the program's texts are in, before
     // any document is opened.
     foundation::InstallCodePageCaseAlphabet();

@@ -42,7 +42,6 @@
 #include "language/tag_data_factory.h"
 #include "panels/ui/css_inspector_frame.h"
 #include "platform/ui/modal_runner.h"
-#include "platform/ui/web_view_ready.h"
 #include "foundation/ui/list_editing.h"
 
 namespace dialogs::ui {
@@ -165,8 +164,7 @@ TFRM_InlineTagStyle::TFRM_InlineTagStyle(QWidget* parent) : QDialog(parent) {
     auto* browserBox = new QVBoxLayout(browserTab);
     auto* previewHost = new QWidget(browserTab);
     previewHost->setObjectName("PNL_PreviewW");
-    // Its browser is made as the dialog shows, while the user starts typing.
-    platform::MakeReadyForWebViews(previewHost);
+    // Its browser is made as the dialog shows.
     browserBox->addWidget(previewHost);
     PGC_CSS_Preview->addTab(browserTab, Q("Podgląd wizualny"));
     auto* codeTab = new QWidget(PGC_CSS_Preview);

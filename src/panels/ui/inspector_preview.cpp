@@ -6,7 +6,6 @@
 #include "app/preview_pages.h"
 #include "app/ui/preview_browser.h"
 #include "platform/ansi_text.h"
-#include "platform/ui/web_view_ready.h"
 
 namespace panels::ui {
 
@@ -17,8 +16,7 @@ TInspectorPreview::TInspectorPreview(QWidget* parent) : QWidget(parent) {
     Row->setSpacing(2);
     PNL_PreviewW = new QWidget(this);
     PNL_PreviewW->setObjectName("PNL_PreviewW");
-    // Its browser is made on the first preview, the window (or the floating panel) shown by then.
-    platform::MakeReadyForWebViews(PNL_PreviewW);
+    // Its browser is made on the first preview.
     auto* inner = new QVBoxLayout(PNL_PreviewW);
     inner->setContentsMargins(0, 0, 0, 0);
     Row->addWidget(PNL_PreviewW, 1);

@@ -1,17 +1,53 @@
-// A window that may show a browser view later is made able to hold one from its start.
-// Otherwise the first such view makes the toolkit replace the window's native window with
-// one that can compose it, and every key typed meanwhile (while the browser engine starts,
-// seconds) goes to the window that is gone.
+// TWebViewHost: the place of browser views in a form, drawn in a native window of its own.
+// A browser view composes its page through GL. Made straight in a form, it makes the toolkit
+// replace the form's native window when the first view shows (keys typed meanwhile, while
+// the engine starts, go to the window that is gone) and compose the whole form through GL
+// from then on, every caret blink and key a full frame drawn in software on a machine without
+// a GPU. Here the views live in a window of their own embedded in the host: the form's window
+// is made once and drawn as ever, and the keyboard stays with it.
 #pragma once
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
+
+class QWindow;
 
 namespace platform {
 
-// Readies the window `holder` is in (and any window it is moved to later, such as a tool
-// window made floating) for the browser views that may be made inside `holder`. Takes effect
-// when called before that window is first shown; harmless after; nothing on a platform that
-// draws no windows. Calling it again for the same holder adds nothing.
-void MakeReadyForWebViews(QWidget* holder);
+class TWebViewHost : public QWidget {
+public:
+    explicit TWebViewHost(QWidget* parent);
+    ~TWebViewHost() override;
+
+    // The widget the views are made in; it lays its children out to fill the host.
+    QWidget* Inside() const { return inside_; }
+    // Gives the keyboard to the views: the host takes the focus in its form and hands the
+    // keys on to the view's focus widget.
+    void FocusView();
+    // Whether the views are in a native window of their own (not on platforms that draw no
+    // windows, where they are plain children).
+    bool OwnWindow() const { return ownWindow_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The widget inside that takes the keys handed on (the one last focused, else the first
+    // view's focus proxy); nullptr when no view takes the focus.
+    QWidget* KeyTarget() const;
+    // Tells the widget that now takes the keys handed on that it has the focus, and the one
+    // before that it lost it.
+    void HandFocusTo(QWidget* target, Qt::FocusReason reason);
+
+    QPointer<QWidget> inside_;
+    QWidget* container_ = nullptr;
+    QWindow* insideWindow_ = nullptr;
+    QPointer<QWidget> focused_;
+    bool ownWindow_ = false;
+};
+
+// The host `view` was made in (nullptr when none).
+TWebViewHost* WebViewHostOf(const QWidget* view);
 
 } // namespace platform
