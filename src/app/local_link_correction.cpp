@@ -116,8 +116,8 @@ AnsiString LinkWithFileSystemSpelling(const AnsiString& link, const AnsiString& 
             if (!fs::exists(dir / platform::AnsiToNativePath(part), ec)) {
                 const QString wanted = platform::AnsiToQString(part);
                 int found = 0;
-                for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-                    const std::string name = e.path().filename().string();
+                for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+                    const std::string name = it->path().filename().string();
                     if (QString::fromUtf8(name).compare(wanted, Qt::CaseInsensitive) == 0) {
                         spelled = platform::NativeToAnsiPath(name);
                         ++found;

@@ -55,7 +55,8 @@ std::optional<TColor> LookupNamedColor(std::string_view name) {
     if (lower.empty() || UserDataFolder.empty()) return std::nullopt;
     const std::filesystem::path file =
         std::filesystem::path(UserDataFolder) / "Settings" / "Palette" / "colorcodes.coc";
-    if (!std::filesystem::exists(file)) return std::nullopt;
+    std::error_code fileError;
+    if (!std::filesystem::exists(file, fileError)) return std::nullopt;
     TMyMemIniFile ini(file.string());
     const AnsiString value = ini.ReadString(lower, "Value", "-1");
     if (Trim(value) == "-1") return std::nullopt;

@@ -32,8 +32,13 @@ void TTreeScanner::Scan() {
     fileSize_ = 0;
     files_.clear();
     dirs_.clear();
-    AnsiString start = InitialDirectory.empty() ? platform::NativeToAnsiPath(fs::current_path().string())
-                                                : InitialDirectory;
+    std::error_code ec;
+    const fs::path here = InitialDirectory.empty() ? fs::current_path(ec) : fs::path();
+    if (ec) {  // no working folder to start from: nothing found
+        inProgress_ = false;
+        return;
+    }
+    AnsiString start = InitialDirectory.empty() ? platform::NativeToAnsiPath(here.string()) : InitialDirectory;
     while (start.size() > 1 && start.back() == '/') start.pop_back();
     if (start != "/") start += '/';
     Walk(start);

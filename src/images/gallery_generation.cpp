@@ -152,7 +152,7 @@ void MakeFolder(const AnsiString& folder)
     if (folder.empty())
         throw foundation::Error("empty folder name");
     fs::create_directories(Native(folder), ec);
-    if (ec || !fs::is_directory(Native(folder)))
+    if (ec || !fs::is_directory(Native(folder), ec))
         throw foundation::Error(ec ? ec.message() : "not a folder");
 }
 

@@ -266,22 +266,24 @@ bool ImportRichFile(const AnsiString& source, int row, const TImportSettings& s,
         folder += std::to_string(row) + "_" + title + "/";
     std::error_code ec;
     fs::create_directories(Native(folder), ec);
-    if (!fs::is_directory(Native(folder))) {
+    if (!fs::is_directory(Native(folder), ec)) {
         Error(ui, Ansi("Nie udało się utworzyć podfolderu na elementy dokumentu \"") + name + "\"");
         return false;
     }
 
     // Pictures: every file the conversion wrote beside the page.
     std::vector<fs::path> pictures;
-    for (const auto& entry : fs::directory_iterator(work.Path(), ec))
-        if (entry.is_regular_file() && entry.path() != Native(converted))
-            pictures.push_back(entry.path());
+    for (fs::directory_iterator it(work.Path(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && it->path() != Native(converted))
+            pictures.push_back(it->path());
+    }
     AnsiString prefix;
     if (s.RtfGfxFolder) {
         prefix = s.RtfGfxFolderName + "/";
         if (!pictures.empty()) {
             fs::create_directories(Native(folder + s.RtfGfxFolderName), ec);
-            if (!fs::is_directory(Native(folder + s.RtfGfxFolderName))) {
+            if (!fs::is_directory(Native(folder + s.RtfGfxFolderName), ec)) {
                 Error(ui, Ansi("Nie udało się utworzyć podfolderu na grafiki osadzone w dokumencie \"") + name + "\"");
                 return false;
             }

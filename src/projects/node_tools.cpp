@@ -311,7 +311,7 @@ void CopyNodePackageAssets(const AnsiString& distSubpath, const AnsiString& fold
             continue;
         const AnsiString destination = target + kind + "/";
         std::filesystem::create_directories(Native(destination), ec);
-        if (ec || !std::filesystem::is_directory(Native(destination)))
+        if (ec || !std::filesystem::is_directory(Native(destination), ec))
             throw foundation::FileWriteError("Nie można utworzyć folderu " + destination);
         try {
             foundation::CopyFileAtomically(file, destination + foundation::ExtractUrlFileName(file));

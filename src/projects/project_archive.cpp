@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -496,6 +497,10 @@ bool TProjectDearchiver::Restore(TProjects& list, const AnsiString& targetFolder
     // (a hostile archive aiming publishing at any folder) is dropped and reported.
     RefusedPaths.clear();
     const AnsiString oldRoot = project.RootDir;
+    UnusableRootDir.clear();
+    // Judged by the text: the system may stop at a missing folder before it meets the long name.
+    for (const fs::path& part : fs::path(platform::AnsiToNativePath(oldRoot)))
+        if (part.native().size() > NAME_MAX) UnusableRootDir = oldRoot;
     auto single = [&](AnsiString& value) {
         const std::optional<AnsiString> moved = Rebased(value, oldRoot, root);
         if (!moved) RefusedPaths.push_back(value);

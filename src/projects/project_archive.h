@@ -69,6 +69,9 @@ public:
     AnsiString ErrorText;
     // Paths of the archived settings that pointed outside the project: left out.
     std::vector<AnsiString> RefusedPaths;
+    // The archived project folder when its name cannot be a folder's here (too long for the
+    // file system): the project is restored without it.
+    AnsiString UnusableRootDir;
 };
 
 // The default archive file name: "Moja strona" on 2024-03-05 14:07:09 gives

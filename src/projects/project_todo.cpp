@@ -54,12 +54,13 @@ AnsiString TProjectTodoItems::FileName() const {
 bool TProjectTodoItems::LoadProjectTodoFile() {
     items_.clear();
     const AnsiString root = rootDir_ ? rootDir_() : AnsiString();
-    if (root.empty() || !std::filesystem::is_directory(Native(root))) return false;
+    std::error_code ec;
+    if (root.empty() || !std::filesystem::is_directory(Native(root), ec)) return false;
     std::string text;
     try {
         text = foundation::ReadWholeFile(FileName());
     } catch (const foundation::Error&) {
-        if (!std::filesystem::exists(Native(FileName()))) loadedOrChanged_ = true;  // nothing to lose
+        if (!std::filesystem::exists(Native(FileName()), ec) && !ec) loadedOrChanged_ = true;  // nothing to lose
         return false;
     }
     const AnsiString author = foundation::ReadSettingString("Main", "AuthorName", "");
@@ -101,8 +102,8 @@ bool TProjectTodoItems::LoadProjectTodoFile() {
 
 bool TProjectTodoItems::SaveProjectTodoFile() {
     const AnsiString root = rootDir_ ? rootDir_() : AnsiString();
-    if (root.empty() || !std::filesystem::is_directory(Native(root))) return false;
     std::error_code ec;
+    if (root.empty() || !std::filesystem::is_directory(Native(root), ec)) return false;
     if (items_.empty()) {
         std::filesystem::remove(Native(FileName()), ec);
         return true;

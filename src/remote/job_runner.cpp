@@ -532,17 +532,24 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
             }
             std::vector<std::filesystem::path> paths;
             const bool keepAdd = foundation::ReadSettingBool("Main", "FTP_KeepAddFilesOnServer", true);
-            for (const auto& entry : std::filesystem::directory_iterator(NativePath(job.LocalPath))) {
+            std::error_code listError;
+            for (std::filesystem::directory_iterator it(NativePath(job.LocalPath), listError), end; !listError && it != end;
+                 it.increment(listError)) {
+                const std::filesystem::directory_entry& entry = *it;
                 const std::string name = LowerAscii(entry.path().filename().string());
                 // The program's own temporary files (a download or save under way or killed
                 // half-way) are never published, nor one of that shape that the record cannot
                 // tell for the user's (a part left before the record, or without it).
                 if (foundation::IsHeldBackTempFile(entry.path())) continue;
-                if (entry.is_regular_file() && (name.find("bak.") != std::string::npos ||
-                                                EndsWithNoCase(name, ".bak") || (!keepAdd && EndsWithNoCase(name, ".add"))))
+                std::error_code typeError;
+                const bool file = entry.is_regular_file(typeError);
+                if (file && (name.find("bak.") != std::string::npos ||
+                             EndsWithNoCase(name, ".bak") || (!keepAdd && EndsWithNoCase(name, ".add"))))
                     continue;
-                if (entry.is_regular_file() || entry.is_directory()) paths.push_back(entry.path());
+                if (file || entry.is_directory(typeError)) paths.push_back(entry.path());
             }
+            if (listError)
+                return Fail(FormatOne(Txt("Nie można odczytać zawartości lokalnego folderu \"%s\"."), job.LocalPath), false, true);
             std::sort(paths.begin(), paths.end(),
                       [](const auto& a, const auto& b) { return LowerAscii(a.string()) < LowerAscii(b.string()); });
             const std::optional<TFtpServerSetting> def = DefinitionFor(job);
@@ -553,7 +560,8 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
                 if (def && def->LowercaseFiles) name = LowerAscii(name);
                 sub.RemotePath = job.RemotePath + (job.RemotePath.empty() || job.RemotePath.back() != '/' ? "/" : "") + name;
                 sub.LocalPath = platform::NativeToAnsiPath(p.string());
-                sub.IsFolder = std::filesystem::is_directory(p);
+                std::error_code typeError;
+                sub.IsFolder = std::filesystem::is_directory(p, typeError);
                 sub.Size = sub.IsFolder ? -1 : LocalSize(sub.LocalPath);
                 sub.Permissions = 0;
                 jobs.push_back(sub);

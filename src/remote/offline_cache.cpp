@@ -210,7 +210,7 @@ void TVorOfflineServer::SaveServerCache(const AnsiString& fileName) const {
         std::filesystem::remove(native, ec);
         return;
     }
-    if (!std::filesystem::is_directory(native.parent_path())) return;  // the cache never makes its folder
+    if (!std::filesystem::is_directory(native.parent_path(), ec)) return;  // the cache never makes its folder
     std::string text;
     for (size_t i = 0; i < folders_.size(); ++i) {
         if (i) text += "\r\n";
@@ -401,7 +401,8 @@ TVorOfflineServer& TVorOffline::GetServerCache(int kind, const AnsiString& host,
     store_ = std::make_unique<TVorOfflineServer>();
     key_ = key;
     const AnsiString file = CacheFileName(key);
-    if (std::filesystem::exists(NativePath(file))) store_->LoadServerCache(file, host);
+    std::error_code ec;
+    if (std::filesystem::exists(NativePath(file), ec)) store_->LoadServerCache(file, host);
     return *store_;
 }
 
@@ -410,7 +411,8 @@ TVorOfflineServer* TVorOffline::GetStoredServerCache(int kind, const AnsiString&
     const AnsiString key = ServerKey(kind, host, port, user);
     if (store_ && EqualsNoCase(key_, key)) return store_.get();
     DropLoaded();
-    if (!std::filesystem::exists(NativePath(CacheFileName(key)))) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::exists(NativePath(CacheFileName(key)), ec)) return nullptr;
     return &GetServerCache(kind, host, port, user);
 }
 
@@ -431,8 +433,10 @@ void TVorOffline::ClearAllCaches() {
     const std::filesystem::path folder =
         std::filesystem::path(NativePath(CacheFileName("x"))).parent_path();
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file()) std::filesystem::remove(entry.path(), ec);
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileError;
+        if (it->is_regular_file(fileError)) std::filesystem::remove(it->path(), fileError);
+    }
 }
 
 bool TVorOffline::RenameServerCache(int kind, const AnsiString& oldHost, int oldPort, const AnsiString& oldUser,
@@ -440,8 +444,8 @@ bool TVorOffline::RenameServerCache(int kind, const AnsiString& oldHost, int old
     const AnsiString from = CacheFileName(ServerKey(kind, oldHost, oldPort, oldUser));
     const AnsiString to = CacheFileName(ServerKey(kind, newHost, newPort, newUser));
     if (from == to) return true;
-    if (!std::filesystem::exists(NativePath(from)) || std::filesystem::exists(NativePath(to))) return false;
     std::error_code ec;
+    if (!std::filesystem::exists(NativePath(from), ec) || std::filesystem::exists(NativePath(to), ec) || ec) return false;
     std::filesystem::rename(NativePath(from), NativePath(to), ec);
     return !ec;
 }

@@ -237,7 +237,8 @@ bool TProjectSync::StartProjectSync() {
     std::sort(rootPairs_.begin(), rootPairs_.end());
     if (Direction == 0) {
         for (const auto& [local, remote] : rootPairs_) {
-            if (!fs::is_directory(NativePath(local))) {
+            std::error_code ec;
+            if (!fs::is_directory(NativePath(local), ec)) {
                 if (Ui.Error) Ui.Error(FormatOne(Txt("Lokalny folder \"%s\" nie istnieje!"), local));
                 return false;
             }
@@ -440,7 +441,8 @@ void TProjectSync::FilterLocalList(std::vector<AnsiString>& list) const {
         const AnsiString name = NameOf(raw);
         if (!Trim(IgnoredExtList).empty() && foundation::MatchesFileMask(name, IgnoredExtList)) continue;
         if (IsOwnWorkName(name) || foundation::IsHeldBackTempFile(NativePath(raw))) continue;
-        if (IgnoreBAKFiles && IsBackupName(name) && !fs::is_directory(NativePath(raw))) continue;
+        std::error_code ec;
+        if (IgnoreBAKFiles && IsBackupName(name) && !fs::is_directory(NativePath(raw), ec)) continue;
         AnsiString p = CollapseSlashes(Slashes(raw));
         if (IsForbiddenLocal(p)) continue;
         kept.push_back(p);
@@ -455,7 +457,10 @@ bool TProjectSync::IsExcluded(const AnsiString& localFolder) const {
 void TProjectSync::DropExcludedFolders(std::vector<AnsiString>& list) const {
     if (!Project) return;
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [this](const AnsiString& p) { return fs::is_directory(NativePath(p)) && IsExcluded(p); }),
+                              [this](const AnsiString& p) {
+                                  std::error_code ec;
+                                  return fs::is_directory(NativePath(p), ec) && IsExcluded(p);
+                              }),
                list.end());
 }
 
@@ -556,7 +561,8 @@ void TProjectSync::AddItem(std::uint8_t action, const AnsiString& localPath, std
     }
     item.Checked = checked;
     item.StatusText = Txt("do wykonania");
-    if (MinimalStatus > 0 && fs::is_regular_file(NativePath(localPath + ".add"))) {
+    std::error_code addError;
+    if (MinimalStatus > 0 && fs::is_regular_file(NativePath(localPath + ".add"), addError)) {
         try {
             documents::TFileInfo info;
             info.Parse(foundation::ReadWholeFile(localPath + ".add"), localPath);
@@ -661,7 +667,9 @@ bool TProjectSync::CompareRemoteFolder(const AnsiString& localFolder, const Ansi
     KeepSelectedRemote(localFolder, *listing);
 
     std::vector<AnsiString> files, folders;
-    const bool localExists = fs::exists(NativePath(localFolder));
+    std::error_code existsError;
+    // A folder that cannot be looked at is not a missing one: reading it reports the failure.
+    const bool localExists = fs::exists(NativePath(localFolder), existsError) || existsError;
     if (!localExists) {
         AddItem(kSyncCreateLocalFolder, localFolder, 0, 0, {}, nullptr, 1, true);
     } else if (!ReadLocalFolder(localFolder, files, folders)) {

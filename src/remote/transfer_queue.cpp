@@ -208,7 +208,7 @@ bool TFtpQueue::SaveQueueToFile(const AnsiString& fileName) {
         FormatOne(Txt("Błąd przy próbie zapisania pliku kolejki! Prawdopodobnie użytkownik nie posiada praw do zapisu "
                       "w katalogu \"%s\""),
                   folder);
-    if (!std::filesystem::is_directory(native.parent_path())) {
+    if (!std::filesystem::is_directory(native.parent_path(), ec)) {
         if (Ui.Error) Ui.Error(Txt("Błąd!"), failure);
         return false;
     }

@@ -47,7 +47,9 @@ void SaveReplaceRows(const std::vector<TReplaceRow>& rows) {
     for (const TReplaceRow& row : rows)
         if (!row.replacement.empty()) text += row.word + "=" + row.replacement + "\n";
     const AnsiString file = AutoCorrectFile();
-    std::filesystem::create_directories(std::filesystem::path(platform::AnsiToNativePath(file)).parent_path());
+    // A folder that cannot be made fails the write below, which reports it.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(platform::AnsiToNativePath(file)).parent_path(), ec);
     foundation::WriteWholeFile(text, file);
 }
 

@@ -28,9 +28,11 @@ constexpr const char* kTidy = "Tidy";
 std::vector<AnsiString> ListNames(const AnsiString& folder, std::string_view ext) {
     std::vector<AnsiString> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(platform::AnsiToNativePath(folder)), ec)) {
-        if (!entry.is_regular_file(ec)) continue;
-        const AnsiString name = platform::NativeToAnsiPath(entry.path().filename().string());
+    for (std::filesystem::directory_iterator it(std::filesystem::path(platform::AnsiToNativePath(folder)), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        const AnsiString name = platform::NativeToAnsiPath(it->path().filename().string());
         if (name.size() > ext.size() && name.ends_with(ext)) names.push_back(name.substr(0, name.size() - ext.size()));
     }
     std::sort(names.begin(), names.end(), [](const AnsiString& a, const AnsiString& b) {

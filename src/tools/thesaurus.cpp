@@ -47,8 +47,8 @@ std::string IconvName(std::string encoding) {
 std::vector<std::string> TThesaurus::AvailableLanguages() {
     std::vector<std::string> out;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(kFolder, ec)) {
-        const std::string name = entry.path().filename().string();
+    for (std::filesystem::directory_iterator it(kFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
         if (name.starts_with("th_") && name.ends_with("_v2.idx")) out.push_back(name.substr(3, name.size() - 3 - 7));
     }
     std::sort(out.begin(), out.end());
@@ -57,7 +57,8 @@ std::vector<std::string> TThesaurus::AvailableLanguages() {
 
 TThesaurus::TThesaurus(const std::string& language) : language_(language) {
     const std::string base = std::string(kFolder) + "th_" + language + "_v2";
-    if (!std::filesystem::exists(base + ".idx") || !std::filesystem::exists(base + ".dat"))
+    std::error_code ec;
+    if (!std::filesystem::exists(base + ".idx", ec) || !std::filesystem::exists(base + ".dat", ec))
         throw platform::Error("Brak tezaurusa: " + base);
     thes_ = std::make_unique<MyThes>((base + ".idx").c_str(), (base + ".dat").c_str());
     const char* encoding = thes_->get_th_encoding();

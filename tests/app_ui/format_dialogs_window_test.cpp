@@ -373,9 +373,9 @@ TEST_F(FormatDialogsWindow, CompressedSelectionEndsAsItEnded) {
     }
 }
 
-// Commands that show the busy window, which disables every other window of the program and
-// so the editor, which gives up its selection then: the command works on the selection the user
-// made, and a command that does not replace it leaves it as it was.
+// Commands that show the busy window, which disables everything behind it and so the editor,
+// which gives up its selection then: the command works on the selection the user made, and a
+// command that does not replace it leaves it as it was.
 TEST_F(FormatDialogsWindow, SelectionOutlastsTheBusyWindow) {
     const std::string page = "<p>Dom w lesie</p>\r\n<p>Kot i pies w domu</p>\r\n<p>Dym z komina</p>";
     const std::string selected = "<p>Kot i pies w domu</p>";
@@ -393,7 +393,10 @@ TEST_F(FormatDialogsWindow, SelectionOutlastsTheBusyWindow) {
              foundation::TBusyDlg busy(t.window.get());
              busy.show();
              QApplication::processEvents();
-             EXPECT_FALSE(t.window->isEnabled());
+             // What the main window holds is disabled, the editor with it; the window itself is blocked.
+             EXPECT_FALSE(t.window->centralWidget()->isEnabled());
+             EXPECT_EQ(QApplication::activeModalWidget(), &busy);
+             EXPECT_TRUE(busy.StopButton()->isEnabled());
              EXPECT_TRUE(documents::FileObjects().GetDocument(0)->MemoSource->HasSelection()) << "while the window is busy";
          },
          false, false},

@@ -40,7 +40,8 @@ std::string ReadDictionaryEncoding(const std::string& affPath) {
 } // namespace
 
 THunspellEngine::THunspellEngine(const std::string& affPath, const std::string& dicPath) {
-    if (!std::filesystem::exists(affPath) || !std::filesystem::exists(dicPath))
+    std::error_code ec;
+    if (!std::filesystem::exists(affPath, ec) || !std::filesystem::exists(dicPath, ec))
         throw foundation::Error("Brak słownika: " + dicPath);
     encoding_ = ReadDictionaryEncoding(affPath);
     speller_ = std::make_unique<Hunspell>(affPath.c_str(), dicPath.c_str());

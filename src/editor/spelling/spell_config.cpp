@@ -84,12 +84,13 @@ void SetDictionaryFolder(std::string folder) { ChosenDictionaryFolder() = std::m
 std::vector<std::string> AvailableDictionaries() {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(DictionaryFolder(), ec)) {
-        const std::filesystem::path& path = entry.path();
+    for (std::filesystem::directory_iterator it(DictionaryFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
         if (path.extension() != ".dic") continue;
         std::filesystem::path aff = path;
         aff.replace_extension(".aff");
-        if (std::filesystem::exists(aff, ec)) names.push_back(path.stem().string());
+        std::error_code affError;
+        if (std::filesystem::exists(aff, affError)) names.push_back(path.stem().string());
     }
     std::sort(names.begin(), names.end());
     return names;

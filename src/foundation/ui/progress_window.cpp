@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,6 +37,9 @@ TBusyDlg::TBusyDlg(QWidget* owner) : QDialog(owner) {
     setObjectName("BusyDlg");
     setWindowTitle(QString::fromUtf8("Proszę czekać..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The windows behind take no input while it shows, also one activated from outside
+    // (its shortcuts included); the work goes on between the polls of Stop.
+    setWindowModality(Qt::ApplicationModal);
     resize(502, 273);
     auto* main = new QVBoxLayout(this);
     auto* upper = new QVBoxLayout;
@@ -118,16 +122,32 @@ void TBusyDlg::RequestStop() {
     stopRequest_ = true;
 }
 
+void TBusyDlg::DisableAround(QWidget* widget, const QSet<QWidget*>& owners) {
+    if (widget == this) return;
+    if (!owners.contains(widget)) {
+        if (widget->isEnabled()) {
+            widget->setEnabled(false);
+            disabled_.emplace_back(widget);
+        }
+        return;
+    }
+    // A disabled owner would disable its child windows too, this one and its Stop with them:
+    // only what it holds beside them is disabled.
+    for (QObject* child : widget->children())
+        if (auto* inner = qobject_cast<QWidget*>(child)) DisableAround(inner, owners);
+}
+
 void TBusyDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     raise();
+    activateWindow();
     disabled_.clear();
     const std::function<void()> giveBack = Keeper() ? Keeper()() : std::function<void()>();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isWindow() || !w->isEnabled()) continue;
-        w->setEnabled(false);
-        disabled_.emplace_back(w);
-    }
+    QSet<QWidget*> owners;
+    for (QWidget* owner = parentWidget(); owner; owner = owner->parentWidget()) owners.insert(owner);
+    // Windows with an owner go with it (a disabled owner disables them).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isWindow() && !w->parentWidget()) DisableAround(w, owners);
     if (giveBack) giveBack();
     if (!cursorSet_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,10 +1,12 @@
 // The one progress window of long operations on the main thread (TBusyDlg): two lines, a bar and
-// Stop (or Escape), which the running work polls between its steps. Not modal: while it is shown
-// every other window of the program is disabled.
+// Stop (or Escape), which the running work polls between its steps. Shown without a loop of its
+// own but application-modal: while it is shown every other window of the program is disabled,
+// and of its owners what they hold beside it, so that its own Stop stays enabled.
 #pragma once
 
 #include <QDialog>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -50,6 +52,8 @@ protected:
 
 private:
     void RequestStop();
+    // Disables the widget, or for one of this window's owners everything it holds but them.
+    void DisableAround(QWidget* widget, const QSet<QWidget*>& owners);
 
     bool stopRequest_ = false;
     int phase_ = 0;

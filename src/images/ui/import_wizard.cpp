@@ -601,13 +601,13 @@ void TFRM_RVImporter::BTN_EndClick()
     const AnsiString folder = s.Kind >= ikRtf ? s.RtfDestFolder : s.DestFolder;
     std::error_code ec;
     const std::filesystem::path native(platform::AnsiToNativePath(folder));
-    if (!std::filesystem::is_directory(native)) {
+    if (!std::filesystem::is_directory(native, ec)) {
         if (foundation::AskQuestionDlg(U(windowTitle()),
                                        U(Q("Folder docelowy \"%1\" nie istnieje! Czy chcesz go utworzyć?").arg(QA(folder))),
                                        foundation::kAskYesNo, this) != kYes)
             return;
         std::filesystem::create_directories(native, ec);
-        if (folder.empty() || !std::filesystem::is_directory(native)) {
+        if (folder.empty() || !std::filesystem::is_directory(native, ec)) {
             foundation::ShowMessageDlg(foundation::kMsgError, "Błąd!",
                                        U(Q("Nie udało się utworzyć folderu docelowego %1").arg(QA(folder))), this);
             return;

@@ -136,8 +136,13 @@ documents::TRemoteLinkProbes LinkCheckProbes(std::function<bool()> stop, int tim
         reply->deleteLater();
         return answer;
     };
-    probes.ftpCheck = [](const AnsiString& host, int port, const AnsiString& path, AnsiString& error) {
-        if (Hooks().ftpCheck) return Hooks().ftpCheck(host, port, path, error);
+    probes.ftpCheck = [stop](const AnsiString& host, int port, const AnsiString& path, AnsiString& error) {
+        // The window's events go on while the question waits, so that Stop can be pressed.
+        const auto stopAsked = [stop] {
+            QApplication::processEvents();
+            return stop && stop();
+        };
+        if (Hooks().ftpCheck) return Hooks().ftpCheck(host, port, path, error, stopAsked);
         error = Txt("brak obsługi FTP");
         return documents::TRemoteLinkProbes::FtpOutcome::ConnectFailed;
     };

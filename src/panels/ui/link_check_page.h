@@ -62,9 +62,9 @@ struct TLinkCheckProject {
 struct TLinkCheckHooks {
     // The active project (nothing without one).
     std::function<bool(TLinkCheckProject& project)> activeProject;
-    // FTP existence through the remote engine.
+    // FTP existence through the remote engine; `stop`, asked while the question waits, ends it.
     std::function<documents::TRemoteLinkProbes::FtpOutcome(const AnsiString& host, int port, const AnsiString& path,
-                                                           AnsiString& error)>
+                                                           AnsiString& error, const std::function<bool()>& stop)>
         ftpCheck;
 };
 void SetLinkCheckHooks(TLinkCheckHooks hooks);

@@ -387,9 +387,9 @@ void TPalette_Frame::Okresl_Palety() {
         return;
     }
     LST_Palettes->clear();
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".pal")
-            LST_Palettes->addItem(QString::fromStdString(entry.path().stem().string()));
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".pal")
+            LST_Palettes->addItem(QString::fromStdString(it->path().stem().string()));
     if (LST_Palettes->count() > 0) {
         LST_Palettes->setCurrentIndex(0);
         CurrentPaletteName = platform::QStringToAnsi(LST_Palettes->currentText());

@@ -388,6 +388,12 @@ bool TFRM_ProjectDearchiving::Restore() {
                                            .toStdString() + paths,
                                    this);
     }
+    if (ok && !d.UnusableRootDir.empty())
+        foundation::ShowMessageDlg(foundation::kMsgWarning, tr("Uwaga!").toStdString(),
+                                   tr("Nazwa dawnego folderu projektu jest za długa dla tego systemu plików; pliki "
+                                      "przywrócono do wskazanego folderu:")
+                                           .toStdString() + "\r\n" + U(d.UnusableRootDir),
+                                   this);
     return ok;
 }
 

@@ -710,13 +710,15 @@ void TPublishingPage::OpenRow(QTreeWidgetItem* row, bool shift) {
             path = folder + name;
         else
             path = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + name;
-        if (std::filesystem::is_directory(platform::AnsiToQStringDecodingRefs(path).toStdString())) return;
+        std::error_code ec;
+        if (std::filesystem::is_directory(platform::AnsiToQStringDecodingRefs(path).toStdString(), ec)) return;
     } else {
         path = PublishingPageA(row->text(0));
         if (const projects::TProject* p = projects::ActiveProject())
             path = projects::ExpandProjectPath(projects::ProjectList(), p->Name, path);
         const std::string native = platform::AnsiToQStringDecodingRefs(path).toStdString();
-        if (std::filesystem::is_directory(native) || !std::filesystem::exists(native)) return;
+        std::error_code ec;
+        if (std::filesystem::is_directory(native, ec) || !std::filesystem::exists(native, ec)) return;
     }
     OpenOrReference(path, shift);
 }

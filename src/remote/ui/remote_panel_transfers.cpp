@@ -54,8 +54,9 @@ int TFTP_Frame::QueueUpload(const AnsiString& localPath, const AnsiString& remot
     task.FileSize = isFolder ? 0 : static_cast<std::int64_t>(QFileInfo(Q(localPath)).size());
     if (!services_.queue.AddItem(task)) return 0;  // the user kept the page back
     const AnsiString companion = localPath + ".add";
+    std::error_code ec;
     if (!isFolder && foundation::ReadSettingBool("Main", "FTP_KeepAddFilesOnServer", true) &&
-        !EndsWithNoCase(localPath, ".add") && fs::is_regular_file(NativePath(companion))) {
+        !EndsWithNoCase(localPath, ".add") && fs::is_regular_file(NativePath(companion), ec)) {
         TFtpQueueItem add = task;
         add.LocalPath = companion;
         add.RemotePath = task.RemotePath + ".add";

@@ -224,9 +224,10 @@ TFRM_MacroCodeAdd::TFRM_MacroCodeAdd(QWidget* parent) : QDialog(parent) {
     std::function<void(QTreeWidgetItem*, const AnsiString&)> addFolders = [&](QTreeWidgetItem* parentItem, const AnsiString& folder) {
         std::error_code ec;
         std::vector<std::pair<QString, AnsiString>> children;
-        for (const auto& entry : fs::directory_iterator(fs::path(platform::AnsiToNativePath(folder)), ec)) {
-            if (!entry.is_directory(ec)) continue;
-            const AnsiString name = platform::NativeToAnsiPath(entry.path().filename().string());
+        for (fs::directory_iterator it(fs::path(platform::AnsiToNativePath(folder)), ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            if (!it->is_directory(typeError)) continue;
+            const AnsiString name = platform::NativeToAnsiPath(it->path().filename().string());
             if (name.find("hid_mc_gfx") != AnsiString::npos) continue;
             const AnsiString caption = foundation::TemplateFolderCaption(name);
             children.emplace_back(caption.empty() ? Q(name) : QString::fromUtf8(caption.c_str()), folder + name + "/");

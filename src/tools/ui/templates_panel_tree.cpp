@@ -37,9 +37,10 @@ namespace {
 std::vector<std::pair<AnsiString, bool>> ListFolder(const AnsiString& folder) {
     std::vector<std::pair<AnsiString, bool>> entries;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::path(platform::AnsiToNativePath(folder)), ec)) {
-        const AnsiString name = platform::NativeToAnsiPath(entry.path().filename().string());
-        entries.emplace_back(name, entry.is_directory(ec));
+    for (fs::directory_iterator it(fs::path(platform::AnsiToNativePath(folder)), ec), end; !ec && it != end; it.increment(ec)) {
+        const AnsiString name = platform::NativeToAnsiPath(it->path().filename().string());
+        std::error_code typeError;
+        entries.emplace_back(name, it->is_directory(typeError));
     }
     return entries;
 }
