@@ -1,10 +1,10 @@
 // A page of one long line of letters outside the code page (each one a reference in the
 // text) opens in the window as the program builds it, under its Polish interface with live
 // spelling on: it paints, and the caret goes to the line's end (the view following it
-// sideways) and back with the whole line selected. Every step costs work linear in the line. The open runs in a child process with a budget
-// of CPU seconds that such an open meets many times over and one that maps columns from the
-// line's start for each character never reaches: no time is measured, the budget only ends a
-// run that would not end.
+// sideways) and back with the whole line selected. Every step costs work linear in the line.
+// The open runs in a child process with a budget of CPU seconds that such an open meets many
+// times over and one that maps columns from the line's start for each character never
+// reaches: no time is measured, the budget only ends a run that would not end.
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -152,7 +152,8 @@ std::string LongLineWindow::OpenPaintAndMove(const fs::path& file, const std::st
     QApplication::processEvents();
     const editor::TStringItem* item = model.GetLineItem(0);
     out << "marks due " << (item && item->HasFlag(editor::lfMarksDue)) << "\n";
-    out << "coloured " << (item && item->HasFlag(editor::lfParsed) && item->Attributes.size() == expected.size()) << "\n";
+    out << "coloured " << (item && item->HasFlag(editor::lfParsed) && item->Attributes.size() == expected.size())
+        << "\n";
     // The caret to the end (the view follows it sideways), the whole line selected back.
     QTest::keyClick(memo, Qt::Key_End);
     out << "caret at end " << (model.GetCaretColumn() == model.DisplayLength(expected)) << "\n";
@@ -190,8 +191,8 @@ TEST_P(LongLineWindow, APageOfOneLongLineOpensPaintsAndTakesTheCaret) {
                             << end.said;
     const bool spelling = c.answer == QMessageBox::No;
     std::ostringstream wanted;
-    wanted << "opened 1\nasked about long lines 1\nlines 1\ntext 1\npainted 1\nspelling " << spelling << "\nmarks due 0\ncoloured 1\n"
-           << "caret at end 1\nscrolled 1\nselected 1\n";
+    wanted << "opened 1\nasked about long lines 1\nlines 1\ntext 1\npainted 1\nspelling " << spelling
+           << "\nmarks due 0\ncoloured 1\ncaret at end 1\nscrolled 1\nselected 1\n";
     EXPECT_EQ(end.said, wanted.str());
 }
 
