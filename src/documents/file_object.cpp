@@ -520,7 +520,8 @@ bool TFileObject::HoldsLiteralAt(const editor::TCustomMemoSource& model, int lin
         if (literal.Dropped || editor::IsPositionDormant(literal.Position))
             return false;
         const std::string& stored = model.LineStore().RawRef(line);
-        const int at = model.DisplayToStoredColumn(stored, column);
+        // Asked at each reference of a line in turn: the line's columns are indexed once.
+        const int at = model.LineColumns(line).Stored(column);
         return at >= 0 && editor::CharacterReferenceAt(stored, static_cast<size_t>(at)) > 0;
     };
     const auto at = [](const TLiteralReference& literal) {

@@ -43,7 +43,7 @@ void SetKindsOfPutText(editor::TCustomMemoSource& model, int line, size_t column
         const bool wanted = next < literals.size() && literals[next] == k;
         // The line as stored: tabs may have become blanks on the way in.
         const size_t at = column + model.StoreForm(text.substr(lineStart, k - lineStart)).size();
-        const int display = model.StoredToDisplayColumn(model.LineStore().RawRef(line), static_cast<int>(at));
+        const int display = model.LineColumns(line).Display(static_cast<int>(at));
         if (model.IsLiteralReferenceAt(line, display) != wanted) model.SetReferenceLiteral(line, display, wanted);
         k += static_cast<size_t>(length) - 1;
     }

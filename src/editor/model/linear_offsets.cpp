@@ -66,7 +66,8 @@ TPoint OffsetToPoint(const TCustomMemoSource& model, int64_t offset) {
     const int64_t rest = offset - LineStart(store, line);
     const std::string& text = store.RawRef(line);
     if (rest > static_cast<int64_t>(text.size())) return {0, store.Count()};
-    return {model.StoredToDisplayColumn(text, static_cast<int>(rest)), line};
+    // Callers ask for offset after offset of one line (each reference of a selection).
+    return {model.LineColumns(line).Display(static_cast<int>(rest)), line};
 }
 
 void GetLineText(const TCustomMemoSource& model, int index, std::string& out) {

@@ -9,6 +9,7 @@
 
 #include <QUuid>
 
+#include "editor/model/column_index.h"
 #include "editor/model/letter_case.h"
 #include "editor/model/memo_source.h"
 #include "editor/model/whole_text.h"
@@ -325,8 +326,9 @@ void ChangeSelectionCase(TCustomMemoSource& model, int kind, TLetterCase form, c
             if (const int n = CharacterReferenceAt(raw, k); n > 0 && k + static_cast<size_t>(n) > b) b = k + static_cast<size_t>(n);
         if (b <= a) continue;
         const std::string_view piece = std::string_view(raw).substr(a, b - a);
+        const TColumnIndex columns(model, raw);
         const TLiteralTest literal = [&](size_t at) {
-            return model.IsLiteralReferenceAt(line, model.StoredToDisplayColumn(raw, static_cast<int>(a + at)));
+            return model.IsLiteralReferenceAt(line, columns.Display(static_cast<int>(a + at)));
         };
         const std::string changed = TextInCase(piece, form, literal, isBreak);
         if (changed == piece) continue;

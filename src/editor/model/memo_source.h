@@ -5,13 +5,16 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/model/code_templates.h"
+#include "editor/model/column_index.h"
 #include "editor/model/line_store.h"
 #include "editor/model/mark_lists.h"
 #include "editor/syntax/memo_colouring.h"
@@ -280,6 +283,11 @@ public:
     int StoredToDisplayColumn(std::string_view text, int count) const;
     int DisplayToStoredColumn(std::string_view text, int column) const;
     int DisplayLength(std::string_view text) const { return StoredToDisplayColumn(text, static_cast<int>(text.size())); }
+    // The column index of stored line `line` (an empty one outside the text), kept until the
+    // text or the tab stops change: for questions about column after column of one line
+    // that come one call at a time (the document's references held as text). The reference
+    // lasts until the next call.
+    const TColumnIndex& LineColumns(int line) const;
     std::string DisplayForm(std::string_view text) const;
     // The display form of a line without a copy when it holds no tab (empty outside the
     // text). The reference lasts until the next call or the next change of the text.
@@ -598,6 +606,14 @@ protected:
 
     TDCStringListEx store_;
     mutable std::string displayScratch_;
+    // LineColumns of one line, valid while the text stamp and the tab stops are those noted.
+    struct TLineColumnsCache {
+        int line = -1;
+        uint64_t stamp = 0;
+        std::vector<int> stops;
+        std::optional<TColumnIndex> index;
+    };
+    mutable TLineColumnsCache lineColumns_;
     TExternalStrings lines_{*this};
     TSelectionStrings selectionView_{*this};
 

@@ -72,7 +72,7 @@ TLineLiterals ModelLiterals(const TCustomMemoSource& model) {
         for (size_t at = text.find("&#"); at != std::string::npos; at = text.find("&#", at + 1)) {
             const int length = CharacterReferenceAt(text, at);
             if (length <= 0) continue;
-            if (model.IsLiteralReferenceAt(line, model.StoredToDisplayColumn(text, static_cast<int>(at))))
+            if (model.IsLiteralReferenceAt(line, model.LineColumns(line).Display(static_cast<int>(at))))
                 literals.at.push_back({line, static_cast<int>(at)});
             at += static_cast<size_t>(length) - 1;
         }
@@ -543,7 +543,7 @@ void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const
             for (size_t at = stored.find("&#"); at != std::string::npos; at = stored.find("&#", at + 1)) {
                 const int length = CharacterReferenceAt(stored, at);
                 if (length <= 0) continue;
-                const int display = model.StoredToDisplayColumn(stored, static_cast<int>(at));
+                const int display = model.LineColumns(line).Display(static_cast<int>(at));
                 const bool wanted = newLiterals.Holds(line, static_cast<int>(at));
                 const bool literal = model.IsLiteralReferenceAt(line, display);
                 if (wanted && !literal && model.ReferenceTypedHook) model.ReferenceTypedHook(model, line, display);
@@ -722,8 +722,7 @@ std::vector<size_t> LiteralReferencesIn(const TCustomMemoSource& model, TPoint f
             continue;
         }
         if (c != '&' || CharacterReferenceAt(text, k) <= 0) continue;
-        const std::string& stored = store.RawRef(line);
-        const int display = model.StoredToDisplayColumn(stored, static_cast<int>(column + k - lineStart));
+        const int display = model.LineColumns(line).Display(static_cast<int>(column + k - lineStart));
         if (model.IsLiteralReferenceAt(line, display)) literals.push_back(k);
     }
     return literals;
@@ -742,7 +741,7 @@ void KeepInsertedLiterals(TCustomMemoSource& model, int line, size_t column, std
             // The line as stored: tabs may have become blanks on the way in.
             const size_t at = column + model.StoreForm(text.substr(lineStart, k - lineStart)).size();
             if (line < model.GetLineCount()) {
-                const int display = model.StoredToDisplayColumn(model.LineStore().RawRef(line), static_cast<int>(at));
+                const int display = model.LineColumns(line).Display(static_cast<int>(at));
                 model.ReferenceTypedHook(model, line, display);
             }
             ++next;
@@ -1138,7 +1137,7 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
         if (after[k] != '&' || CharacterReferenceAt(after, k) <= 0) continue;
         while (next < literals.size() && literals[next] < k) ++next;
         const bool wanted = next < literals.size() && literals[next] == k;
-        const int display = model.StoredToDisplayColumn(store.RawRef(line), static_cast<int>(column + k - lineStart));
+        const int display = model.LineColumns(line).Display(static_cast<int>(column + k - lineStart));
         const bool literal = model.IsLiteralReferenceAt(line, display);
         if (wanted != literal) model.SetReferenceLiteral(line, display, wanted);
     }

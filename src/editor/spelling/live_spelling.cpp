@@ -3,9 +3,11 @@
 
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "editor/model/column_index.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "editor/syntax/syntax_parser.h"
@@ -307,8 +309,9 @@ namespace {
 // The references of a model's line (its stored text) that the document holds as text.
 std::function<bool(size_t)> LineLiterals(const TCustomMemoSource& model, int line, const std::string& text) {
     if (!model.LiteralReferenceHook) return {};
-    return [&model, line, &text](size_t offset) {
-        return model.IsLiteralReferenceAt(line, model.StoredToDisplayColumn(text, static_cast<int>(offset)));
+    // Asked at each reference of the line: its columns are indexed once.
+    return [&model, line, columns = std::make_shared<const TColumnIndex>(model, text)](size_t offset) {
+        return model.IsLiteralReferenceAt(line, columns->Display(static_cast<int>(offset)));
     };
 }
 

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include <QString>
 
+#include "editor/model/column_index.h"
 #include "foundation/escaping.h"
 #include "platform/ansi_text.h"
 
@@ -258,11 +260,14 @@ void ExportMemo(TCustomMemoSource& model, TMemoExporter& exporter, const TExport
             const int to = std::max(from, column(part.To));
             if (from >= to) continue;
             // Whether the reference at this offset of the line's text is one the document holds as text.
+            // Asked at each reference of the line: its columns are indexed once.
+            std::optional<TColumnIndex> columns;
+            if (stored && model.LiteralReferenceHook) columns.emplace(model, text);
             auto literalFrom = [&](int pieceStart) -> TMemoExporter::TLiteralTest {
                 if (!model.LiteralReferenceHook) return {};
-                return [&model, &text, line = part.Line, pieceStart, stored](size_t offset) {
+                return [&model, &columns, line = part.Line, pieceStart](size_t offset) {
                     int at = pieceStart + static_cast<int>(offset);
-                    if (stored) at = model.StoredToDisplayColumn(text, at);
+                    if (columns) at = columns->Display(at);
                     return model.IsLiteralReferenceAt(line, at);
                 };
             };

@@ -48,7 +48,7 @@ std::vector<editor::TPoint> PointsOf(const editor::TCustomMemoSource& model, con
         while (next < offsets.size() && offsets[next] < lineEnd) {
             const size_t at = offsets[next++];
             if (at >= lineStart)
-                points.push_back({model.StoredToDisplayColumn(stored, static_cast<int>(at - lineStart)), line});
+                points.push_back({model.LineColumns(line).Display(static_cast<int>(at - lineStart)), line});
         }
         lineStart = lineEnd + 2;
     }
