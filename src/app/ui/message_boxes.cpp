@@ -1,9 +1,15 @@
 #include "app/ui/message_boxes.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QString>
 
+#include <memory>
+
 #include "documents/message_hooks.h"
+#include "documents/search_engine.h"
 #include "foundation/question_sets.h"
+#include "foundation/ui/progress_window.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 
@@ -25,6 +31,26 @@ void Tell(documents::TMessageKind kind, const documents::AnsiString& caption, co
                      : kind == documents::TMessageKind::Warning ? foundation::kMsgWarning
                                                                 : foundation::kMsgInformation;
     foundation::ShowMessageDlg(flag, Utf8(caption), Utf8(text));
+}
+
+// A search by expression that runs long: the busy window over the window the search was
+// started from, whose Stop ends it. The window goes when the search lets the poll go.
+std::function<bool()> WatchLongSearch() {
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    const std::shared_ptr<QPointer<foundation::TBusyDlg>> busy(
+        new QPointer<foundation::TBusyDlg>(new foundation::TBusyDlg(owner)), [](QPointer<foundation::TBusyDlg>* p) {
+            delete p->data();
+            delete p;
+        });
+    foundation::TBusyDlg* window = busy->data();
+    window->SetLine1(QString::fromUtf8(documents::kMsgLongSearch));
+    window->SetAutoProgress(true);
+    window->show();
+    return [busy] {
+        QApplication::processEvents();
+        foundation::TBusyDlg* window = busy->data();
+        return !window || window->Stopped || window->StopRequested();
+    };
 }
 
 } // namespace
@@ -51,6 +77,7 @@ int DocumentAnswerFor(int documentButtons, int taskAnswer) {
 void InstallMessageBoxHooks() {
     documents::SetQuestionHook(Ask);
     documents::SetMessageHook(Tell);
+    documents::SetLongSearchHook(WatchLongSearch);
 }
 
 } // namespace app
