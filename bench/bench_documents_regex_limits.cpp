@@ -7,7 +7,7 @@
 //   and on 1 MB and 4 MB, where it tries at every place and the busy window's Stop ends it:
 //   the time from the start to the busy window (long_search_ms) and from Stop to the end of
 //   the search (stop_to_end_ms);
-// - "(x+x+)+z" over forty "x": the time to reach the engine's limit at one place.
+// - "(x+x+)+y" over forty "x": the time to reach the engine's limit at one place.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 
 #include "documents/search_engine.h"
+#include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 
 namespace {
@@ -121,7 +122,7 @@ void BM_ExpressionToTheLimit(benchmark::State& state) {
     documents::TSearchEngine engine(model);
     for (auto _ : state) {
         editor::SetSelStart(model, 0);
-        if (engine.Find(Options("(x+x+)+z")) != documents::TSearchResult::TooComplex) state.SkipWithError("no limit");
+        if (engine.Find(Options("(x+x+)+y")) != documents::TSearchResult::TooComplex) state.SkipWithError("no limit");
     }
 }
 BENCHMARK(BM_ExpressionToTheLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
