@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -102,14 +103,21 @@ protected:
         QApplication::processEvents();
         CloseDialog();
     }
-    // The extended search over every open document, find or replace by expression.
-    void ExtendedSearch(const std::string& find, const std::string& with, bool replace) {
+    // The extended search by expression, find or replace: over every open document, or over
+    // the listed file.
+    void ExtendedSearch(const std::string& find, const std::string& with, bool replace, const fs::path& file = {}) {
         QAction* action = window->Action("MMNU_Szukaj_ExtSzukZam");
         action->setEnabled(true);
         action->trigger();
         tools::ui::TExtSzukDlg* d = tools::ui::ExtSzukDlg();
         ASSERT_NE(d, nullptr);
-        d->RAD_wszystkie->setChecked(true);
+        if (file.empty()) {
+            d->RAD_wszystkie->setChecked(true);
+        } else {
+            d->RAD_Files->setChecked(true);
+            d->LST_Files->clear();
+            d->LST_Files->addItem(QString::fromStdString(file.string()));
+        }
         d->RAD_Szuk->setChecked(true);
         d->CHK_RegExp->setChecked(true);
         d->MemoSearch->setPlainText(QString::fromUtf8(find.c_str()));
@@ -224,7 +232,8 @@ TEST_F(ExpressionSearchWindow, BacktrackingOverALargePageStopsAtTheBusyWindow) {
 }
 
 // An expression that reaches the engine's limits at one place is "too complex", never "not
-// found": in the find dialog, and in the extended search, which names the document.
+// found": in the find dialog, and in the extended search over open documents and over files,
+// which names the text and leaves it as it was.
 TEST_F(ExpressionSearchWindow, AnExpressionAtTheLimitsIsReportedAsTooComplex) {
     const vorlan::test::ScopedAnsiPage ansi(1250);
     const std::string page = Paragraph(std::string(40, 'x') + " y");
@@ -236,14 +245,19 @@ TEST_F(ExpressionSearchWindow, AnExpressionAtTheLimitsIsReportedAsTooComplex) {
     EXPECT_FALSE(Asked(documents::kMsgNotFoundInDocument));
     asked.clear();
 
+    const fs::path other = env.Root() / "other.html";
+    vorlan::test::WriteFileBytes(other, page);
     for (const bool replace : {false, true}) {
-        SCOPED_TRACE(replace ? "extended replace" : "extended find");
-        ExtendedSearch(expression, "_", replace);
-        ASSERT_FALSE(asked.empty());
-        EXPECT_TRUE(Asked(documents::kMsgExpressionTooComplexInFiles)) << asked.front();
-        EXPECT_TRUE(Asked("page.html")) << asked.front();
-        asked.clear();
+        for (const bool files : {false, true}) {
+            SCOPED_TRACE(std::string(replace ? "extended replace" : "extended find") + (files ? " in a file" : ""));
+            ExtendedSearch(expression, "_", replace, files ? other : fs::path());
+            ASSERT_FALSE(asked.empty());
+            EXPECT_TRUE(Asked(documents::kMsgExpressionTooComplexInFiles)) << asked.front();
+            EXPECT_TRUE(Asked(files ? "other.html" : "page.html")) << asked.front();
+            asked.clear();
+        }
     }
+    EXPECT_EQ(vorlan::test::ReadFileBytes(other), page);
     ASSERT_TRUE(documents::FileObjects().SaveDocument(documents::FileObjects().GetActiveIndex()));
     EXPECT_EQ(vorlan::test::ReadFileBytes(file), page);
 }
