@@ -27,6 +27,10 @@ bool HasKind(char32_t c, TStandInClass::TKind kind, bool caseless) {
     case TStandInClass::Print: return QChar::isPrint(c);
     case TStandInClass::Blank: return QChar::category(c) == QChar::Separator_Space;
     case TStandInClass::Other: return false;
+    // PCRE2's own lists of \h and \v.
+    case TStandInClass::HorizontalSpace:
+        return c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+    case TStandInClass::VerticalSpace: return c == 0x85 || c == 0x2028 || c == 0x2029;
     }
     return false;
 }
@@ -166,6 +170,15 @@ private:
         Copy(1);
     }
 
+    // A class escape (\s, \h, \v and their negations): the bytes it takes, or a stand-in of
+    // a character of its kind.
+    void KindEscape(char k, TStandInClass::TKind kind, bool negated, size_t at) {
+        TStandInClass cls;
+        cls.Kinds.push_back({kind, negated});
+        const std::string stand = StandIn(AddClass(std::move(cls)));
+        Emit("(?:" + (negated ? NotAStandIn() : std::string()) + "\\" + k + "|" + stand + ")", at);
+    }
+
     void Escape() {
         const size_t at = i_;
         const char k = e_[i_ + 1];
@@ -173,9 +186,14 @@ private:
         case 'w': Emit("(?:\\w|" + StandIn(kWordStandIn) + ")", at); break;
         case 'W': Emit("(?:" + NotAStandIn() + "\\W|" + StandIn(kOtherStandIn) + ")", at); break;
         case 'D':
-        case 'S':
             Emit("(?:" + NotAStandIn() + "\\" + k + "|" + StandIn(kAnyStandIn) + ")", at);
             break;
+        case 's':
+        case 'S': KindEscape(k, TStandInClass::Space, k == 'S', at); break;
+        case 'h':
+        case 'H': KindEscape(k, TStandInClass::HorizontalSpace, k == 'H', at); break;
+        case 'v':
+        case 'V': KindEscape(k, TStandInClass::VerticalSpace, k == 'V', at); break;
         case 'b':
         case 'B': {
             const std::string before = "\\w" + StandInBehind(kWordStandIn);
@@ -209,7 +227,8 @@ private:
             case 'w': case 'W': cls.Kinds.push_back({TStandInClass::Word, k == 'W'}); return TElement::Kind;
             case 's': case 'S': cls.Kinds.push_back({TStandInClass::Space, k == 'S'}); return TElement::Kind;
             case 'd': case 'D': cls.Kinds.push_back({TStandInClass::Digit, k == 'D'}); return TElement::Kind;
-            case 'h': case 'H': case 'v': case 'V': return TElement::Kind;
+            case 'h': case 'H': cls.Kinds.push_back({TStandInClass::HorizontalSpace, k == 'H'}); return TElement::Kind;
+            case 'v': case 'V': cls.Kinds.push_back({TStandInClass::VerticalSpace, k == 'V'}); return TElement::Kind;
             default: break;
             }
             // \x{..} and friends: to the closing brace.
@@ -287,10 +306,13 @@ private:
                 continue;
             }
             at = next;
-            if (a == TElement::Byte && b == TElement::Byte) {
+            if (a == TElement::Byte && b == TElement::Byte && low < 0x80 && high < 0x80) {
                 bytes += text + "-" + highText;
                 continue;
             }
+            // A range with a letter of the page or a stand-in at an end holds the characters
+            // between its ends in Unicode order, as a person reads it, not the code page's bytes
+            // between: the bytes of those characters, and the stand-ins of the others.
             standIns = true;
             if (low > high) {
                 bytes += "\\x02-\\x01";  // out of order: PCRE2 reports it

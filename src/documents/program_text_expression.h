@@ -15,7 +15,7 @@ namespace documents {
 // The characters outside the code page that one part of an expression takes: a class, or
 // one character with its other letter case.
 struct TStandInClass {
-    enum TKind { Word, Space, Digit, Alpha, Alnum, Upper, Lower, Punct, Graph, Print, Blank, Other };
+    enum TKind { Word, Space, Digit, Alpha, Alnum, Upper, Lower, Punct, Graph, Print, Blank, Other, HorizontalSpace, VerticalSpace };
     bool Negated = false;
     bool Caseless = false;
     std::vector<std::pair<char32_t, char32_t>> Ranges;

@@ -5,7 +5,9 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 #include "editor/model/edit_step.h"
@@ -29,6 +31,10 @@ const char* const kMsgBadExpression = "Wpisane wyrażenie regularne jest niepopr
 const char* const kMsgExpressionTooComplex =
     "Wyrażenie regularne jest zbyt złożone dla tego tekstu: jego sprawdzanie przekroczyło dopuszczalny limit, "
     "więc nie wiadomo, czy ciąg występuje. Uprość wyrażenie (np. usuń zagnieżdżone powtórzenia).";
+const char* const kMsgExpressionTooComplexInFiles =
+    "Wyrażenie regularne jest zbyt złożone dla tekstu tych plików: jego sprawdzanie przekroczyło dopuszczalny "
+    "limit, więc ich wyniki mogą być niepełne, a zamiana ich nie zmieniła:";
+const char* const kMsgLongSearch = "Wyszukiwanie wyrażenia regularnego...";
 const char* const kMsgNotFoundInSelection = "Wpisany ciąg nie został znaleziony w zaznaczonym tekście!";
 const char* const kMsgNotFoundInLines = "Wpisany ciąg nie został znaleziony we wskazanym obszarze tekstu!";
 const char* const kMsgNotFoundInDocument = "Wpisany ciąg nie został znaleziony w bieżącym dokumencie!";
@@ -178,14 +184,24 @@ bool TRegExprEngine::Compile(std::string_view expression, bool ignoreCase, bool 
     pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter when refused
     code_ = code;
     data_ = pcre2_match_data_create_from_pattern(code, nullptr);
+    auto* matchContext = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(matchContext, kMatchLimit);
+    pcre2_set_depth_limit(matchContext, kDepthLimit);
+    pcre2_set_heap_limit(matchContext, kHeapLimitKiB);
+    matchContext_ = matchContext;
     return true;
 }
 
 namespace {
 
+// The callout that opens the expression: a new start of the match.
+constexpr std::string_view kStartTag = "5";
+
 int StandInCallout(pcre2_callout_block* block, void* engine) {
     // A numbered callout is the user's own: it lets the match go on.
     if (!block->callout_string) return 0;
+    if (std::string_view(reinterpret_cast<const char*>(block->callout_string), block->callout_string_length) == kStartTag)
+        return static_cast<TRegExprEngine*>(engine)->PollAtStart() ? PCRE2_ERROR_CALLOUT : 0;
     const std::string_view input(reinterpret_cast<const char*>(block->subject), block->subject_length);
     const std::string_view tag(reinterpret_cast<const char*>(block->callout_string), block->callout_string_length);
     return static_cast<const TRegExprEngine*>(engine)->TakesStandIn(input, block->current_position, tag) ? 0 : 1;
@@ -196,6 +212,21 @@ int StandInCallout(pcre2_callout_block* block, void* engine) {
 bool TRegExprEngine::CompileProgramText(std::string_view expression, bool ignoreCase, bool extended,
                                         bool wholeWords) {
     TProgramExpression translated = TranslateProgramExpression(expression, ignoreCase, extended, wholeWords);
+    // Every new start of the match asks the poll: an expression that backtracks over a large
+    // page tries a long while at each place, and no limit of one try stops that.
+    // It goes after the settings "(*...)" that must open the expression.
+    const std::string start = "(?C{" + std::string(kStartTag) + "})";
+    size_t at = 0;
+    while (translated.Pattern.compare(at, 2, "(*") == 0) {
+        const size_t close = translated.Pattern.find(')', at);
+        if (close == std::string::npos ||
+            translated.Pattern.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_=", at + 2) != close)
+            break;
+        at = close + 1;
+    }
+    translated.Pattern.insert(at, start);
+    translated.Origin.insert(translated.Origin.begin() + static_cast<std::ptrdiff_t>(at), start.size(),
+                             at < translated.Origin.size() ? translated.Origin[at] : 0);
     if (!Compile(translated.Pattern, ignoreCase, extended)) {
         const auto at = static_cast<size_t>(std::max(ErrorOffset, 0));
         ErrorOffset = at < translated.Origin.size() ? static_cast<int>(translated.Origin[at])
@@ -203,10 +234,20 @@ bool TRegExprEngine::CompileProgramText(std::string_view expression, bool ignore
         return false;
     }
     classes_ = std::move(translated.Classes);
-    auto* context = pcre2_match_context_create(nullptr);
-    pcre2_set_callout(context, StandInCallout, this);
-    matchContext_ = context;
+    pcre2_set_callout(static_cast<pcre2_match_context*>(matchContext_), StandInCallout, this);
     return true;
+}
+
+bool TRegExprEngine::PollAtStart() {
+    if (!poll_) return false;
+    // The coarse clock costs a few nanoseconds; a start may come every few.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const int64_t ns = static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    if (ns < nextPollAt_) return false;
+    nextPollAt_ = ns + 30'000'000;
+    stopped_ = poll_();
+    return stopped_;
 }
 
 bool TRegExprEngine::TakesStandIn(std::string_view input, size_t end, std::string_view tag) const {
@@ -229,7 +270,7 @@ bool TRegExprEngine::TakesStandIn(std::string_view input, size_t end, std::strin
 
 bool TRegExprEngine::Exec(std::string_view input, int from, bool notEmptyAtStart, const TStandIns* standIns) {
     matchPos_ = matchLen_ = 0;
-    limitReached_ = false;
+    limitReached_ = stopped_ = false;
     input_ = input;
     standIns_ = standIns;
     if (!code_ || from < 1 || static_cast<size_t>(from) > input.size() + 1) return false;
@@ -240,7 +281,7 @@ bool TRegExprEngine::Exec(std::string_view input, int from, bool notEmptyAtStart
                            static_cast<pcre2_match_context*>(matchContext_));
     };
     int rc = match();
-    if (rc == PCRE2_ERROR_JIT_STACKLIMIT && matchContext_ && !jitStack_) {
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT && !jitStack_) {
         // A stand-in makes "." and the classes groups, and a repeated group keeps a place on
         // the stack for each character it takes: the stack grows (reserved, not touched) to
         // what a large page needs.
@@ -251,6 +292,7 @@ bool TRegExprEngine::Exec(std::string_view input, int from, bool notEmptyAtStart
     }
     standIns_ = nullptr;
     if (rc < 0) {
+        if (rc != PCRE2_ERROR_CALLOUT) stopped_ = false;
         limitReached_ = rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
                         rc == PCRE2_ERROR_JIT_STACKLIMIT;
         return false;
@@ -638,7 +680,7 @@ bool FindEveryMatch(std::string_view text, std::string_view searchText, const TF
             notEmpty = length == 0;
             if (static_cast<size_t>(from) > text.size() + 1) break;
         }
-        return !engine.LimitReached();
+        return !engine.LimitReached() && !engine.Stopped();
     }
     if (searchText.empty()) return true;
     if (HoldsStandIn(searchText)) {
@@ -665,6 +707,50 @@ bool FindEveryMatch(std::string_view text, std::string_view searchText, const TF
 }
 
 // ---- the engine
+
+namespace {
+
+TLongSearchHook& LongSearchHook() {
+    static TLongSearchHook hook;
+    return hook;
+}
+
+// One search as the user sees it: once it has run for a moment the busy window shows and its
+// Stop ends the search. An inner step of a search that is watched already adds nothing.
+class TLongSearch {
+public:
+    explicit TLongSearch(TRegExprEngine& engine) : engine_(engine), start_(std::chrono::steady_clock::now()) {
+        if (engine.HasPoll()) return;
+        owner_ = true;
+        engine.SetPoll([this] { return Poll(); });
+    }
+    ~TLongSearch() {
+        if (owner_) engine_.SetPoll({});
+    }
+    TLongSearch(const TLongSearch&) = delete;
+    TLongSearch& operator=(const TLongSearch&) = delete;
+
+private:
+    bool Poll() {
+        if (!watch_) {
+            if (std::chrono::steady_clock::now() - start_ < std::chrono::milliseconds(kLongSearchMs) ||
+                !LongSearchHook())
+                return false;
+            watch_ = LongSearchHook()();
+            if (!watch_) return false;
+        }
+        return watch_();
+    }
+
+    TRegExprEngine& engine_;
+    std::chrono::steady_clock::time_point start_;
+    bool owner_ = false;
+    std::function<bool()> watch_;
+};
+
+} // namespace
+
+void SetLongSearchHook(TLongSearchHook hook) { LongSearchHook() = std::move(hook); }
 
 TSearchEngine::TSearchEngine(TCustomMemoSource& model) : model_(model) {}
 
@@ -734,6 +820,7 @@ TStandIns TSearchEngine::StandIns() const {
 }
 
 TSearchResult TSearchEngine::Missing(const TFindOptions& options) const {
+    if (options.RegExp && engine_.Stopped()) return TSearchResult::Stopped;
     return options.RegExp && engine_.LimitReached() ? TSearchResult::TooComplex : TSearchResult::NotFound;
 }
 
@@ -746,6 +833,7 @@ int TSearchEngine::DoFind(const TFindOptions& options, const std::string& search
 }
 
 TSearchResult TSearchEngine::Find(const TFindOptions& options) {
+    const TLongSearch watched(engine_);
     if (const TSearchResult r = PrepareScope(options); r != TSearchResult::Found) return r;
     const std::string searchText = SearchTextOf(options.Text);
     if (!PrepareExpression(options, searchText)) return TSearchResult::BadExpression;
@@ -779,6 +867,7 @@ TSearchResult TSearchEngine::Find(const TFindOptions& options) {
 }
 
 TSearchResult TSearchEngine::FindNext(const TFindOptions& options, bool forward, bool wrap) {
+    const TLongSearch watched(engine_);
     TFindOptions o = options;
     o.Scope = TSearchScope::Document;
     o.Direction = forward ? TSearchDirection::Forward : TSearchDirection::Backward;
@@ -866,6 +955,7 @@ void ReplaceSelectedMatch(editor::TCustomMemoSource& model, size_t selStart, siz
 } // namespace
 
 TSearchResult TSearchEngine::Replace(const TFindOptions& options) {
+    const TLongSearch watched(engine_);
     if (const TSearchResult r = PrepareScope(options); r != TSearchResult::Found) return r;
     const std::string searchText = SearchTextOf(options.Text);
     if (!PrepareExpression(options, searchText)) return TSearchResult::BadExpression;
@@ -974,8 +1064,10 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
             notEmpty = length == 0;
             if (static_cast<size_t>(from) > middle.size() + 1) break;
         }
-        // Replacing what was found before the engine gave up would leave a half-done text.
+        // Replacing what was found before the engine gave up (or was stopped) would leave a
+        // half-done text.
         if (engine_.LimitReached()) return -1;
+        if (engine_.Stopped()) return -2;
     } else if (options.Direction != TSearchDirection::Backward) {
         std::vector<TMatchSpan> matches;
         FindEveryMatch(middle, searchText, options, engine_, matches, standIns);
@@ -1045,12 +1137,15 @@ TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, i
     }
     bool nothingFound = true;
     bool tooComplex = false;
+    bool stopped = false;
     if (!ask) {
+        const TLongSearch watched(engine_);
         count = ReplaceAllSilently(o, searchText, group);
         nothingFound = count <= 0;
         if (count < 0) {
+            tooComplex = count == -1;
+            stopped = count == -2;
             count = 0;
-            tooComplex = true;
         }
     } else {
         // After an empty match the next one must not be empty at the same place, or an
@@ -1058,9 +1153,15 @@ TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, i
         bool afterEmpty = false;
         for (;;) {
             int length = 0;
-            const int position = DoFind(o, searchText, length, afterEmpty);
+            int position = 0;
+            {
+                // Each step is watched on its own: the questions between are no search.
+                const TLongSearch watched(engine_);
+                position = DoFind(o, searchText, length, afterEmpty);
+            }
             if (position == 0) {
                 tooComplex = o.RegExp && engine_.LimitReached();
+                stopped = o.RegExp && engine_.Stopped();
                 break;
             }
             afterEmpty = length == 0;
@@ -1100,6 +1201,7 @@ TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, i
     if (grouped) model_.EndUndoGroup();
     model_.EndUpdate();
     if (tooComplex) return TSearchResult::TooComplex;
+    if (stopped && count == 0) return TSearchResult::Stopped;
     return count == 0 && nothingFound ? TSearchResult::NotFound : TSearchResult::Found;
 }
 

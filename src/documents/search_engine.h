@@ -47,6 +47,13 @@ public:
     // a stand-in); an expression compiled for the program's text takes only stand-ins as
     // characters.
     bool Exec(std::string_view input, int from, bool notEmptyAtStart = false, const TStandIns* standIns = nullptr);
+    // Asked now and then while an expression compiled for the program's text is matched (at
+    // each new start of a match, at most every few dozen milliseconds): true stops the match,
+    // which then answers false with Stopped set. Empty: the match runs to its end.
+    void SetPoll(std::function<bool()> poll) { poll_ = std::move(poll); }
+    bool HasPoll() const { return static_cast<bool>(poll_); }
+    // Called by the match at each new start.
+    bool PollAtStart();
     // Whether the reference that ends at `end` of the input is a stand-in the callout named
     // `tag` of the compiled expression takes (for the callout after a run of bytes: whether
     // `end` lies inside no stand-in).
@@ -69,6 +76,16 @@ public:
     // The last Exec gave up at the engine's match limits: nothing can be said about a
     // match, so its false is no "not found".
     bool LimitReached() const { return limitReached_; }
+    // The last Exec was stopped by the poll.
+    bool Stopped() const { return stopped_; }
+
+    // The engine's limits on one try of a match at one place: steps (PCRE2's match limit),
+    // nesting (depth limit, interpreter only) and memory (heap limit in KiB for the
+    // interpreter, the JIT stack for compiled code). Large enough for a repeated group over
+    // a whole large page; a try beyond them is "too complex".
+    static constexpr uint32_t kMatchLimit = 50'000'000;
+    static constexpr uint32_t kDepthLimit = 10'000'000;
+    static constexpr uint32_t kHeapLimitKiB = 512u << 10;
 
     std::string Error;
     int ErrorOffset = 0;
@@ -86,6 +103,9 @@ private:
     int matchPos_ = 0;
     int matchLen_ = 0;
     bool limitReached_ = false;
+    bool stopped_ = false;
+    std::function<bool()> poll_;
+    int64_t nextPollAt_ = 0;  // coarse clock, ns
     std::array<unsigned char, 1088> tables_{};
 };
 
@@ -140,7 +160,8 @@ std::shared_ptr<const std::string> SharedWorkingText(const editor::TCustomMemoSo
 
 // TooComplex: the regular expression reached the engine's match limits on this text, so
 // whether it matches is unknown.
-enum class TSearchResult { Found, NotFound, EmptySearchText, NoSelection, BadLineRange, BadExpression, TooComplex };
+// Stopped: the user stopped a long search at the busy window; nothing was changed.
+enum class TSearchResult { Found, NotFound, EmptySearchText, NoSelection, BadLineRange, BadExpression, TooComplex, Stopped };
 enum class TAnswer { Yes, No, Cancel };
 
 // The texts the dialog shows for the results.
@@ -149,6 +170,8 @@ extern const char* const kMsgNoSelection;       // "Nie został zaznaczony żade
 extern const char* const kMsgBadLineRange;
 extern const char* const kMsgBadExpression;     // "Wpisane wyrażenie regularne jest niepoprawne!"
 extern const char* const kMsgExpressionTooComplex;
+extern const char* const kMsgExpressionTooComplexInFiles;
+extern const char* const kMsgLongSearch;  // the busy window's line over a long search
 extern const char* const kMsgNotFoundInSelection;
 extern const char* const kMsgNotFoundInLines;
 extern const char* const kMsgNotFoundInDocument;
@@ -157,6 +180,15 @@ extern const char* const kMsgSearchFinished;
 const char* NotFoundMessage(TSearchScope scope);
 // "Zamieniono %d wystąpień ciągu "%s" na "%s"." with the noun form for the count.
 std::string ReplacedMessage(int count, std::string_view from, std::string_view with);
+
+// What a long search by expression shows: made when a search has run for a moment, it shows
+// the program's busy window and answers a poll that lets events run and says whether Stop was
+// pressed; the window goes with the poll. Installed by the program; without it a search runs
+// to its end.
+using TLongSearchHook = std::function<std::function<bool()>()>;
+void SetLongSearchHook(TLongSearchHook hook);
+// How long a search runs before the busy window shows.
+inline constexpr int kLongSearchMs = 400;
 
 class TSearchEngine {
 public:

@@ -316,6 +316,18 @@ documents::TStandIns StandInRule(const TTextStandIns& standIns, bool normalised)
     }));
 }
 
+// Lets Stop end a long match of the matcher's expression while one text is searched.
+class TStopWhileMatching {
+public:
+    TStopWhileMatching(TExtSearchMatcher& m, std::function<bool()> poll) : m_(m) { m_.re.SetPoll(std::move(poll)); }
+    ~TStopWhileMatching() { m_.re.SetPoll({}); }
+    TStopWhileMatching(const TStopWhileMatching&) = delete;
+    TStopWhileMatching& operator=(const TStopWhileMatching&) = delete;
+
+private:
+    TExtSearchMatcher& m_;
+};
+
 // Sets the matcher's rule for one text and takes it away again.
 class TRuleInUse {
 public:
@@ -343,6 +355,7 @@ int TExtSearcher::FindWith(TMatcher& matcher, const AnsiString& fileName, int do
     if (!m->valid || m->search.empty()) return 0;
     const documents::TStandIns rule = StandInRule(standIns, !m->BreaksDoNotMatter());
     const TRuleInUse inUse(*m, rule);
+    const TStopWhileMatching stoppable(*m, [this] { return PollStop(); });
     if (m->BreaksDoNotMatter()) {
         TAnyBreakCursor cursor(original);
         int count = 0;
@@ -370,6 +383,8 @@ int TExtSearcher::FindWith(TMatcher& matcher, const AnsiString& fileName, int do
             from = pos + 1;  // overlapping occurrences are all found
         if (PollStop()) break;
     }
+    // The hits before the engine gave up stand; the file is reported as not searched through.
+    if (m->re.LimitReached()) tooComplex_.push_back(fileName);
     return count;
 }
 
@@ -540,6 +555,8 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
     }
     const documents::TStandIns rule = StandInRule(standIns, true);
     m->standIns = &rule;
+    const TStopWhileMatching stoppable(*m, [this] { return PollStop(); });
+    const size_t rowsBefore = Results.size();
     AnsiString replacement = Properties.DecodedValue("Replace");
     ExpandReplaceVariables(replacement, fileName);
     const bool record = !Properties.DoNotShowResults;
@@ -585,6 +602,14 @@ int TExtSearcher::ReplaceInText(const AnsiString& fileName, int docIndex, AnsiSt
             }
             copied = pos + len;
             from = len > 0 ? pos + len : pos + 1;
+        }
+        if (m->re.LimitReached()) {
+            // Replacing what was found before the engine gave up would leave a half-done text:
+            // the text stays as it was and is reported.
+            Results.erase(Results.begin() + static_cast<std::ptrdiff_t>(rowsBefore), Results.end());
+            if (edits) edits->clear();
+            tooComplex_.push_back(fileName);
+            return 0;
         }
     } else {
         const AnsiString shown = Shown(replacement);
@@ -1358,6 +1383,7 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
     InfoMessage.clear();
     Stopped = false;
     stopPressed_ = false;
+    tooComplex_.clear();
     WrittenFiles.clear();
     if (Properties.Lines.empty()) return;
     const AnsiString source = UpperText(Properties.Value("Source"));
@@ -1474,6 +1500,7 @@ void TExtSearcher::Execute(bool useDialogIgnoreLists) {
     }
     Stopped = stopPressed_;
     if (Hooks.CloseProgress) Hooks.CloseProgress();
+    ReportTooComplex();
     InfoMessage = ComposeSummary(hits, touched, fileMode || source == "ALLDOCUMENTS");
     Raise(false, Properties.DoNotShowResults);
 }
@@ -1487,6 +1514,17 @@ void TExtSearcher::EndStoppedBeforeSearching() {
     Stopped = true;
     InfoMessage = ComposeSummary(0, 0, true);
     Raise(false, Properties.DoNotShowResults);
+}
+
+void TExtSearcher::ReportTooComplex() {
+    if (tooComplex_.empty()) return;
+    // Never a silent "not found": the files the expression gave up on are named.
+    constexpr size_t kNamed = 10;
+    AnsiString text = Txt(documents::kMsgExpressionTooComplexInFiles);
+    for (size_t i = 0; i < tooComplex_.size() && i < kNamed; ++i) text += "\r\n" + GetDisplayName(tooComplex_[i]);
+    if (tooComplex_.size() > kNamed) text += "\r\n...";
+    tooComplex_.clear();
+    documents::ShowMessage(documents::TMessageKind::Error, Txt("Błąd!"), text);
 }
 
 void TExtSearcher::ShowInfoMessage() const {

@@ -290,6 +290,9 @@ private:
     size_t runLargestRead_ = 0;
     void MakeRoomForHit();
     bool stopPressed_ = false;
+    // Texts of this run on which the regular expression reached the engine's limits.
+    std::vector<AnsiString> tooComplex_;
+    void ReportTooComplex();
 };
 
 // The one engine of the program.

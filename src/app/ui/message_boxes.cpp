@@ -1,13 +1,19 @@
 #include "app/ui/message_boxes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QThread>
 
+#include <memory>
+
 #include "documents/message_hooks.h"
+#include "documents/search_engine.h"
 #include "foundation/files.h"
 #include "foundation/question_sets.h"
+#include "foundation/ui/progress_window.h"
 #include "foundation/ui/task_dialog.h"
 #include "platform/ansi_text.h"
 
@@ -42,6 +48,26 @@ void ReportFileError(const foundation::AnsiString& caption, const foundation::An
         QMetaObject::invokeMethod(application, show, Qt::BlockingQueuedConnection);
 }
 
+// A search by expression that runs long: the busy window over the window the search was
+// started from, whose Stop ends it. The window goes when the search lets the poll go.
+std::function<bool()> WatchLongSearch() {
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    const std::shared_ptr<QPointer<foundation::TBusyDlg>> busy(
+        new QPointer<foundation::TBusyDlg>(new foundation::TBusyDlg(owner)), [](QPointer<foundation::TBusyDlg>* p) {
+            delete p->data();
+            delete p;
+        });
+    foundation::TBusyDlg* window = busy->data();
+    window->SetLine1(QString::fromUtf8(documents::kMsgLongSearch));
+    window->SetAutoProgress(true);
+    window->show();
+    return [busy] {
+        QApplication::processEvents();
+        foundation::TBusyDlg* window = busy->data();
+        return !window || window->Stopped || window->StopRequested();
+    };
+}
+
 } // namespace
 
 int TaskButtonSetFor(int documentButtons) {
@@ -67,6 +93,9 @@ void InstallMessageBoxHooks() {
     documents::SetQuestionHook(Ask);
     documents::SetMessageHook(Tell);
     foundation::SetFileErrorReporter(ReportFileError);
+}
+
+    documents::SetLongSearchHook(WatchLongSearch);
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 // The document routines' questions and messages as the program's task dialogs, shown
-// through the one modal runner so that tests can answer them.
+// through the one modal runner so that tests can answer them; a long search by expression
+// shows the busy window.
 #pragma once
 
 namespace app {

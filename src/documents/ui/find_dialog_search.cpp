@@ -112,6 +112,7 @@ bool TIdzDoEDlg::ReportInputError(TSearchResult result, bool replaceTab) {
     case TSearchResult::TooComplex:
         ShowMessage(TMessageKind::Error, Txt("Błąd!"), Txt(kMsgExpressionTooComplex));
         return true;
+    case TSearchResult::Stopped: return true;  // the user stopped it at the busy window
     default: return false;
     }
 }
@@ -251,7 +252,7 @@ void TIdzDoEDlg::BTN_ReplaceClick() {
         std::string searchText = o.Text;
         for (size_t p; (p = searchText.find("\r\n")) != std::string::npos;) searchText.erase(p + 1, 1);
         int s = 0, l = 0;
-        if (!o.RegExp || engine->Engine().Compile(searchText, !o.CaseSensitive, o.Extended))
+        if (!o.RegExp || engine->Engine().CompileProgramText(searchText, !o.CaseSensitive, o.Extended))
             willReplace = engine->SelectionMatches(o, searchText, s, l);
     }
     if (everywhere) RememberView();
