@@ -93,8 +93,6 @@ void InstallMessageBoxHooks() {
     documents::SetQuestionHook(Ask);
     documents::SetMessageHook(Tell);
     foundation::SetFileErrorReporter(ReportFileError);
-}
-
     documents::SetLongSearchHook(WatchLongSearch);
 }
 
