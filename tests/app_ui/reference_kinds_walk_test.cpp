@@ -39,6 +39,8 @@
 #include "tools/extended_searcher.h"
 #include "tools/ui/embrace_dialog.h"
 #include "tools/ui/extended_search_dialog.h"
+#include "tools/ui/template_editor.h"
+#include "tools/ui/templates_panel.h"
 
 namespace {
 
@@ -138,6 +140,35 @@ public:
         Trigger("MMNU_HTML_CodeFormat");
         answer = nullptr;
     }
+    // "Zaznaczony > Utwórz szablon" on the first line's text, then the template put in at that
+    // line's end from the templates panel.
+    void TemplateOfTheFirstLine() {
+        static int made = 0;
+        const QString name = QStringLiteral("Wiersz%1").arg(++made);
+        Model().SetSelection(editor::stStreamSel, 0, 0, Model().GetLineDisplayLength(0), 0);
+        answer = [name](QDialog& dialog) {
+            auto* form = dynamic_cast<tools::ui::TFRM_MacroCodeAdd*>(&dialog);
+            if (!form) return static_cast<int>(QDialog::Rejected);
+            form->EDT_MacroCodeName->setText(name);
+            return static_cast<int>(form->Przycisk_OKClick() ? QDialog::Accepted : QDialog::Rejected);
+        };
+        Trigger("PopUpEdytor_Makro");
+        answer = nullptr;
+        CaretAt(Model().GetLineDisplayLength(0), 0);
+        if (!window->Action("MMNU_Show_MakroCodes2")->isChecked()) Trigger("MMNU_Show_MakroCodes2");
+        tools::ui::TMacroCodeFrame* frame = nullptr;
+        for (int i = 0; i < 50 && !frame; ++i) {
+            frame = dynamic_cast<tools::ui::TMacroCodeFrame*>(window->findChild<QWidget*>("TMacroCodeFrame"));
+            if (!frame) QTest::qWait(10);
+        }
+        ASSERT_NE(frame, nullptr);
+        frame->RefreshTree();
+        const auto found = frame->TRE_MacroCode->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        frame->TRE_MacroCode->setCurrentItem(found.front());
+        frame->ACT_InsertToDocExecute();
+        QApplication::processEvents();
+    }
 
     std::function<int(QDialog&)> answer;
     std::vector<std::string> asked;
@@ -218,6 +249,8 @@ TEST_P(ReferenceKindsWalk, CommandsChangeOnlyWhatTheyAreFor) {
         {"Wyszukiwanie rozszerzone, groups of two word characters swapped",
          [](ReferenceKindsWalk& t) { t.ExtendedReplace("(\\w)(\\w)", "$2$1"); }, "ab R &#1055;\r\n",
          "ba &#02103; &#0155;\r\n"},
+        {"Zaznaczony > Utwórz szablon, the template put in from the panel",
+         [](ReferenceKindsWalk& t) { t.TemplateOfTheFirstLine(); }, "x RC y\r\nC\n", "x RC yx RC y\r\nC\n"},
         // ñ lies outside the program's code page: the page holds it as the character.
         {"Szybkie formatowanie: Tidy",
          [](ReferenceKindsWalk& t) { t.QuickFormatPreset(1); },
