@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "code_format_answer.h"
@@ -39,6 +40,7 @@
 #include "tools/extended_searcher.h"
 #include "tools/ui/embrace_dialog.h"
 #include "tools/ui/extended_search_dialog.h"
+#include "tools/ui/lorem_ipsum_dialog.h"
 #include "tools/ui/template_editor.h"
 #include "tools/ui/templates_panel.h"
 
@@ -138,6 +140,22 @@ public:
     void CodeFormat() {
         answer = vorlan::test::CodeFormatAnswer(false, false);
         Trigger("MMNU_HTML_CodeFormat");
+        answer = nullptr;
+    }
+    // Generator tekstu "Lorem ipsum..." with a block selection of the first column of the
+    // first two lines; the dialog's text is `text`.
+    void LoremBeforeABlock(const char* text) {
+        Model().SetSelection(editor::stBlockSel, 0, 0, Model().GetLineDisplayLength(0) - 1, 1);
+        answer = [text](QDialog& dialog) {
+            auto* form = dynamic_cast<tools::ui::TFRM_LoremIpsum*>(&dialog);
+            if (!form) return static_cast<int>(QDialog::Rejected);
+            form->MEM_Lorem->setPlainText(QString::fromUtf8(text));
+            auto* ok = form->findChild<QToolButton*>("Przycisk_OK");
+            if (!ok) return static_cast<int>(QDialog::Rejected);
+            ok->click();
+            return static_cast<int>(QDialog::Accepted);
+        };
+        Trigger("ACT_LoremIpsum");
         answer = nullptr;
     }
     // "Zaznaczony > Utwórz szablon" on the first line's text, then the template put in at that
@@ -251,6 +269,8 @@ TEST_P(ReferenceKindsWalk, CommandsChangeOnlyWhatTheyAreFor) {
          "ba &#02103; &#0155;\r\n"},
         {"Zaznaczony > Utwórz szablon, the template put in from the panel",
          [](ReferenceKindsWalk& t) { t.TemplateOfTheFirstLine(); }, "x RC y\r\nC\n", "x RC yx RC y\r\nC\n"},
+        {"Generator tekstu Lorem ipsum before a block selection",
+         [](ReferenceKindsWalk& t) { t.LoremBeforeABlock("L"); }, "Rb\r\nRd\ne\r", "LRb\r\nRd\ne\r"},
         // ñ lies outside the program's code page: the page holds it as the character.
         {"Szybkie formatowanie: Tidy",
          [](ReferenceKindsWalk& t) { t.QuickFormatPreset(1); },
