@@ -271,6 +271,13 @@ TEST_P(ReferenceKindsWalk, CommandsChangeOnlyWhatTheyAreFor) {
          [](ReferenceKindsWalk& t) { t.TemplateOfTheFirstLine(); }, "x RC y\r\nC\n", "x RC yx RC y\r\nC\n"},
         {"Generator tekstu Lorem ipsum before a block selection",
          [](ReferenceKindsWalk& t) { t.LoremBeforeABlock("L"); }, "Rb\r\nRd\ne\r", "LRb\r\nRd\ne\r"},
+        // A block is read and written back as the text between its corners.
+        {"Obejmij tekstem, every line of a block selection",
+         [](ReferenceKindsWalk& t) {
+             t.Model().SetSelection(editor::stBlockSel, 0, 0, 1, 1);
+             t.Embrace("[", "]");
+         },
+         "xRb\r\nyCd\nef\r", "[xRb]\r\n[y]Cd\nef\r"},
         // ñ lies outside the program's code page: the page holds it as the character.
         {"Szybkie formatowanie: Tidy",
          [](ReferenceKindsWalk& t) { t.QuickFormatPreset(1); },
