@@ -147,7 +147,8 @@ void TakeMarksOut(editor::TCustomMemoSource& model) {
             const int column = model.StoredToDisplayColumn(stored, static_cast<int>(at));
             model.SetSelection(editor::stStreamSel, column, line, column + 1, line);
             model.DeleteSelection();
-            if (reference && model.ReferenceTypedHook) model.ReferenceTypedHook(model, line, column);
+            // Recorded, so that Redo of the insertion makes it text again.
+            if (reference) model.SetReferenceLiteral(line, column, true);
             if (mark != tools::kLiteralMark && lineEnd) {
                 const auto* kindOf = std::find(std::begin(tools::kBreakMarks), std::end(tools::kBreakMarks), mark);
                 if (editor::TStringItem* item = model.GetLineItem(line))

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "code_format_answer.h"
@@ -39,6 +40,9 @@
 #include "tools/extended_searcher.h"
 #include "tools/ui/embrace_dialog.h"
 #include "tools/ui/extended_search_dialog.h"
+#include "tools/ui/lorem_ipsum_dialog.h"
+#include "tools/ui/template_editor.h"
+#include "tools/ui/templates_panel.h"
 
 namespace {
 
@@ -138,6 +142,51 @@ public:
         Trigger("MMNU_HTML_CodeFormat");
         answer = nullptr;
     }
+    // Generator tekstu "Lorem ipsum..." with a block selection of the first column of the
+    // first two lines; the dialog's text is `text`.
+    void LoremBeforeABlock(const char* text) {
+        Model().SetSelection(editor::stBlockSel, 0, 0, Model().GetLineDisplayLength(0) - 1, 1);
+        answer = [text](QDialog& dialog) {
+            auto* form = dynamic_cast<tools::ui::TFRM_LoremIpsum*>(&dialog);
+            if (!form) return static_cast<int>(QDialog::Rejected);
+            form->MEM_Lorem->setPlainText(QString::fromUtf8(text));
+            auto* ok = form->findChild<QToolButton*>("Przycisk_OK");
+            if (!ok) return static_cast<int>(QDialog::Rejected);
+            ok->click();
+            return static_cast<int>(QDialog::Accepted);
+        };
+        Trigger("ACT_LoremIpsum");
+        answer = nullptr;
+    }
+    // "Zaznaczony > Utwórz szablon" on the first line's text, then the template put in at that
+    // line's end from the templates panel.
+    void TemplateOfTheFirstLine() {
+        static int made = 0;
+        const QString name = QStringLiteral("Wiersz%1").arg(++made);
+        Model().SetSelection(editor::stStreamSel, 0, 0, Model().GetLineDisplayLength(0), 0);
+        answer = [name](QDialog& dialog) {
+            auto* form = dynamic_cast<tools::ui::TFRM_MacroCodeAdd*>(&dialog);
+            if (!form) return static_cast<int>(QDialog::Rejected);
+            form->EDT_MacroCodeName->setText(name);
+            return static_cast<int>(form->Przycisk_OKClick() ? QDialog::Accepted : QDialog::Rejected);
+        };
+        Trigger("PopUpEdytor_Makro");
+        answer = nullptr;
+        CaretAt(Model().GetLineDisplayLength(0), 0);
+        if (!window->Action("MMNU_Show_MakroCodes2")->isChecked()) Trigger("MMNU_Show_MakroCodes2");
+        tools::ui::TMacroCodeFrame* frame = nullptr;
+        for (int i = 0; i < 50 && !frame; ++i) {
+            frame = dynamic_cast<tools::ui::TMacroCodeFrame*>(window->findChild<QWidget*>("TMacroCodeFrame"));
+            if (!frame) QTest::qWait(10);
+        }
+        ASSERT_NE(frame, nullptr);
+        frame->RefreshTree();
+        const auto found = frame->TRE_MacroCode->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        frame->TRE_MacroCode->setCurrentItem(found.front());
+        frame->ACT_InsertToDocExecute();
+        QApplication::processEvents();
+    }
 
     std::function<int(QDialog&)> answer;
     std::vector<std::string> asked;
@@ -218,6 +267,17 @@ TEST_P(ReferenceKindsWalk, CommandsChangeOnlyWhatTheyAreFor) {
         {"Wyszukiwanie rozszerzone, groups of two word characters swapped",
          [](ReferenceKindsWalk& t) { t.ExtendedReplace("(\\w)(\\w)", "$2$1"); }, "ab R &#1055;\r\n",
          "ba &#02103; &#0155;\r\n"},
+        {"Zaznaczony > Utwórz szablon, the template put in from the panel",
+         [](ReferenceKindsWalk& t) { t.TemplateOfTheFirstLine(); }, "x RC y\r\nC\n", "x RC yx RC y\r\nC\n"},
+        {"Generator tekstu Lorem ipsum before a block selection",
+         [](ReferenceKindsWalk& t) { t.LoremBeforeABlock("L"); }, "Rb\r\nRd\ne\r", "LRb\r\nRd\ne\r"},
+        // A block is read and written back as the text between its corners.
+        {"Obejmij tekstem, every line of a block selection",
+         [](ReferenceKindsWalk& t) {
+             t.Model().SetSelection(editor::stBlockSel, 0, 0, 1, 1);
+             t.Embrace("[", "]");
+         },
+         "xRb\r\nyCd\nef\r", "[xRb]\r\n[y]Cd\nef\r"},
         // ñ lies outside the program's code page: the page holds it as the character.
         {"Szybkie formatowanie: Tidy",
          [](ReferenceKindsWalk& t) { t.QuickFormatPreset(1); },

@@ -137,6 +137,15 @@ void ReplaceSelText(TCustomMemoSource& model, const std::string& text) {
         ReplaceRangeKeepingLines(model, {r.Left, r.Top}, {r.Right, r.Bottom}, text);
         return;
     }
+    if (model.HasSelection()) {
+        // A block is read as the text between its corners (GetSelText): that text is what
+        // the result replaces, keeping what it leaves unchanged as a stream does.
+        const int64_t start = GetSelStart(model);
+        const TPoint from = OffsetToPoint(model, start);
+        const TPoint to = OffsetToPoint(model, start + GetSelLength(model));
+        ReplaceRangeKeepingLines(model, from, to, text);
+        return;
+    }
     model.DeleteSelection();
     model.InsertText(text);
 }

@@ -27,6 +27,7 @@
 #include "documents/message_hooks.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
+#include "editor/model/whole_text.h"
 #include "editor/spelling/live_spelling.h"
 #include "editor/spelling/spell_config.h"
 #include "editor/ui/editor_widget.h"
@@ -185,6 +186,13 @@ void InstallToolCommands(app::TMainFormx& window) {
         };
         if (!app::CanInsertHtmlTag(*doc, ask)) return;
         // Before the selection, which stays.
+        editor::TCustomMemoSource& model = *doc->MemoSource;
+        if (model.HasSelection() && model.SelectionType() == editor::stBlockSel) {
+            // A block's text is not written again: the generated text goes in at its corner.
+            const editor::TRect r = model.GetSelectionRect();
+            editor::ReplaceTextRange(model, {r.Left, r.Top}, {r.Left, r.Top}, dialog.Result);
+            return;
+        }
         editor::ReplaceSelText(*doc->MemoSource, dialog.Result + editor::GetSelText(*doc->MemoSource));
     });
 }
