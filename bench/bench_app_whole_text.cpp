@@ -18,12 +18,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QDeadlineTimer>
 #include <QPixmap>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include "app/start_up.h"
 #include "app/ui/main_window.h"
 #include "app/user_data_setup.h"
+#include "bench_real_php.h"
 #include "bench_temp_folder.h"
 #include "documents/file_object.h"
 #include "documents/file_objects.h"
@@ -241,6 +244,88 @@ void BM_ExtendedSearchReplace(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExtendedSearchReplace)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Tags to upper case and its Undo on a page of markup as pages are written by hand (lines
+// indented by tabs, references written as text, LF and CR LF breaks mixed: such lines are
+// changed run by run, not in place; second argument 0) and on real PHP (1), each counted
+// with the work it leaves for the next seconds (the re-colouring and bracket lists the
+// editor reads after the Undo). Beside them one open and one save of the same page: the
+// Undo should stay linear in the page and under open + save.
+fs::path MixedPageFile(int megabytes) {
+    const fs::path file = Root() / ("mixed" + std::to_string(megabytes) + ".html");
+    if (fs::exists(file)) return file;
+    std::string s;
+    const size_t size = static_cast<size_t>(megabytes) << 20;
+    s.reserve(size + 4096);
+    for (int i = 0; s.size() < size; ++i) {
+        const std::string n = std::to_string(i);
+        s += "<div class=\"item\" id=\"n" + n + "\">\r\n";
+        s += "\t<h2>Heading " + n + " &amp; the list</h2>\n";
+        s += "\t<p>Caf&eacute; &#233; <a href=\"/page/" + n + ".html\">link</a> and <b>the</b> rest.</p>\r\n";
+        s += "</div>\n";
+    }
+    std::ofstream(file, std::ios::binary) << s;
+    return file;
+}
+
+// Real PHP with its HTML (the sources of the installed PHP libraries).
+fs::path PhpPageFile(int megabytes) {
+    const fs::path file = Root() / ("php" + std::to_string(megabytes) + ".php");
+    if (!fs::exists(file)) std::ofstream(file, std::ios::binary) << bench::RealPhpSources(static_cast<size_t>(megabytes) << 20);
+    return file;
+}
+
+// CPU seconds of `step` and of all the work it leaves for the next seconds (timers, the
+// panels that follow the text, the workers), the quiet window's own share taken away.
+template <class Step>
+double TimedToIdle(app::TMainFormx& window, Step step) {
+    const auto settle = [] {
+        const QDeadlineTimer until(3000);
+        while (!until.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(5);
+        }
+    };
+    settle();
+    const double quietStart = CpuSeconds();
+    settle();
+    const double quiet = CpuSeconds() - quietStart;
+    const double start = CpuSeconds();
+    step();
+    benchmark::DoNotOptimize(window.Editor()->grab().cacheKey());
+    settle();
+    return CpuSeconds() - start - quiet;
+}
+
+void BM_TagCaseUndo(benchmark::State& state) {
+    const int megabytes = static_cast<int>(state.range(0));
+    const fs::path file = state.range(1) ? PhpPageFile(megabytes) : MixedPageFile(megabytes);
+    app::TMainFormx& window = Window();
+    double open = 0, save = 0, command = 0, undo = 0;
+    for (auto _ : state) {
+        open += Timed(window, [&] { documents::FileObjects().OpenDocuments({file.string()}); });
+        if (!window.Editor()) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        command += TimedToIdle(window, [&] { window.Action("MMNU_Edit_Tag_Case_Up")->trigger(); });
+        undo += TimedToIdle(window, [&] { window.Action("MMNU_Undo")->trigger(); });
+        window.Editor()->Source().SetModified(true);
+        save += Timed(window, [&] { documents::FileObjects().SaveDocument(documents::FileObjects().GetCount() - 1); });
+        CloseAll();
+        QApplication::processEvents();
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double openSave = (open + save) / n;
+    state.counters["open_s"] = open / n;
+    state.counters["save_s"] = save / n;
+    state.counters["tag_case_s"] = command / n;
+    state.counters["tag_case_undo_s"] = undo / n;
+    state.counters["undo_per_open_save"] = undo / n / openSave;
+    state.counters["undo_s_per_mb"] = undo / n / megabytes;
+}
+
+BENCHMARK(BM_TagCaseUndo)->ArgsProduct({{1, 2, 4, 8}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

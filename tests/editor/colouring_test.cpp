@@ -438,6 +438,43 @@ TEST(ColouringModel, BracketListsAfterChangesOfManyLinesMatchAFreshColouring) {
     }
 }
 
+// Lines parsed again after a change, when next read (a comment opened at the top turns every
+// bracket below into comment and closing it turns them back; their Undo), leave the
+// bracket lists as a fresh colouring gives them: a parse of many lines builds them once.
+TEST(ColouringModel, BracketListsAfterManyLinesParsedAgainMatchAFreshColouring) {
+    TSyntaxParser parser;
+    MakeCParser(parser);
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "f" + std::to_string(i) + "(a[1], {b}) \"x(\"\r\n";
+    TMemoSource model;
+    model.SetTrackBrackets(true);
+    model.Lines().SetTextStr(text);
+    model.SetSyntaxParser(&parser);
+    const std::vector<std::string> old = BracketEntries(model);
+    ASSERT_EQ(old.size(), 300u * 8u);
+    const auto matchesFresh = [&](const char* step) {
+        TMemoSource fresh;
+        fresh.SetTrackBrackets(true);
+        std::vector<std::string> texts;
+        for (int i = 0; i < model.GetLineCount(); ++i) texts.push_back(model.GetLineItem(i)->Text);
+        fresh.Lines().Assign(texts);
+        fresh.SetSyntaxParser(&parser);
+        EXPECT_EQ(BracketEntries(model), BracketEntries(fresh)) << step;
+    };
+    model.SetCaretPos(0, 1);
+    model.InsertAtCaret("/*");
+    matchesFresh("comment opened");
+    EXPECT_LT(BracketEntries(model).size(), old.size());
+    model.SetCaretPos(0, 250);
+    model.InsertAtCaret("*/");
+    matchesFresh("comment closed");
+    model.Undo();
+    matchesFresh("close undone");
+    model.Undo();
+    matchesFresh("open undone");
+    model.SetSyntaxParser(nullptr);
+}
+
 // A text model colours its own lines lazily: only as far as asked (plus the look-ahead),
 // and an edit re-colours until the line states agree again. Its line-parsed hook sees
 // every parsed line.

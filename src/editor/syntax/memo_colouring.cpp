@@ -224,6 +224,7 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
     const int d = std::min(last, lines_.LineCount() - 1);
     if (d < i0) return lastParseResult_;
     int result = -1;
+    int parsed = 0;
     if (parser_) {
         std::int32_t g = InitialParserState;
         if (i0 > 0) g = lines_.LineItem(i0 - 1)->EndState;
@@ -244,7 +245,7 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
                 result = std::max(result, line + 1);
                 item.EndState = g;
             }
-            if (trackBrackets_) NoteParsedLine(line, item);
+            if (trackBrackets_) NoteParsedLine(line, item, ++parsed);
         }
     } else if (force || highlightUrls_) {
         for (int line = i0; line <= d; ++line) {
@@ -258,7 +259,7 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
             }
             item.SetFlag(lfParsed, true);
             lines_.LineParsed(line, item);
-            if (trackBrackets_) NoteParsedLine(line, item);
+            if (trackBrackets_) NoteParsedLine(line, item, ++parsed);
         }
     }
     parsedUpTo_ = d + 1;
@@ -381,9 +382,12 @@ namespace {
 constexpr int kLinesUpdatedInPlace = 64;
 } // namespace
 
-void TMemoColouring::NoteParsedLine(int line, const TStringItem& item) {
+void TMemoColouring::NoteParsedLine(int line, const TStringItem& item, int parsedInCall) {
     if (listsStale_) return;
-    if (builtInChange_ || (inChange_ && ++changeParsedLines_ > kLinesUpdatedInPlace)) {
+    // Outside a change too: a parse of many lines (the page after an Undo of a command over
+    // all of it) would move the lists' tails at each line; they are built once when read.
+    if (builtInChange_ || parsedInCall > kLinesUpdatedInPlace ||
+        (inChange_ && ++changeParsedLines_ > kLinesUpdatedInPlace)) {
         listsStale_ = true;
         return;
     }

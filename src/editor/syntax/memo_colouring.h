@@ -180,7 +180,7 @@ public:
 
 private:
     void UpdateBracketLists(int line, const TStringItem& item);
-    void NoteParsedLine(int line, const TStringItem& item);
+    void NoteParsedLine(int line, const TStringItem& item, int parsedInCall);
     void RebuildBracketLists();
     const TDCBracketsList& List(int index) const;
     std::string DisplayText(int line);
