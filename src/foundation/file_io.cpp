@@ -1537,7 +1537,12 @@ std::string RecordOwnTempFile(int fd, const fs::path& path) {
     return key;
 }
 
-void NoteOwnTempFileWriting(int fd, std::size_t bytes) {
+namespace {
+
+// Writes the record entry of the temporary file open as `fd`, when this process keeps one,
+// with the text `entry` makes of the file's state now and its path.
+template <class MakeEntry>
+void RewriteLiveRecord(int fd, MakeEntry entry) {
     if (gLiveCount.load() == 0) return;
     const int saved = errno;
     struct stat st {};
@@ -1545,27 +1550,24 @@ void NoteOwnTempFileWriting(int fd, std::size_t bytes) {
         const std::string key = RecordKey(st);
         std::lock_guard lock(gLiveMutex);
         auto it = std::find_if(gLive.begin(), gLive.end(), [&](const auto& e) { return e.first == key; });
-        if (it != gLive.end()) {
-            // Appended or written at the descriptor's place: the file grows at most to this.
-            const off_t at = ::lseek(fd, 0, SEEK_CUR);
-            const long long upTo = std::max<long long>(st.st_size, at < 0 ? 0 : at) + static_cast<long long>(bytes);
-            WriteRecordEntry(key, RecordText(st, it->second) + std::string(kWritingMark) + std::to_string(upTo) + "\n");
-        }
+        if (it != gLive.end()) WriteRecordEntry(key, entry(st, it->second));
     }
     errno = saved;
 }
 
+} // namespace
+
+void NoteOwnTempFileWriting(int fd, std::size_t bytes) {
+    RewriteLiveRecord(fd, [&](const struct stat& st, const auto& path) {
+        // Appended or written at the descriptor's place: the file grows at most to this.
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
+        const long long upTo = std::max<long long>(st.st_size, at < 0 ? 0 : at) + static_cast<long long>(bytes);
+        return RecordText(st, path) + std::string(kWritingMark) + std::to_string(upTo) + "\n";
+    });
+}
+
 void NoteOwnTempFileWritten(int fd) {
-    if (gLiveCount.load() == 0) return;
-    const int saved = errno;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        const std::string key = RecordKey(st);
-        std::lock_guard lock(gLiveMutex);
-        auto it = std::find_if(gLive.begin(), gLive.end(), [&](const auto& e) { return e.first == key; });
-        if (it != gLive.end()) WriteRecordEntry(key, RecordText(st, it->second));
-    }
-    errno = saved;
+    RewriteLiveRecord(fd, [](const struct stat& st, const auto& path) { return RecordText(st, path); });
 }
 
 namespace {

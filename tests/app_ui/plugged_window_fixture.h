@@ -4,10 +4,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,6 +24,7 @@
 #include "app/user_data_setup.h"
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
+#include "documents/ui/find_dialog.h"
 #include "editor/ui/editor_widget.h"
 #include "editor/ui/qt_clipboard.h"
 #include "foundation/global_options.h"
@@ -70,6 +76,24 @@ public:
     void Trigger(const char* id) {
         window->Action(id)->trigger();
         QApplication::processEvents();
+    }
+    // Znajdź i zamień, Zamień wszystko by a regular expression over the page, without asking;
+    // letter case as `matchCase` says, else as the dialog has it.
+    void ReplaceAllByExpression(const char* find, const char* with, std::optional<bool> matchCase = std::nullopt) {
+        Trigger("MainMenu_Szukaj_Zamien");
+        auto* d = window->findChild<documents::TIdzDoEDlg*>();
+        ASSERT_NE(d, nullptr);
+        d->LST_ReplF->setEditText(QString::fromUtf8(find));
+        d->LST_ReplT->setEditText(QString::fromUtf8(with));
+        d->CHK_Repl_RegExp->setChecked(true);
+        if (matchCase) d->CHK_Repl_Case->setChecked(*matchCase);
+        d->CHK_Repl_Ask->setChecked(false);
+        d->CHK_Repl_All->setChecked(true);
+        d->RAD_Repl_All->setChecked(true);
+        d->BTN_ReplAll->click();
+        QApplication::processEvents();
+        d->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window->Editor(), key, modifiers);

@@ -90,23 +90,6 @@ public:
         Trigger("MMNU_EmbraceSelected");
         answer = nullptr;
     }
-    // Znajdź i zamień, Zamień wszystko with a regular expression, without asking.
-    void ReplaceAll(const char* find, const char* with) {
-        Trigger("MainMenu_Szukaj_Zamien");
-        auto* d = window->findChild<documents::TIdzDoEDlg*>();
-        ASSERT_NE(d, nullptr);
-        d->LST_ReplF->setEditText(QString::fromUtf8(find));
-        d->LST_ReplT->setEditText(QString::fromUtf8(with));
-        d->CHK_Repl_RegExp->setChecked(true);
-        d->CHK_Repl_Case->setChecked(true);
-        d->CHK_Repl_Ask->setChecked(false);
-        d->CHK_Repl_All->setChecked(true);
-        d->RAD_Repl_All->setChecked(true);
-        d->BTN_ReplAll->click();
-        QApplication::processEvents();
-        d->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     // An item of the Szybkie formatowanie submenu by its preset's kind, as the menu shows it.
     void QuickFormatPreset(int kind) {
         auto* menu = window->findChild<QMenu*>("QuickFormat_SubMenu");
@@ -261,9 +244,9 @@ TEST_P(ReferenceKindsWalk, CommandsChangeOnlyWhatTheyAreFor) {
          },
          "aR\rb\nC\r\nd", "[aR]\r[b]\n[C]\r\n[d]"},
         {"Zamień wszystko, groups of two word characters swapped",
-         [](ReferenceKindsWalk& t) { t.ReplaceAll("(\\w)(\\w)", "$2$1"); }, "ab R\r\n", "ba &#02103;\r\n"},
+         [](ReferenceKindsWalk& t) { t.ReplaceAllByExpression("(\\w)(\\w)", "$2$1", true); }, "ab R\r\n", "ba &#02103;\r\n"},
         {"Zamień wszystko, the digits of a reference to a letter the page cannot hold",
-         [](ReferenceKindsWalk& t) { t.ReplaceAll("(\\w)(\\w)", "$2$1"); }, "x &#1055;\r\n", "x &#0155;\r\n"},
+         [](ReferenceKindsWalk& t) { t.ReplaceAllByExpression("(\\w)(\\w)", "$2$1", true); }, "x &#1055;\r\n", "x &#0155;\r\n"},
         {"Wyszukiwanie rozszerzone, groups of two word characters swapped",
          [](ReferenceKindsWalk& t) { t.ExtendedReplace("(\\w)(\\w)", "$2$1"); }, "ab R &#1055;\r\n",
          "ba &#02103; &#0155;\r\n"},

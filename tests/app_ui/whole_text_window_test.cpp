@@ -107,22 +107,6 @@ public:
         d->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Replace All of the replace dialog with a regular expression.
-    void ReplaceAll(const char* find, const char* with) {
-        Trigger("MainMenu_Szukaj_Zamien");
-        auto* d = window->findChild<documents::TIdzDoEDlg*>();
-        ASSERT_NE(d, nullptr);
-        d->LST_ReplF->setEditText(QString::fromUtf8(find));
-        d->LST_ReplT->setEditText(QString::fromUtf8(with));
-        d->CHK_Repl_RegExp->setChecked(true);
-        d->CHK_Repl_Ask->setChecked(false);
-        d->CHK_Repl_All->setChecked(true);
-        d->RAD_Repl_All->setChecked(true);
-        d->BTN_ReplAll->click();
-        QApplication::processEvents();
-        d->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
     std::function<int(QDialog&)> answer;
     std::vector<std::string> asked;
@@ -182,7 +166,7 @@ TEST_F(WholeTextWindow, CommandsKeepWhatTheyLeaveAlone) {
          [](WholeTextWindow& t) { t.ExtendedReplace("<b>([^<]*)</b>", "$1"); }, "@<b>C</b>R\r\n<b>R</b>C\nz",
          "@CR\r\nRC\nz"},
         {"Zamień wszystko, groups swapped over the reference",
-         [](WholeTextWindow& t) { t.ReplaceAll("(&\\#20013;|中)(&\\#20013;|中)", "$2$1"); }, "@<p>CR</p>\r\nx\ny",
+         [](WholeTextWindow& t) { t.ReplaceAllByExpression("(&\\#20013;|中)(&\\#20013;|中)", "$2$1"); }, "@<p>CR</p>\r\nx\ny",
          "@<p>RC</p>\r\nx\ny"},
     };
     for (const Encoding& e : kEncodings)

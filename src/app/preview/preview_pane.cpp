@@ -81,6 +81,9 @@ QWidget* CreateWebBrowser(QWidget* parent) {
             layout->setContentsMargins(0, 0, 0, 0);
         }
         parent->layout()->addWidget(host);
+        // A holder on the screen already shows its new view at once, as a caller that shows
+        // the view expects.
+        if (parent->isVisible()) host->show();
     }
     return view;
 }
