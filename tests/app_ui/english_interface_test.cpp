@@ -31,6 +31,7 @@
 
 #include "app/interface_language.h"
 #include "dialogs/date_templates.h"
+#include "documents/search_engine.h"
 #include "platform/ansi_text.h"
 #include "app/preview/preview_pane.h"
 #include "app/preview/quick_preview_window.h"
@@ -414,6 +415,28 @@ TEST_F(EnglishInterface, TextsBuiltFromPiecesAreShownInEnglish) {
 
 // A summary made of a text with placeholders whose words are themselves texts: the longer
 // designed text wins over a shorter one that would swallow the words untranslated.
+// Messages made in the code from a designed text and the user's names, as the boxes show
+// them: the designed part in English, the names as they are.
+TEST_F(EnglishInterface, MessagesNamingTheUsersFilesAreShownInEnglish) {
+    const std::string names = "\r\nstrona.html\r\n\xC5\xBC\xC3\xB3\xC5\x82w.html";
+    const struct {
+        std::string polish;
+        std::string english;
+    } cases[] = {
+        {std::string(documents::kMsgExpressionTooComplexInFiles) + names,
+         "The regular expression is too complex for the text of these files"},
+        {"Plik nie istnieje!\r\n\r\n/strona/\xC5\xBC\xC3\xB3\xC5\x82w.html", "The file does not exist!"},
+    };
+    for (const auto& c : cases) {
+        QLabel label(QString::fromStdString(c.polish));
+        label.show();
+        QApplication::processEvents();
+        const std::string shown = label.text().toStdString();
+        EXPECT_EQ(shown.rfind(c.english, 0), 0u) << shown;
+        EXPECT_NE(shown.find("\xC5\xBC\xC3\xB3\xC5\x82w.html"), std::string::npos) << shown;
+    }
+}
+
 TEST_F(EnglishInterface, SummariesWithPluralWordsAreShownWhollyInEnglish) {
     const struct {
         const char* polish;
