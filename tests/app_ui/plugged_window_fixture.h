@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -33,6 +34,7 @@
 #include "platform/clipboard.h"
 #include "platform/ui/modal_runner.h"
 #include "program/program_plugins.h"
+#include "tools/ui/extended_search_dialog.h"
 
 namespace vorlan::test {
 
@@ -78,6 +80,23 @@ public:
         QApplication::processEvents();
     }
     // Znajdź i zamień, Zamień wszystko by a regular expression over the page, without asking;
+    // Wyszukiwanie rozszerzone: replace by a regular expression in the open document.
+    void ExtendedReplace(const char* find, const char* with) {
+        QAction* action = window->Action("MMNU_Szukaj_ExtSzukZam");
+        action->setEnabled(true);
+        action->trigger();
+        tools::ui::TExtSzukDlg* d = tools::ui::ExtSzukDlg();
+        ASSERT_NE(d, nullptr);
+        d->RAD_Otwarty->setChecked(true);
+        d->RAD_Szuk->setChecked(true);
+        d->CHK_RegExp->setChecked(true);
+        d->MemoSearch->setPlainText(QString::fromUtf8(find));
+        d->MemoReplace->setPlainText(QString::fromUtf8(with));
+        d->BTN_Zamien->click();
+        QApplication::processEvents();
+        d->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // letter case as `matchCase` says, else as the dialog has it.
     void ReplaceAllByExpression(const char* find, const char* with, std::optional<bool> matchCase = std::nullopt) {
         Trigger("MainMenu_Szukaj_Zamien");

@@ -103,23 +103,6 @@ public:
             }
         FAIL() << "no such item in the quick-format menu";
     }
-    // Wyszukiwanie rozszerzone, replace with a regular expression in the current document.
-    void ExtendedReplace(const char* find, const char* with) {
-        QAction* action = window->Action("MMNU_Szukaj_ExtSzukZam");
-        action->setEnabled(true);
-        action->trigger();
-        tools::ui::TExtSzukDlg* d = tools::ui::ExtSzukDlg();
-        ASSERT_NE(d, nullptr);
-        d->RAD_Otwarty->setChecked(true);
-        d->RAD_Szuk->setChecked(true);
-        d->CHK_RegExp->setChecked(true);
-        d->MemoSearch->setPlainText(QString::fromUtf8(find));
-        d->MemoReplace->setPlainText(QString::fromUtf8(with));
-        d->BTN_Zamien->click();
-        QApplication::processEvents();
-        d->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void CodeFormat() {
         answer = vorlan::test::CodeFormatAnswer(false, false);
         Trigger("MMNU_HTML_CodeFormat");
