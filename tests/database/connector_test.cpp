@@ -820,6 +820,22 @@ TEST_F(DbWorker, SqlExportLeavesGeneratedColumnsToTheServer) {
     }
 }
 
+// A record added in the grid of a table with generated columns gives the others; the server
+// computes the generated ones (it refuses a value for them, even NULL).
+TEST_F(DbWorker, ARecordAddedToATableWithGeneratedColumnsGivesOnlyTheOthers) {
+    server->Query("CREATE TABLE gi (id INT PRIMARY KEY, a INT, b INT AS (a*2) VIRTUAL, c VARCHAR(9) AS (CONCAT('x',a)) PERSISTENT)",
+                  dbName);
+    TDbConnector w(&profile, false);
+    ASSERT_TRUE(Do(w, [](auto& c) { c.OpenQuery("", "SELECT * FROM gi"); })) << w.ErrorText;
+    std::unique_ptr<TDbDataSet> ds = std::move(w.DataSet);
+    const int added = ds->Append();
+    ds->SetText(added, 0, "1");
+    ds->SetText(added, 1, "4");
+    ASSERT_TRUE(Do(w, [&](auto& c) { c.ApplyChanges("", "gi", *ds); })) << w.ErrorText;
+    EXPECT_EQ(w.ErrorCount, 0);
+    EXPECT_EQ(Cell(server->Query("SELECT CONCAT(id, ',', a, ',', b, ',', c) FROM gi", dbName), 0, 0), "1,4,8,x4");
+}
+
 // A preview of a query reads its first rows and the server makes no more: a user variable
 // counted up by every row made stands at one past the preview afterwards, on the same kept
 // connection, whose next statement then has all its rows again. A statement's own LIMIT
