@@ -4,10 +4,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -186,6 +188,50 @@ protected:
     void Keys(const QStringList& keys) {
         Xdotool(QStringList{"key", "--delay", "120"} + keys);
         QTest::qWait(300);
+    }
+    // The window as the X server shows it now (ImageMagick's import); null when it failed.
+    QImage Shot(const QString& window) {
+        QProcess tool;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", QString::fromStdString(x.Display()));
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("/usr/bin/import"), {"-window", window, "png:-"});
+        if (!tool.waitForFinished(20000)) return {};
+        return QImage::fromData(tool.readAllStandardOutput(), "PNG");
+    }
+    // Waits until the window shows a run of at least `width` pixels of `colour` on one row, and
+    // gives the middle of its right end in the window's coordinates; a null point when it
+    // never shows in `ms`. A page made with a band of its own colour tells the test that it
+    // has been drawn and where, whatever the fonts and panels of the machine.
+    QPoint WaitForBand(const QString& window, QColor colour, int width, int ms = 60000) {
+        const auto near = [&](QRgb pixel) {
+            return std::abs(qRed(pixel) - colour.red()) < 8 && std::abs(qGreen(pixel) - colour.green()) < 8 &&
+                   std::abs(qBlue(pixel) - colour.blue()) < 8;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            const QImage image = Shot(window).convertToFormat(QImage::Format_RGB32);
+            int top = -1, bottom = -1, right = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                int run = 0, end = -1;
+                for (int x = 0; x < image.width(); ++x) {
+                    run = near(row[x]) ? run + 1 : 0;
+                    if (run >= width) end = x;
+                }
+                if (end < 0) {
+                    if (top >= 0) break;
+                    continue;
+                }
+                if (top < 0) top = y;
+                bottom = y;
+                right = end;
+            }
+            if (top >= 0) return QPoint(right - 4, (top + bottom) / 2);
+            QTest::qWait(250);
+        }
+        return {};
     }
     // Saves with Ctrl+S and waits until the file's bytes are no longer `before`.
     std::string SaveAndRead(const std::filesystem::path& file, const std::string& before) {

@@ -20,17 +20,21 @@ TEST_P(VisualViewRealKeys, KeysTypedIntoTheViewReachThePage) {
     foundation::WriteSettingString("Shortcuts", "BTN_Mini_WysiwygMode_Main", "Ctrl+Shift+F12");
     StartWindowManager();
     const fs::path page = env.Root() / "page.html";
-    const std::string before = "<html><body><p id=\"p\">page</p></body></html>\r\n";
+    // The paragraph's band of its own colour shows where the view draws it.
+    const std::string before =
+        "<html><body><p id=\"p\" style=\"background:#00ff00\">page</p></body></html>\r\n";
     vorlan::test::WriteFileBytes(page, before);
     ASSERT_TRUE(Start({QString::fromStdString(page.string())}, "page\\.html")) << "the main window did not show";
     const QString shown = mainWindow;
     const QString typed = "abcdefghijklmnopqrstuvwxyz0123456789";
     Xdotool({"windowfocus", "--sync", mainWindow});
     Xdotool({"key", "ctrl+shift+F12"});
-    // The page shows (a click before it has loaded has no text to put the caret in).
-    QTest::qWait(5000);
-    // The page's one line, right of its text, where the source was.
-    Xdotool({"mousemove", "--window", mainWindow, "600", "135", "click", "1"});
+    // The page shows (a click before it has loaded has no text to put the caret in); then a
+    // click on the paragraph's line, right of its text.
+    const QPoint line = WaitForBand(mainWindow, QColor(0, 255, 0), 100);
+    if (line.isNull()) ReportScreen();
+    ASSERT_FALSE(line.isNull()) << "the view never showed the page";
+    Xdotool({"mousemove", "--window", mainWindow, QString::number(line.x()), QString::number(line.y()), "click", "1"});
     if (GetParam()) {
         ::kill(static_cast<pid_t>(program.processId()), SIGSTOP);
         Xdotool({"type", "--delay", "20", typed});
@@ -44,7 +48,9 @@ TEST_P(VisualViewRealKeys, KeysTypedIntoTheViewReachThePage) {
     EXPECT_EQ(mainWindow, shown) << "the main window was replaced";
     // Back to the source, which takes the page from the view, and saved.
     ToMainWindow({"key", "ctrl+shift+F12"});
-    QTest::qWait(1500);
+    // The view hides once it has given the page back.
+    EXPECT_TRUE(WaitUntil([&] { return WaitForBand(mainWindow, QColor(0, 255, 0), 100, 1).isNull(); }, 30000))
+        << "the view stayed";
     const std::string saved = SaveAndRead(page, before);
     EXPECT_NE(saved.find(typed.toStdString()), std::string::npos) << saved;
     if (saved.find(typed.toStdString()) == std::string::npos) ReportScreen();
