@@ -151,8 +151,7 @@ void TakeMarksOut(editor::TCustomMemoSource& model) {
             if (reference) model.SetReferenceLiteral(line, column, true);
             if (mark != tools::kLiteralMark && lineEnd) {
                 const auto* kindOf = std::find(std::begin(tools::kBreakMarks), std::end(tools::kBreakMarks), mark);
-                if (editor::TStringItem* item = model.GetLineItem(line))
-                    item->BreakKind = static_cast<uint8_t>(kindOf - std::begin(tools::kBreakMarks));
+                model.SetLineBreakKind(line, static_cast<uint8_t>(kindOf - std::begin(tools::kBreakMarks)));
             }
             if (caret.Y == line && caret.X > column) --caret.X;
             if (sel.Top == line && sel.Left > column) --sel.Left;

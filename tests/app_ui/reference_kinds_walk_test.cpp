@@ -124,12 +124,14 @@ public:
         Trigger("ACT_LoremIpsum");
         answer = nullptr;
     }
-    // "Zaznaczony > Utwórz szablon" on the first line's text, then the template put in at that
-    // line's end from the templates panel.
-    void TemplateOfTheFirstLine() {
+    // "Zaznaczony > Utwórz szablon" on the text of the first `lines` lines, then the template
+    // put in at the end of the last of them from the templates panel (its later lines
+    // indented to the caret's column).
+    void TemplateOfTheFirstLines(int lines = 1) {
         static int made = 0;
         const QString name = QStringLiteral("Wiersz%1").arg(++made);
-        Model().SetSelection(editor::stStreamSel, 0, 0, Model().GetLineDisplayLength(0), 0);
+        const int last = lines - 1;
+        Model().SetSelection(editor::stStreamSel, 0, 0, Model().GetLineDisplayLength(last), last);
         answer = [name](QDialog& dialog) {
             auto* form = dynamic_cast<tools::ui::TFRM_MacroCodeAdd*>(&dialog);
             if (!form) return static_cast<int>(QDialog::Rejected);
@@ -138,7 +140,7 @@ public:
         };
         Trigger("PopUpEdytor_Makro");
         answer = nullptr;
-        CaretAt(Model().GetLineDisplayLength(0), 0);
+        CaretAt(Model().GetLineDisplayLength(last), last);
         if (!window->Action("MMNU_Show_MakroCodes2")->isChecked()) Trigger("MMNU_Show_MakroCodes2");
         tools::ui::TMacroCodeFrame* frame = nullptr;
         for (int i = 0; i < 50 && !frame; ++i) {
@@ -234,7 +236,9 @@ TEST_P(ReferenceKindsWalk, CommandsChangeOnlyWhatTheyAreFor) {
          [](ReferenceKindsWalk& t) { t.ExtendedReplace("(\\w)(\\w)", "$2$1"); }, "ab R &#1055;\r\n",
          "ba &#02103; &#0155;\r\n"},
         {"Zaznaczony > Utwórz szablon, the template put in from the panel",
-         [](ReferenceKindsWalk& t) { t.TemplateOfTheFirstLine(); }, "x RC y\r\nC\n", "x RC yx RC y\r\nC\n"},
+         [](ReferenceKindsWalk& t) { t.TemplateOfTheFirstLines(); }, "x RC y\r\nC\n", "x RC yx RC y\r\nC\n"},
+        {"Zaznaczony > Utwórz szablon, a template of three lines, breaks of three kinds",
+         [](ReferenceKindsWalk& t) { t.TemplateOfTheFirstLines(3); }, "aR\nbC\rc\r\nd\n", "aR\nbC\rcaR\n bC\r c\r\nd\n"},
         {"Generator tekstu Lorem ipsum before a block selection",
          [](ReferenceKindsWalk& t) { t.LoremBeforeABlock("L"); }, "Rb\r\nRd\ne\r", "LRb\r\nRd\ne\r"},
         // A block is read and written back as the text between its corners.

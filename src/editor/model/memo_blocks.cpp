@@ -456,7 +456,7 @@ bool TCustomMemoSource::MoveOrCopyBlock(bool move) {
     InsertStrings(lines, block);
     if (!block) KeepInsertedLiterals(*this, line, column, text, marks.literals);
     for (size_t i = 0; i < marks.breakKinds.size() && line + static_cast<int>(i) < GetLineCount() - 1; ++i)
-        Item(line + static_cast<int>(i)).BreakKind = static_cast<uint8_t>(marks.breakKinds[i]);
+        SetLineBreakKind(line + static_cast<int>(i), static_cast<uint8_t>(marks.breakKinds[i]));
     return true;
 }
 
@@ -573,7 +573,7 @@ void TCustomMemoSource::PasteFromClipboard() {
     // The breaks put in are of the kinds they were copied with (undone with the paste).
     if (keepBreaks)
         for (size_t i = 0; i < marks.breakKinds.size() && line + static_cast<int>(i) < GetLineCount() - 1; ++i)
-            Item(line + static_cast<int>(i)).BreakKind = static_cast<uint8_t>(marks.breakKinds[i]);
+            SetLineBreakKind(line + static_cast<int>(i), static_cast<uint8_t>(marks.breakKinds[i]));
     if (!HasOption(soPersistentBlocks)) selKind_ = stNotSelected;
 }
 

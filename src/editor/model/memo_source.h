@@ -213,6 +213,9 @@ public:
     // above, as a change of the text that Undo takes back: the characters stay, what the
     // save writes for them changes.
     void SetReferenceLiteral(int line, int column, bool literal);
+    // The break after `line` made of `kind` (TLineBreakKind) as a change of the text that
+    // Undo takes back and Redo puts again: the text stays, what the save writes changes.
+    void SetLineBreakKind(int line, uint8_t kind);
     // After a command made the characters on either side of stored column `column` of
     // `line` meet (a deletion, a join, either end of a paste): a reference that now runs
     // across that point was made of the text around it, so it is text, as one a typed

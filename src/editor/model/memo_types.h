@@ -104,7 +104,8 @@ enum TChangeKind : int {
     ckLoaded = 61, ckCapitaliseWord = 62, ckCapitaliseBlock = 64, ckIndentBlock = 65,
     ckUnindentBlock = 66, ckQuoteBlock = 67, ckLineMark = 68, ckCopyBlockToCaret = 69,
     ckReadOnly = 70, ckApplyAttributes = 71, ckImportFormatted = 72, ckLineFlags = 73,
-    ckFoldingRebuilt = 74, ckRecordedProperty = 75, ckReplaceInPlace = 76, ckReferenceLiteral = 77
+    ckFoldingRebuilt = 74, ckRecordedProperty = 75, ckReplaceInPlace = 76, ckReferenceLiteral = 77,
+    ckBreakKind = 78
 };
 
 } // namespace editor

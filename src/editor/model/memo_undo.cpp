@@ -307,6 +307,7 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
     }
     case utInPlace: ReplaceInPlace(InPlaceRuns(p)); break;
     case utReferenceLiteral: WakeMarkedPositions(p, p.A == 0); break;
+    case utBreakKind: SetLineBreakKind(p.Y, static_cast<uint8_t>(p.A)); break;
     }
 }
 
@@ -446,6 +447,20 @@ void TCustomMemoSource::ChangeRecordedProperty(int from, int to) {
         }
     }
     if (RecordedPropertyHook) RecordedPropertyHook(*this, to);
+    SetModifiedState(true, false);
+}
+
+void TCustomMemoSource::SetLineBreakKind(int line, uint8_t kind) {
+    if (line < 0 || line >= GetLineCount() || Item(line).BreakKind == kind) return;
+    TMemoTransaction t(*this, ckBreakKind);
+    const uint8_t from = Item(line).BreakKind;
+    Item(line).BreakKind = kind;
+    if (allowUndo_) {
+        if (TUndoRecord* r = AddUndoRecord(utBreakKind)) {
+            r->A = from;
+            r->Y = line;
+        }
+    }
     SetModifiedState(true, false);
 }
 

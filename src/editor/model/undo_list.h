@@ -31,7 +31,7 @@ namespace editor {
 enum TUndoType : uint8_t {
     utCaret = 0, utInsert = 1, utBreak = 2, utJoin = 3, utDelete = 4, utAttributes = 5,
     utPositionMark = 6, utInsertOnlyChanges = 7, utLinesInserted = 8, utLinesDeleted = 9, utProperty = 10,
-    utInPlace = 11, utReferenceLiteral = 12
+    utInPlace = 11, utReferenceLiteral = 12, utBreakKind = 13
 };
 
 // The records of whole lines a delete took out, as they stood, with what says which of

@@ -437,16 +437,6 @@ bool ReplaceLinesInPlace(TCustomMemoSource& model, const std::vector<std::string
 
 namespace {
 
-// The break after `line` made of `kind` by edits Undo takes back: an empty line of that
-// kind put in below and joined to it (the join keeps the lower line's break).
-void ChangeBreakKind(TCustomMemoSource& model, int line, uint8_t kind) {
-    std::vector<TStringItem> items(1);
-    items[0].BreakKind = kind;
-    model.InsertWholeLines(line + 1, std::move(items));
-    model.ClearSelection();
-    model.SetCaretPos(model.GetLineDisplayLength(line), line);
-    model.JoinLines();
-}
 
 // A byte below the blank other than a tab or break that neither text holds; 0 when both
 // hold every one.
@@ -612,7 +602,7 @@ void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const
             for (size_t i = 0; i < kinds.size(); ++i) {
                 const int line = run->oldStart + static_cast<int>(i);
                 if (line + 1 < model.GetLineCount() && model.GetLineItem(line)->BreakKind != kinds[i])
-                    ChangeBreakKind(model, line, kinds[i]);
+                    model.SetLineBreakKind(line, kinds[i]);
             }
             model.ClearSelection();
             continue;
@@ -779,8 +769,7 @@ void InsertMarkedText(TCustomMemoSource& model, const std::string& text, const p
     if (breaks != marks.breakKinds.size()) return;
     // The break after the last piece is the line's own, carried down by the insertion.
     for (size_t i = 0; i < breaks; ++i)
-        if (TStringItem* item = model.GetLineItem(line + static_cast<int>(i)))
-            item->BreakKind = static_cast<uint8_t>(marks.breakKinds[i]);
+        model.SetLineBreakKind(line + static_cast<int>(i), static_cast<uint8_t>(marks.breakKinds[i]));
 }
 
 namespace {
@@ -914,7 +903,7 @@ void ReplaceTextRange(TCustomMemoSource& model, TPoint from, TPoint to, std::str
         for (size_t i = 0; i < kinds.size(); ++i) {
             const int line = firstLine + static_cast<int>(i);
             if (line + 1 < model.GetLineCount() && model.GetLineItem(line)->BreakKind != kinds[i])
-                ChangeBreakKind(model, line, kinds[i]);
+                model.SetLineBreakKind(line, kinds[i]);
         }
     }
     // The caret after the new text.
@@ -1120,7 +1109,7 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
     for (size_t i = 0; i < kinds.size(); ++i) {
         const int line = from.Y + static_cast<int>(i);
         if (line + 1 < model.GetLineCount() && model.GetLineItem(line)->BreakKind != kinds[i])
-            ChangeBreakKind(model, line, kinds[i]);
+            model.SetLineBreakKind(line, kinds[i]);
     }
     // Exactly the references the runs held as text are text: the edits may have left a
     // record where a stand-in lands, or taken one away.
