@@ -18,13 +18,17 @@ TMultiClip& MultiClip() {
 }
 
 bool TMultiClip::AddText(const AnsiString& text, const platform::ClipboardMarks& marks) {
-    if (text.empty()) return false;
+    return AddText(std::make_shared<const platform::ClipboardText>(platform::ClipboardText{text, marks}));
+}
+
+bool TMultiClip::AddText(std::shared_ptr<const platform::ClipboardText> clip) {
+    if (!clip || clip->text.empty()) return false;
     // The same letters with other references as text are another text.
     for (int i = Count() - 1; i >= 0; --i) {
-        const TEntry& entry = entries_[static_cast<size_t>(i)];
-        if (entry.text == text && entry.marks.literals == marks.literals) entries_.erase(entries_.begin() + i);
+        const platform::ClipboardText& entry = *entries_[static_cast<size_t>(i)];
+        if (entry.text == clip->text && entry.marks.literals == clip->marks.literals) entries_.erase(entries_.begin() + i);
     }
-    entries_.push_back({text, marks});
+    entries_.push_back(std::move(clip));
     // One entry per addition: a lowered capacity shrinks the ring a step at a time.
     if (Count() > foundation::MultiClipCount) entries_.erase(entries_.begin());
     return true;
@@ -32,24 +36,24 @@ bool TMultiClip::AddText(const AnsiString& text, const platform::ClipboardMarks&
 
 void TMultiClip::MoveToNewest(int index) {
     if (index < 0 || index >= Count() - 1) return;
-    TEntry entry = std::move(entries_[static_cast<size_t>(index)]);
+    auto entry = std::move(entries_[static_cast<size_t>(index)]);
     entries_.erase(entries_.begin() + index);
     entries_.push_back(std::move(entry));
 }
 
 AnsiString TMultiClip::GetClipText(int index) const {
     if (index < 0 || index >= Count()) return {};
-    return entries_[static_cast<size_t>(index)].text;
+    return entries_[static_cast<size_t>(index)]->text;
 }
 
 platform::ClipboardMarks TMultiClip::GetClipMarks(int index) const {
     if (index < 0 || index >= Count()) return {};
-    return entries_[static_cast<size_t>(index)].marks;
+    return entries_[static_cast<size_t>(index)]->marks;
 }
 
 AnsiString TMultiClip::GetClipLines(int index, int maxLines) const {
     if (index < 0 || index >= Count()) return {};
-    const std::vector<AnsiString> lines = language::SplitLines(entries_[static_cast<size_t>(index)].text);
+    const std::vector<AnsiString> lines = language::SplitLines(entries_[static_cast<size_t>(index)]->text);
     AnsiString out;
     for (int i = 0; i < static_cast<int>(lines.size()) && i < maxLines; ++i) out += "\r\n" + lines[static_cast<size_t>(i)];
     if (static_cast<int>(lines.size()) > maxLines) out += "\r\n...";
@@ -58,7 +62,7 @@ AnsiString TMultiClip::GetClipLines(int index, int maxLines) const {
 
 AnsiString TMultiClip::GetMenuCaption(int index, int maxLength) const {
     if (index < 0 || index >= Count()) return {};
-    AnsiString text = entries_[static_cast<size_t>(index)].text;
+    AnsiString text = entries_[static_cast<size_t>(index)]->text;
     if (static_cast<int>(text.size()) > maxLength - 3) text = text.substr(0, static_cast<size_t>(std::max(0, maxLength - 3))) + "...";
     for (size_t at = text.find("\r\n"); at != AnsiString::npos; at = text.find("\r\n", at)) text.erase(at, 2);
     return text;

@@ -3,6 +3,7 @@
 // them. It lives for the run and is never saved.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "foundation/ansi_string.h"
@@ -18,6 +19,8 @@ public:
     // Past the capacity the oldest entry goes. The marks say which references of the text
     // are text and the kind of each break: the entry goes in again as it came.
     bool AddText(const AnsiString& text, const platform::ClipboardMarks& marks = {});
+    // The same for a text the clipboard holds, shared with it rather than copied.
+    bool AddText(std::shared_ptr<const platform::ClipboardText> clip);
     void MoveToNewest(int index);
     int Count() const { return static_cast<int>(entries_.size()); }
     AnsiString GetClipText(int index) const;
@@ -30,11 +33,7 @@ public:
     void Clear() { entries_.clear(); }
 
 private:
-    struct TEntry {
-        AnsiString text;
-        platform::ClipboardMarks marks;
-    };
-    std::vector<TEntry> entries_;
+    std::vector<std::shared_ptr<const platform::ClipboardText>> entries_;
 };
 
 // The program's one ring.

@@ -17,7 +17,7 @@ void MemoryClipboard::SetText(const std::string& text) {
     own_ = true;
 }
 
-void MemoryClipboard::SetMarkedText(const std::string& text, const ClipboardMarks& marks) {
+void MemoryClipboard::SetMarkedText(std::string text, const ClipboardMarks& marks) {
     SetText(text);
     marks_ = marks;
 }

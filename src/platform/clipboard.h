@@ -16,6 +16,12 @@ struct ClipboardMarks {
     std::string breakKinds;
 };
 
+// A text with its marks, as the program put it on the clipboard; shared, never changed.
+struct ClipboardText {
+    std::string text;
+    ClipboardMarks marks;
+};
+
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
@@ -27,13 +33,22 @@ public:
     // True when the text on the clipboard was put there by this program.
     virtual bool IsOwnText() const = 0;
     // The same with the marks of the text. A clipboard that cannot keep them gives none.
-    virtual void SetMarkedText(const std::string& text, const ClipboardMarks& marks) {
+    // The text is taken by value: a caller that moves it in makes no copy of a whole page.
+    virtual void SetMarkedText(std::string text, const ClipboardMarks& marks) {
         (void)marks;
         SetText(text);
     }
     virtual std::string MarkedText(ClipboardMarks& marks) const {
         marks = {};
         return Text();
+    }
+    // The program's own text with its marks, as MarkedText gives it, without a copy; null
+    // when the clipboard holds another text.
+    virtual std::shared_ptr<const ClipboardText> OwnMarkedText() const {
+        if (!IsOwnText()) return nullptr;
+        auto own = std::make_shared<ClipboardText>();
+        own->text = MarkedText(own->marks);
+        return own;
     }
 };
 
@@ -45,7 +60,7 @@ public:
     bool HasText() const override { return hasText_; }
     void Clear() override;
     bool IsOwnText() const override { return own_; }
-    void SetMarkedText(const std::string& text, const ClipboardMarks& marks) override;
+    void SetMarkedText(std::string text, const ClipboardMarks& marks) override;
     std::string MarkedText(ClipboardMarks& marks) const override;
     void SetForeignText(const std::string& text);
 

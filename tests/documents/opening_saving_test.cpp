@@ -4,6 +4,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -1178,6 +1179,58 @@ TEST_F(OpeningSavingTest, PastedPageOfManyTextReferencesKeepsThemAsText)
         EXPECT_EQ(document.LiteralReferenceCount(), held * 3);
         ASSERT_TRUE(list.SaveDocument(0));
         EXPECT_EQ(Read("pasted.html") == page + page + page, true);
+    }
+}
+
+// The references a selection's text holds as text, found from one "&#" to the next, are those
+// a walk of every byte finds, whatever its breaks and wherever it starts.
+TEST_F(OpeningSavingTest, TextReferencesOfASelectionAreThoseAByteWalkFinds)
+{
+    // The plain walk: every byte, a break of any kind ends a line.
+    const auto walked = [](const editor::TCustomMemoSource& model, editor::TPoint from, std::string_view text) {
+        std::vector<size_t> literals;
+        int line = from.Y;
+        size_t lineStart = 0;
+        size_t column = static_cast<size_t>(std::max(model.DisplayToStoredColumn(model.LineStore().RawRef(line), from.X), 0));
+        for (size_t k = 0; k < text.size(); ++k) {
+            const char c = text[k];
+            if (c == '\r' || c == '\n') {
+                if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+                if (++line >= model.GetLineCount()) break;
+                lineStart = k + 1;
+                column = 0;
+                continue;
+            }
+            if (c != '&' || editor::CharacterReferenceAt(text, k) <= 0) continue;
+            const int display = model.LineColumns(line).Display(static_cast<int>(column + k - lineStart));
+            if (model.IsLiteralReferenceAt(line, display)) literals.push_back(k);
+        }
+        return literals;
+    };
+    std::mt19937 random(17);
+    const char* pieces[] = {"&#20013;", "&#x4E2D;", "\xE4\xB8\xAD", "&amp;", "&#", "&", "a", "\t", "&#1076;x", " "};
+    const char* breaks[] = {"\r\n", "\n", "\r"};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::string page = "x";
+        const int lines = 1 + static_cast<int>(random() % 30);
+        for (int line = 0; line < lines; ++line) {
+            for (int n = static_cast<int>(random() % 8); n > 0; --n) page += pieces[random() % std::size(pieces)];
+            if (line + 1 < lines) page += breaks[random() % std::size(breaks)];
+        }
+        Write("fuzz.html", page);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path("fuzz.html"), true));
+        const editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+        // From a place on a line, the rest of the page joined with breaks of every kind.
+        const int fromLine = static_cast<int>(random() % static_cast<unsigned>(model.GetLineCount()));
+        const std::string& first = model.LineStore().RawRef(fromLine);
+        const size_t fromColumn = first.empty() ? 0 : random() % (first.size() + 1);
+        std::string text = first.substr(fromColumn);
+        for (int line = fromLine + 1; line < model.GetLineCount(); ++line)
+            text += breaks[random() % std::size(breaks)] + model.LineStore().RawRef(line);
+        const editor::TPoint from{model.StoredToDisplayColumn(first, static_cast<int>(fromColumn)), fromLine};
+        EXPECT_EQ(editor::LiteralReferencesIn(model, from, text), walked(model, from, text)) << page;
     }
 }
 

@@ -2,6 +2,9 @@
 // its marks and as a plain reading of the clipboard gives it, until another text replaces it.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string_view>
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -40,6 +43,10 @@ TEST_F(QtClipboard, OwnTextComesBackAsAPlainReadingWithItsMarks) {
         {"hex reference", "x&#x434;y", {}, "", QString::fromUtf8("x\xD0\xB4y")},
         {"literal reference", "x&#1076;y\r\nz", {1}, "", QStringLiteral("x&#1076;y\nz")},
         {"code-page letters", platform::Utf16ToAnsi(u"żółw\r\n", 1250), {}, "", QString::fromUtf8("żółw\n")},
+        {"literal references after breaks", "a\r\nb&#1076;\r\n&#1076;c\r&#1076;", {4, 13, 22}, "", QStringLiteral("a\nb&#1076;\n&#1076;c\r&#1076;")},
+        // A reference to a letter the page holds is shown as written, marked or not.
+        {"reference inside the page", "x&#65;y\r\n&#1076;", {9}, "", QStringLiteral("x&#65;y\n&#1076;")},
+        {"references of a pair", "&#55357;&#56832;\r\n", {}, "", QString::fromUtf8("\xF0\x9F\x98\x80\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,6 +69,34 @@ TEST_F(QtClipboard, OwnTextComesBackAsAPlainReadingWithItsMarks) {
         EXPECT_EQ(clipboard.MarkedText(marks), PlainMarkedText(literals));
         EXPECT_EQ(marks.literals, literals);
         EXPECT_TRUE(marks.breakKinds.empty());
+    }
+}
+
+// Texts of every kind of piece, some of their references marked as text: the program's own
+// reading of its text is the plain reading of what other programs get.
+TEST_F(QtClipboard, OwnReadingOfRandomTextsIsThePlainReading) {
+    std::mt19937 random(5);
+    const char* pieces[] = {"&#1076;", "&#x434;", "&#65;", "&#0065;", "&amp;", "&#", "\r\n", "\r", "\n", "a", "\xB9",
+                            "&#55357;", "&#56832;"};
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        std::vector<size_t> literals;
+        for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+            const char* piece = pieces[random() % std::size(pieces)];
+            if (std::string_view(piece).starts_with("&#") && std::string_view(piece).size() > 2 && random() % 2)
+                literals.push_back(text.size());
+            text += piece;
+        }
+        SCOPED_TRACE(text);
+        TQtClipboard clipboard;
+        clipboard.SetMarkedText(text, {literals, {}});
+        ASSERT_TRUE(clipboard.IsOwnText());
+        std::vector<size_t> plainLiterals;
+        const std::string plain = PlainMarkedText(plainLiterals);
+        platform::ClipboardMarks marks;
+        EXPECT_EQ(clipboard.MarkedText(marks), plain);
+        EXPECT_EQ(marks.literals, plainLiterals);
+        EXPECT_EQ(clipboard.Text(), PlainText());
     }
 }
 

@@ -515,7 +515,7 @@ void TCustomMemoSource::CopyToClipboard() {
             }
             if (marks.breakKinds.find_first_not_of(static_cast<char>(lbUsual)) == std::string::npos) marks.breakKinds.clear();
         }
-        platform::CurrentClipboard().SetMarkedText(text, marks);
+        platform::CurrentClipboard().SetMarkedText(std::move(text), marks);
     } catch (...) {
     }
     clipboardBlock = selKind_ == stBlockSel;

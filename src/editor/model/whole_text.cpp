@@ -702,18 +702,30 @@ std::vector<size_t> LiteralReferencesIn(const TCustomMemoSource& model, TPoint f
     if (line < 0 || line >= store.Count()) return literals;
     size_t lineStart = 0;  // offset in `text` of the line's stored column `column`
     size_t column = static_cast<size_t>(std::max(model.DisplayToStoredColumn(store.RawRef(line), from.X), 0));
-    for (size_t k = 0; k < text.size(); ++k) {
-        const char c = text[k];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
-            if (++line >= store.Count()) break;
-            lineStart = k + 1;
+    // From one "&#" to the next, the breaks between counted in whole runs: a whole page
+    // copied is not walked byte by byte, nor line by line.
+    size_t scanned = 0;
+    for (size_t amp = text.find("&#"); amp != std::string_view::npos; amp = text.find("&#", amp + 1)) {
+        const char* run = text.data() + scanned;
+        const size_t length = amp - scanned;
+        const auto lf = static_cast<size_t>(std::count(run, run + length, '\n'));
+        const auto cr = static_cast<size_t>(std::count(run, run + length, '\r'));
+        if (lf + cr > 0) {
+            size_t pairs = 0;  // CR LF, one break
+            if (lf > 0 && cr > 0)
+                for (size_t k = 0; k + 1 < length; ++k) pairs += (run[k] == '\r') & (run[k + 1] == '\n');
+            const size_t breaks = lf + cr - pairs;
+            if (static_cast<size_t>(line) + breaks >= static_cast<size_t>(store.Count())) return literals;
+            line += static_cast<int>(breaks);
+            size_t last = length;
+            while (run[last - 1] != '\n' && run[last - 1] != '\r') --last;
+            lineStart = scanned + last;
             column = 0;
-            continue;
         }
-        if (c != '&' || CharacterReferenceAt(text, k) <= 0) continue;
-        const int display = model.LineColumns(line).Display(static_cast<int>(column + k - lineStart));
-        if (model.IsLiteralReferenceAt(line, display)) literals.push_back(k);
+        scanned = amp;
+        if (CharacterReferenceAt(text, amp) <= 0) continue;
+        const int display = model.LineColumns(line).Display(static_cast<int>(column + amp - lineStart));
+        if (model.IsLiteralReferenceAt(line, display)) literals.push_back(amp);
     }
     return literals;
 }

@@ -788,12 +788,15 @@ void RegisterSmallPanels() {
         if (!data || !data->hasText()) return;
         // References written out on the clipboard are text; the breaks' kinds are known
         // while the clipboard holds what this program put there.
-        platform::ClipboardMarks marks;
-        platform::Clipboard& own = platform::CurrentClipboard();
-        // The program's own text comes with its marks, converted once when it was set.
-        const AnsiString text = own.IsOwnText() ? own.MarkedText(marks)
-                                                : platform::QStringToAnsiKeepingLiterals(data->text(), marks.literals);
-        if (MultiClip().AddText(text, marks) && ClipFrame()) ClipFrame()->RefreshClipsList();
+        // The program's own text comes with its marks, shared with the clipboard: a copy of a
+        // whole page is not copied again here.
+        std::shared_ptr<const platform::ClipboardText> clip = platform::CurrentClipboard().OwnMarkedText();
+        if (!clip) {
+            auto foreign = std::make_shared<platform::ClipboardText>();
+            foreign->text = platform::QStringToAnsiKeepingLiterals(data->text(), foreign->marks.literals);
+            clip = std::move(foreign);
+        }
+        if (MultiClip().AddText(std::move(clip)) && ClipFrame()) ClipFrame()->RefreshClipsList();
     });
 }
 
