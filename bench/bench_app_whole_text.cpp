@@ -301,9 +301,14 @@ void BM_TagCaseUndo(benchmark::State& state) {
     const int megabytes = static_cast<int>(state.range(0));
     const fs::path file = state.range(1) ? PhpPageFile(megabytes) : MixedPageFile(megabytes);
     app::TMainFormx& window = Window();
-    double open = 0, save = 0, command = 0, undo = 0;
+    double open = 0, openToIdle = 0, save = 0, command = 0, undo = 0;
     for (auto _ : state) {
         open += Timed(window, [&] { documents::FileObjects().OpenDocuments({file.string()}); });
+        // The same open again, with the work it leaves (colouring ahead, folding), as the
+        // command and its Undo are counted.
+        CloseAll();
+        QApplication::processEvents();
+        openToIdle += TimedToIdle(window, [&] { documents::FileObjects().OpenDocuments({file.string()}); });
         if (!window.Editor()) {
             state.SkipWithError("the page did not open");
             return;
@@ -323,6 +328,8 @@ void BM_TagCaseUndo(benchmark::State& state) {
     state.counters["tag_case_undo_s"] = undo / n;
     state.counters["undo_per_open_save"] = undo / n / openSave;
     state.counters["undo_s_per_mb"] = undo / n / megabytes;
+    state.counters["open_to_idle_s"] = openToIdle / n;
+    state.counters["undo_per_open_to_idle_save"] = undo / (openToIdle + save);
 }
 
 BENCHMARK(BM_TagCaseUndo)->ArgsProduct({{1, 2, 4, 8}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
