@@ -22,6 +22,7 @@
 #include "dialogs/ui/embed_dialog.h"
 #include "dialogs/embed_markup.h"
 #include "dialogs/ui/page_small_dialogs.h"
+#include "dialogs/ui/selection_text_box.h"
 #include "dialogs/ui/table_of_contents_dialog.h"
 #include "documents/declared_charset.h"
 #include "documents/file_objects.h"
@@ -204,28 +205,37 @@ bool EditComment(const AnsiString& comment, AnsiString& replacement) {
 // ---- script snippets
 
 // A statement goes in as it is inside a script; elsewhere in a SCRIPT element chosen in
-// the script dialog.
-void InsertJavaScriptBlock(const AnsiString& statement) {
+// the script dialog. The references at the '&' offsets `literals` of it stay text.
+void InsertJavaScriptBlock(const AnsiString& statement, const std::vector<size_t>& literals = {}) {
+    const auto insert = [&literals](const AnsiString& marked) {
+        if (literals.empty()) {
+            documents::InsertIntoActiveDoc(marked, "");
+            return;
+        }
+        std::vector<size_t> kept;
+        const AnsiString text = documents::UnmarkLiteralReferences(marked, kept);
+        documents::InsertIntoActiveDocKeepingLiterals(text, kept);
+    };
+    const AnsiString marked = literals.empty() ? statement : documents::MarkLiteralReferences(statement, literals);
     const int context = documents::GetCursorLanguage();
     if (context == documents::kCursorJavaScript || context == documents::kCursorServerJScript) {
-        documents::InsertIntoActiveDoc(statement, "");
+        insert(marked);
         return;
     }
     dialogs::ui::TSkryptDlg script(gWindow);
     script.Edit_URL->setEnabled(false);
     script.Przycisk_URL->setEnabled(false);
     if (platform::RunModal(script) != QDialog::Accepted) return;
-    documents::InsertIntoActiveDoc(
-        dialogs::ScriptBlockText(script.Core.Tag, {statement}, foundation::Comments_Cdata, foundation::NoComments_Script), "");
+    insert(dialogs::ScriptBlockText(script.Core.Tag, {marked}, foundation::Comments_Cdata, foundation::NoComments_Script));
 }
 
 void ScriptMessageBox() {
     documents::TFileObject* doc = ActiveDoc();
     if (!doc || app::RefuseInVisualMode()) return;
     dialogs::ui::TJSAlarmDlg dialog(gWindow);
-    if (doc->MemoSource->HasSelection()) dialog.Edit_Message->setText(QA(editor::GetSelText(*doc->MemoSource)));
+    if (doc->MemoSource->HasSelection()) dialog.Edit_Message->setText(dialogs::ui::SelectionForTextBox(*doc->MemoSource));
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
-    InsertJavaScriptBlock(dialog.ScriptText);
+    InsertJavaScriptBlock(dialog.ScriptText, dialog.ScriptLiterals);
     FocusEditor();
 }
 

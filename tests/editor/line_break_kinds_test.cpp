@@ -2,10 +2,12 @@
 // text whose breaks are one character each, compared by the bytes a save writes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <sstream>
 #include <vector>
 
+#include "editor/model/kept_lines.h"
 #include "editor/model/line_store.h"
 #include "editor/model/memo_source.h"
 #include "editor/model/whole_text.h"
@@ -289,6 +291,32 @@ TEST(LineBreakKinds, WholeTextReplaceKeepsUnchangedLinesAndTheLastLine) {
         EXPECT_EQ(Visible(Saved(model)), Visible(c.saved)) << c.text;
         model.Undo();
         EXPECT_EQ(Visible(Saved(model)), Visible(c.text)) << c.text;
+    }
+}
+
+// A command that changes every line of a range (letter case): an empty line keeps its own
+// break, not the one of the line before it.
+TEST(LineBreakKinds, AnEmptyLineOfAChangedRangeKeepsItsBreak) {
+    const struct {
+        const char* text;
+        const char* saved;
+    } cases[] = {
+        {"<p>x</p>\r\n<div>y</div>\n\r\n<b>z</b>\rend 1234\r\n", "<P>X</P>\r\n<DIV>Y</DIV>\n\r\n<B>Z</B>\rEND 1234\r\n"},
+        {"a1\n\r\n\r\nb2\r", "A1\n\r\n\r\nB2\r"},
+        {"a1\r\n\n\rb2\n", "A1\r\n\n\rB2\n"},
+    };
+    for (const auto& c : cases) {
+        TMemoSource model;
+        model.KeepTrailingBlanks = true;
+        model.Lines().SetTextStr(c.text);
+        const int last = model.GetLineCount() - 1;
+        const TPoint from{0, 0}, to{model.GetLineDisplayLength(last), last};
+        std::string upper = RangeText(model, from, to);
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        ReplaceRangeKeepingLines(model, from, to, upper);
+        EXPECT_EQ(Visible(Saved(model)), Visible(c.saved)) << Visible(c.text);
+        model.Undo();
+        EXPECT_EQ(Visible(Saved(model)), Visible(c.text));
     }
 }
 

@@ -387,7 +387,10 @@ TJSAlarmDlg::TJSAlarmDlg(QWidget* parent) : QDialog(parent) {
         const TMessageBoxKind kind = RAD_Prompt->isChecked()    ? TMessageBoxKind::Prompt
                                      : Radio_Confirm->isChecked() ? TMessageBoxKind::Confirm
                                                                   : TMessageBoxKind::Alert;
-        ScriptText = MessageBoxScript(kind, A(Edit_Message->text()), A(EDT_DEfault->text()));
+        std::vector<size_t> literals;
+        const AnsiString message = TextBoxToAnsi(Edit_Message->text(), literals);
+        ScriptText = documents::UnmarkLiteralReferences(
+            MessageBoxScript(kind, documents::MarkLiteralReferences(message, literals), A(EDT_DEfault->text())), ScriptLiterals);
         accept();
     });
     foundation::PrepareFormLook(this, foundation::FormCursor());

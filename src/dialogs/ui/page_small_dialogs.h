@@ -86,6 +86,9 @@ public:
     QRadioButton *Radio_Alarm = nullptr, *Radio_Confirm = nullptr, *RAD_Prompt = nullptr;
     QLineEdit *Edit_Message = nullptr, *EDT_DEfault = nullptr;
     AnsiString ScriptText;
+    // The '&' offsets in ScriptText of the references that stay text (written out in the
+    // message, as SelectionForTextBox shows the selection's).
+    std::vector<size_t> ScriptLiterals;
 };
 
 class TJSOknoDlg : public QDialog {

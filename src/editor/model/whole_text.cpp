@@ -1068,7 +1068,11 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
                     if (text[k] != '\n') continue;
                     const std::string_view line = std::string_view(text).substr(lineFrom, k - lineFrom);
                     for (size_t l = inLine; l <= last; ++l) {
-                        if (!SharesAnEnd(line, oldLine(l))) continue;
+                        // An empty line of the command's own text after one of its breaks is
+                        // the next empty line of the range (an empty line shares no end).
+                        const bool same = line.empty() ? lineFrom > 0 && l > inLine && oldLine(l).empty()
+                                                       : SharesAnEnd(line, oldLine(l));
+                        if (!same) continue;
                         inLine = l;
                         break;
                     }
