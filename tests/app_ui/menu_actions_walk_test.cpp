@@ -206,13 +206,9 @@ struct KnownFault {
     bool whole;
     const char* what;
 };
-const KnownFault kKnownFaults[] = {
-    // The tags go and every line with tags changes; a line that keeps too little of itself to
-    // be recognised ("x ł" of "<div title=...>x ł</div>") takes the break of the line before
-    // it: its LF becomes CR LF.
-    {"PopUpEdytor_Zaznaczony_Usun_Znaczniki", true, "an LF line of the selection gets CR LF"},
-    {"MainMenu_Szukaj_Usun_Znaczniki", true, "an LF line of the selection gets CR LF"},
-};
+// None now; a fault found and not yet mended goes here, e.g.
+//   {"MainMenu_Szukaj_Usun_Znaczniki", true, "an LF line of the selection gets CR LF"},
+const std::vector<KnownFault> kKnownFaults = {};
 
 const KnownFault* FindKnownFault(const std::string& key, bool whole) {
     for (const KnownFault& k : kKnownFaults)

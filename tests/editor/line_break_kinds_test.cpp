@@ -320,5 +320,35 @@ TEST(LineBreakKinds, AnEmptyLineOfAChangedRangeKeepsItsBreak) {
     }
 }
 
+// Tags taken out of every line: a line left with nothing of its ends ("x" of "<div>x</div>")
+// keeps its own break, line for line.
+TEST(LineBreakKinds, ALineThatLosesItsEndsKeepsItsOwnBreak) {
+    const struct {
+        const char* text;
+        const char* saved;
+    } cases[] = {
+        {"<p>a b</p>\r\n<div title=\"t\">x y</div>\n\r\n<b>c</b> w.pl\rend\r\n", "a b\r\nx y\n\r\nc w.pl\rend\r\n"},
+        {"<i>a</i>\n<i>b</i>\r<i>c</i>\r\n", "a\nb\rc\r\n"},
+    };
+    for (const auto& c : cases) {
+        TMemoSource model;
+        model.KeepTrailingBlanks = true;
+        model.Lines().SetTextStr(c.text);
+        const int last = model.GetLineCount() - 1;
+        const TPoint from{0, 0}, to{model.GetLineDisplayLength(last), last};
+        std::string stripped;
+        bool inTag = false;
+        for (const char ch : RangeText(model, from, to)) {
+            if (ch == '<') inTag = true;
+            else if (ch == '>') inTag = false;
+            else if (!inTag) stripped += ch;
+        }
+        ReplaceRangeKeepingLines(model, from, to, stripped);
+        EXPECT_EQ(Visible(Saved(model)), Visible(c.saved)) << Visible(c.text);
+        model.Undo();
+        EXPECT_EQ(Visible(Saved(model)), Visible(c.text));
+    }
+}
+
 } // namespace
 } // namespace editor

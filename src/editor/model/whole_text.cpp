@@ -1064,9 +1064,16 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
                     last = breaksBefore(std::min(pieces[q].From, before.size()));
                     break;
                 }
-                for (size_t k = 0, lineFrom = 0; k < text.size(); ++k) {
+                // A text of as many lines as the range it replaces (tags taken out, a case
+                // changed) is line for line: a line that shares no end with any old one (all
+                // of "<div>x</div>" but "x") is the old line at its own place.
+                const size_t startLine = inLine;
+                const bool lineForLine =
+                    last >= startLine && static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) == last - startLine;
+                for (size_t k = 0, lineFrom = 0, index = 0; k < text.size(); ++k) {
                     if (text[k] != '\n') continue;
                     const std::string_view line = std::string_view(text).substr(lineFrom, k - lineFrom);
+                    bool found = false;
                     for (size_t l = inLine; l <= last; ++l) {
                         // An empty line of the command's own text after one of its breaks is
                         // the next empty line of the range (an empty line shares no end).
@@ -1074,10 +1081,13 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
                                                        : SharesAnEnd(line, oldLine(l));
                         if (!same) continue;
                         inLine = l;
+                        found = true;
                         break;
                     }
+                    if (!found && lineForLine && startLine + index > inLine) inLine = startLine + index;
                     kinds.push_back(kindOfLine(inLine));
                     lineFrom = k + 1;
+                    ++index;
                 }
             }
             after += text;
