@@ -166,8 +166,12 @@ TEST_F(FtpClient, CutUploadResumesFromTheServersSizeAndBytesArriveIntact) {
     ASSERT_TRUE(c->Connect()) << c->LastErrorText();
     // Abort from another thread once part of the file went out.
     std::atomic<bool> started{false};
+    std::atomic<bool> aborted{false};
     c->OnProgress = [&](const AnsiString& text, int) {
         if (!text.empty()) started = true;
+        // Held back until the cut: on a loaded machine the whole file could otherwise go out
+        // before the other thread is given the core.
+        if (started && !aborted) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };
     // The server must hold some bytes before the cut, or there is nothing to resume from
     // (on a loaded machine the first progress can come before any byte arrived).
@@ -177,6 +181,7 @@ TEST_F(FtpClient, CutUploadResumesFromTheServersSizeAndBytesArriveIntact) {
         while (!done && !(started && fs::file_size(gTls->pub / "big.bin", ec) > 0 && !ec))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         c->Abort();
+        aborted = true;
     });
     recorder.events.clear();
     EXPECT_FALSE(c->UploadFile("/pub/big.bin", Local("big.bin").string(), {}, false));
