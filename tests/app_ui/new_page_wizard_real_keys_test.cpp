@@ -1,7 +1,6 @@
 // The new-page wizard at the program's start, driven with real keys at a person's pace: the
 // first template's preview starts the browser engine, and the keys pressed meanwhile (on to
 // another template, Return) all reach the wizard. Judged by the page that was made.
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -30,9 +29,7 @@ TEST_P(NewPageWizardRealKeys, KeysPressedWhileTheFirstPreviewStartsChooseTheTemp
     // come at once: Down to the Bootstrap category, Down to its Starter, Return to make it.
     if (GetParam()) {
         Xdotool({"windowfocus", "--sync", mainWindow});
-        ::kill(static_cast<pid_t>(program.processId()), SIGSTOP);
-        Xdotool({"key", "--delay", "20", "Down", "Down", "Down", "Return"});
-        ::kill(static_cast<pid_t>(program.processId()), SIGCONT);
+        WhileHeldStill([&] { Xdotool({"key", "--delay", "20", "Down", "Down", "Down", "Return"}); });
     } else {
         ToMainWindow({"key", "--delay", "250", "Down", "Down", "Down", "Return"});
     }

@@ -1,7 +1,6 @@
 // Keys typed at once after the preview pane is first opened (F11), while the browser engine
 // starts: the window that has the keyboard is not replaced under the user's hands, so every
 // key reaches the page; the saved bytes are judged.
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -47,10 +46,10 @@ TEST_F(PreviewFirstViewRealKeys, KeysQueuedBehindTheCommandWhileTheProgramIsBusy
     ToMainWindow({"key", "ctrl+End"});
     const QString typed = "abcdefghijklmnopqrstuvwxyz0123456789";
     Xdotool({"windowfocus", "--sync", mainWindow});
-    ::kill(static_cast<pid_t>(program.processId()), SIGSTOP);
-    Xdotool({"key", "F11"});
-    Xdotool({"type", "--delay", "20", typed});
-    ::kill(static_cast<pid_t>(program.processId()), SIGCONT);
+    WhileHeldStill([&] {
+        Xdotool({"key", "F11"});
+        Xdotool({"type", "--delay", "20", typed});
+    });
     QTest::qWait(4000);
     mainWindow = WaitForWindow("page\\.html", {});
     ASSERT_FALSE(mainWindow.isEmpty());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -179,6 +180,20 @@ protected:
         Xdotool({"windowfocus", "--sync", mainWindow});
         Xdotool(command);
         QTest::qWait(300);
+    }
+    // Runs `send` with the program held still, as a loaded machine holds it: what it sends
+    // queues up and reaches the program at once when it goes on.
+    template <class F>
+    void WhileHeldStill(F send) {
+        ::kill(static_cast<pid_t>(program.processId()), SIGSTOP);
+        send();
+        ::kill(static_cast<pid_t>(program.processId()), SIGCONT);
+    }
+    // Types `text` into the window that has the keyboard: queued while the program is held
+    // still (`busy`), or at a person's pace.
+    void TypePacedOrQueued(bool busy, const QString& text) {
+        if (busy) WhileHeldStill([&] { Xdotool({"type", "--delay", "20", text}); });
+        else Xdotool({"type", "--delay", "100", text});
     }
     // Types the text at a person's pace into the window that has the keyboard.
     void Type(const QString& text) {

@@ -3,7 +3,6 @@
 // once and never replaced under the user's hands, so every key reaches the page. Judged by
 // the saved bytes and the window's X id. The window is drawn without GL while no browser view
 // shows: the GL driver (and the LLVM of a software one) is not even loaded.
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,13 +35,7 @@ TEST_P(StartTypingRealKeys, KeysTypedAsTheWindowFirstShowsReachThePageInAWindowD
     ASSERT_FALSE(mainWindow.isEmpty()) << "the main window did not show";
     const QString shown = mainWindow;
     const QString typed = "abcdefghijklmnopqrstuvwxyz0123456789";
-    if (GetParam()) {
-        ::kill(static_cast<pid_t>(program.processId()), SIGSTOP);
-        Xdotool({"type", "--delay", "20", typed});
-        ::kill(static_cast<pid_t>(program.processId()), SIGCONT);
-    } else {
-        Xdotool({"type", "--delay", "100", typed});
-    }
+    TypePacedOrQueued(GetParam(), typed);
     // Long enough for whatever the start does after the window shows.
     QTest::qWait(6000);
     mainWindow = WaitForWindow("page\\.html", {});

@@ -3,7 +3,6 @@
 // queued while the program is busy: the view takes the keys through the main window, which
 // keeps the keyboard and is not replaced, so every key reaches the page. Back in the source
 // the saved bytes hold them.
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -35,13 +34,7 @@ TEST_P(VisualViewRealKeys, KeysTypedIntoTheViewReachThePage) {
     if (line.isNull()) ReportScreen();
     ASSERT_FALSE(line.isNull()) << "the view never showed the page";
     Xdotool({"mousemove", "--window", mainWindow, QString::number(line.x()), QString::number(line.y()), "click", "1"});
-    if (GetParam()) {
-        ::kill(static_cast<pid_t>(program.processId()), SIGSTOP);
-        Xdotool({"type", "--delay", "20", typed});
-        ::kill(static_cast<pid_t>(program.processId()), SIGCONT);
-    } else {
-        Xdotool({"type", "--delay", "100", typed});
-    }
+    TypePacedOrQueued(GetParam(), typed);
     QTest::qWait(4000);
     mainWindow = WaitForWindow("page\\.html", {});
     ASSERT_FALSE(mainWindow.isEmpty());
