@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <ostream>
 #include <set>
 #include <string>
@@ -293,6 +294,13 @@ std::string Shown(const std::string& bytes) {
     return out;
 }
 
+// The page with the time a save writes into its creation-date tag taken out: two saves of one
+// text a second apart differ only there.
+std::string WithoutSaveTime(std::string bytes) {
+    static const std::regex stamp(R"((http-equiv="Creation-date"\s+content=")[^"]*)", std::regex::icase);
+    return std::regex_replace(bytes, stamp, "$1(the save's time)");
+}
+
 // What the saved bytes show that the command is not for; empty when nothing.
 std::vector<std::string> Faults(const std::string& before, const std::string& after, int purpose) {
     std::vector<std::string> found;
@@ -522,7 +530,8 @@ TEST_P(MenuActionsWalk, EachCommandChangesOnlyWhatItIsFor) {
                 faults.push_back("Undo to the start: " + Shown(undone));
             for (int i = 0; i < 100 && model.CanRedo(); ++i) Trigger("MMNU_REDO");
             ASSERT_TRUE(list.SaveDocument(0));
-            if (const std::string redone = vorlan::test::ReadFileBytes(file); redone != after)
+            if (const std::string redone = vorlan::test::ReadFileBytes(file);
+                WithoutSaveTime(redone) != WithoutSaveTime(after))
                 faults.push_back("Redo to the end: " + Shown(redone));
             std::string shownForms;
             for (const std::string& f : forms) shownForms += " " + f;
