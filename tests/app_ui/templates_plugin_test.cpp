@@ -149,4 +149,36 @@ TEST_F(TemplatesInTheWindow, HotKeyZenAndDefaultTemplateWork) {
     app::UnregisterPanel("TBT_MacroCodes");
 }
 
+// Selected lines written as script statements: each statement ends as its line ended in the
+// page (CR LF, LF or CR), the empty line's statement too, judged by the saved bytes.
+TEST_F(TemplatesInTheWindow, ScriptStatementsKeepTheirLinesBreaks) {
+    const app::ProgramPlugins plugins = app::program::MakeProgramPlugins();
+    {
+        const std::unique_ptr<app::TMainFormx> window = app::CreateMainWindow(plugins);
+        window->show();
+        const fs::path file = env.Root() / "breaks.html";
+        vorlan::test::WriteFileBytes(file, "<p>a&#20013;</p>\r\n<div title=\"&#20013;\">x \xC5\x82</div>\n\r\n<b>y</b>\rend\r\n");
+        auto& list = documents::FileObjects();
+        ASSERT_TRUE(list.OpenDocument(file.string(), true));
+        window->Editor()->setFocus();
+        window->Action("MMNU_SelectAll")->trigger();
+        window->UpdateEditorActions();
+        auto* selected = window->findChild<QMenu*>("SelTextTo_SubMenu");
+        auto* scripts = window->findChild<QMenu*>("SelTextTo_SubMenu_ScriptFormatting");
+        ASSERT_TRUE(selected && scripts);
+        emit selected->aboutToShow();
+        QAction* write = nullptr;
+        for (QAction* a : scripts->actions())
+            if (a->text() == QString::fromUtf8("Jako JavaScript (document.write)")) write = a;
+        ASSERT_NE(write, nullptr);
+        write->trigger();
+        ASSERT_TRUE(list.SaveDocument(list.GetActiveIndex()));
+        EXPECT_EQ(vorlan::test::ReadFileBytes(file),
+                  "document.write('<p>a&#20013;</p>');\r\ndocument.write('<div title=\\\"&#20013;\\\">x \xC5\x82</div>');\n"
+                  "document.write('');\r\n"
+                  "document.write('<b>y</b>');\rdocument.write('end');\r\n\r\n");
+        while (list.GetCount() > 0) list.RemoveDocument(list.GetCount() - 1);
+    }
+}
+
 } // namespace
