@@ -81,6 +81,8 @@ const LeftOut kLeftOut[] = {
     {"PMNU_Project_App_BuildApp", "runs npm"},
     {"ACT_HTMLHelpRunWorkshop", "starts an outside program"},
     {"BTN_Podglad", "shows the page in a browser"},
+    {"PopUp_Przegladarki", "starts the browsers found on the machine"},
+    {"PopUp_Dodatki", "starts the outside tools found on the machine (the machine's web server among them)"},
     {"ACT_PreviewPosition", "window layout"},
     {"MMNU_Show_DocInspector", "window layout (a panel showing the page in a browser view)"},
     {"MMNU_View_FullScreen", "window layout"},

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 
 #include <QAction>
@@ -298,6 +299,89 @@ TEST_P(ReferenceKindsWalk, CommandsChangeOnlyWhatTheyAreFor) {
             ASSERT_TRUE(list.SaveDocument(0));
             EXPECT_EQ(vorlan::test::ReadFileBytes(file), saved) << "after Redo";
         }
+}
+
+// Commands that rewrite the text, on random pages: the saved bytes are those of the same
+// command on the page with each reference written as text, each 中 and each Cyrillic word put
+// as plain ASCII stand-ins, with the stand-ins put back. The program holds 中 and the Cyrillic
+// letters (outside its code page) and the reference written as text in ways of different
+// lengths, so a mark kept at a wrong place shows here as a letter of the wrong kind.
+TEST_P(ReferenceKindsWalk, CommandsOnRandomPagesMatchThemOnPlainStandIns) {
+    // No line ends in a blank: the program takes those off as it opens a page (a setting).
+    const char* pieces[] = {"<b>", "</b>", "<title>", "</title>", "<p title=\"R\">", "<i class=\"P\">", "</i>",
+                            "x", "\xC5\x82", " y", "R", "R", "C", "P", "\r\n", "\n", "\r", "<br>\r\n"};
+    const auto spelled = [](const std::string& page, bool plain) {
+        std::string out;
+        for (const char c : page)
+            if (c == 'R') out += plain ? "@R@" : "&#20013;";
+            else if (c == 'C') out += plain ? "@C@" : "\xE4\xB8\xAD";
+            else if (c == 'P') out += plain ? "@P@" : "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+            else out += c;
+        return out;
+    };
+    const auto putBack = [](std::string text) {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"@R@", "&#20013;"}, {"@C@", "\xE4\xB8\xAD"},
+                                       {"@P@", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"}})
+            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::function<void(ReferenceKindsWalk&)> run;
+    } commands[] = {
+        {"Usuń znaczniki HTML, the whole page", [](ReferenceKindsWalk& t) { t.Trigger("MainMenu_Szukaj_Usun_Znaczniki"); }},
+        {"Zaznaczony na bez znaczników HTML",
+         [](ReferenceKindsWalk& t) {
+             t.SelectAll();
+             t.Trigger("PopUpEdytor_Zaznaczony_Usun_Znaczniki");
+         }},
+        {"Zaznaczony na linie z końcem <BR>",
+         [](ReferenceKindsWalk& t) {
+             t.SelectAll();
+             t.Trigger("PopUpEdytor_Zaznaczony_BR");
+         }},
+        {"Obejmij tekstem, every line",
+         [](ReferenceKindsWalk& t) {
+             t.SelectAll();
+             t.Embrace("[", "]");
+         }},
+        {"Znaczniki na WIELKIE LITERY", [](ReferenceKindsWalk& t) { t.Trigger("MMNU_Edit_Tag_Case_Up"); }},
+    };
+    // SEED and ROUNDS run other pages by hand.
+    std::mt19937 random(getenv("SEED") ? static_cast<unsigned>(atoi(getenv("SEED"))) : 20261217u);
+    const fs::path file = env.Root() / "page.html";
+    auto& list = documents::FileObjects();
+    const auto runOn = [&](const std::string& bytes, const auto& command, std::string& undone) {
+        CloseAll();
+        vorlan::test::WriteFileBytes(file, bytes);
+        EXPECT_TRUE(list.OpenDocument(file.string(), true));
+        window->Editor()->setFocus();
+        QApplication::processEvents();
+        command.run(*this);
+        EXPECT_TRUE(list.SaveDocument(0));
+        const std::string saved = vorlan::test::ReadFileBytes(file);
+        for (int i = 0; i < 100 && Model().CanUndo(); ++i) Trigger("MMNU_Undo");
+        EXPECT_TRUE(list.SaveDocument(0));
+        undone = vorlan::test::ReadFileBytes(file);
+        return saved;
+    };
+    for (int round = 0; round < (getenv("ROUNDS") ? atoi(getenv("ROUNDS")) : 40); ++round) {
+        std::string page;
+        const int count = 3 + static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) page += pieces[random() % std::size(pieces)];
+        for (const auto& command : commands) {
+            std::string shown;
+            for (const char c : page) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+            SCOPED_TRACE(std::string(command.name) + " on " + shown + (GetParam() == 1 ? " (pl)" : " (en)"));
+            std::string undone, plainUndone;
+            const std::string saved = runOn(spelled(page, false), command, undone);
+            const std::string plain = runOn(spelled(page, true), command, plainUndone);
+            EXPECT_EQ(saved, putBack(plain));
+            EXPECT_EQ(undone, spelled(page, false)) << "after Undo";
+        }
+        if (HasFailure()) break;
+    }
 }
 
 // Wyszukiwanie rozszerzone over a folder replaces in the files on disk: a group copying the

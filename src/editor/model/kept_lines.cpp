@@ -27,8 +27,22 @@ std::string WithPlainBreaks(std::string_view text) {
 
 } // namespace
 
-std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_view text) {
-    const std::string after = WithPlainBreaks(text);
+std::vector<TTextPiece> PiecesKeepingLines(std::string_view plainBefore, std::string_view text,
+                                           const std::vector<size_t>& oldLiterals, const std::vector<size_t>& newLiterals) {
+    // The '&' of each reference held as text is a byte neither text holds, so that the
+    // lines and the diff pair a reference only with one of its own kind.
+    const char mark = oldLiterals.empty() && newLiterals.empty() ? 0 : UnusedControlByte(plainBefore, text);
+    std::string markedBefore, markedText;
+    if (mark) {
+        markedBefore = plainBefore;
+        markedText = text;
+        for (const size_t at : oldLiterals)
+            if (at < markedBefore.size()) markedBefore[at] = mark;
+        for (const size_t at : newLiterals)
+            if (at < markedText.size()) markedText[at] = mark;
+    }
+    const std::string_view before = mark ? std::string_view(markedBefore) : plainBefore;
+    const std::string after = WithPlainBreaks(mark ? std::string_view(markedText) : text);
     // The lines of `before` that say where they went: not blank.
     struct Line {
         size_t start, content, end;  // the break, if any, at `end`
@@ -73,8 +87,16 @@ std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_
         const std::string_view newText = std::string_view(after).substr(pos, upTo - pos);
         // Text of the command's own, one piece with any just before it.
         const auto ownText = [&](std::string_view text) {
-            if (!pieces.empty() && !pieces.back().Own) pieces.back().Text += text;
-            else pieces.push_back(TTextPiece::New(std::string(text)));
+            if (pieces.empty() || pieces.back().Own) pieces.push_back(TTextPiece::New({}));
+            TTextPiece& piece = pieces.back();
+            for (const char c : text) {
+                if (mark && c == mark) {
+                    piece.Literals.push_back(piece.Text.size());
+                    piece.Text += '&';
+                } else {
+                    piece.Text += c;
+                }
+            }
         };
         // A run of the characters the edits leave; its breaks stay the command's own (each
         // takes the kind of its line), as a diff may pair a break with another line's.
@@ -91,7 +113,7 @@ std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_
         } else {
             // The characters the edits leave are the same runs on both sides.
             size_t oldAt = 0;
-            for (const TTextEdit& edit : CharacterEdits(oldText, newText)) {
+            for (const TTextEdit& edit : CharacterEdits(oldText, newText, mark ? mark : '&')) {
                 if (edit.OldFrom > oldAt) keepRun(kept + oldAt, kept + edit.OldFrom);
                 if (edit.NewTo > edit.NewFrom) ownText(newText.substr(edit.NewFrom, edit.NewTo - edit.NewFrom));
                 oldAt = edit.OldTo;
@@ -126,8 +148,14 @@ std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_
     return pieces;
 }
 
-void ReplaceRangeKeepingLines(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text) {
-    ReplaceRangeByPieces(model, from, to, PiecesKeepingLines(RangeText(model, from, to), text), TOwnBreaks::OfTheirLine);
+void ReplaceRangeKeepingLines(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text,
+                              const std::vector<size_t>* literals) {
+    const std::string before = RangeText(model, from, to);
+    std::vector<size_t> oldLiterals;
+    if (literals) oldLiterals = LiteralReferencesIn(model, from, before);
+    ReplaceRangeByPieces(model, from, to,
+                         PiecesKeepingLines(before, text, oldLiterals, literals ? *literals : std::vector<size_t>{}),
+                         TOwnBreaks::OfTheirLine);
 }
 
 std::string SelectedTextAndLiterals(TCustomMemoSource& model, std::vector<size_t>& literals) {

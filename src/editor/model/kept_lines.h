@@ -19,12 +19,19 @@ namespace editor {
 // are runs too (their breaks apart: those stay the command's own), and the rest is the
 // command's own text.
 // The pieces always spell `after` exactly.
-std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_view after);
+// Where the references held as text are known on both sides (`oldLiterals`, offsets in
+// `before`; `newLiterals`, in `after`), one never pairs with a stand-in of the same
+// character, and those of the command's own text are told in its pieces' Literals.
+std::vector<TTextPiece> PiecesKeepingLines(std::string_view before, std::string_view after,
+                                           const std::vector<size_t>& oldLiterals = {},
+                                           const std::vector<size_t>& newLiterals = {});
 
 // Replaces the text between display points `from` and `to` by `text` in one undo step with
 // the pieces above; a break of the command's own takes the kind of the line it stands in
 // (a page of LF lines stays one). The caret ends after the new text, with nothing selected.
-void ReplaceRangeKeepingLines(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text);
+// With `literals` (offsets in `text`, ascending) exactly those references are text after it.
+void ReplaceRangeKeepingLines(TCustomMemoSource& model, TPoint from, TPoint to, std::string_view text,
+                              const std::vector<size_t>* literals = nullptr);
 
 // The selected text (lines joined by CR LF, as GetSelText gives it) and the ascending
 // offsets in it of the references the model holds as text (none for a block selection).

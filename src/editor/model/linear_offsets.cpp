@@ -128,13 +128,13 @@ std::string GetSelText(TCustomMemoSource& model) {
     return out;
 }
 
-void ReplaceSelText(TCustomMemoSource& model, const std::string& text) {
+void ReplaceSelText(TCustomMemoSource& model, const std::string& text, const std::vector<size_t>* literals) {
     TMemoTransaction t(model, ckPaste);
     if (model.SelectionType() == stStreamSel) {
         // The selection's lines the text holds unchanged, and the characters it keeps of the
         // others, carry what they carried (references held as text, breaks).
         const TRect r = model.GetSelectionRect();
-        ReplaceRangeKeepingLines(model, {r.Left, r.Top}, {r.Right, r.Bottom}, text);
+        ReplaceRangeKeepingLines(model, {r.Left, r.Top}, {r.Right, r.Bottom}, text, literals);
         return;
     }
     if (model.HasSelection()) {
@@ -143,7 +143,7 @@ void ReplaceSelText(TCustomMemoSource& model, const std::string& text) {
         const int64_t start = GetSelStart(model);
         const TPoint from = OffsetToPoint(model, start);
         const TPoint to = OffsetToPoint(model, start + GetSelLength(model));
-        ReplaceRangeKeepingLines(model, from, to, text);
+        ReplaceRangeKeepingLines(model, from, to, text, literals);
         return;
     }
     model.DeleteSelection();

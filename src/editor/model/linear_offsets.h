@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/model/memo_source.h"
 
@@ -26,7 +27,9 @@ void SetSelStart(TCustomMemoSource& model, int64_t offset);
 int64_t GetSelLength(TCustomMemoSource& model);
 void SetSelLength(TCustomMemoSource& model, int64_t length);
 std::string GetSelText(TCustomMemoSource& model);
-void ReplaceSelText(TCustomMemoSource& model, const std::string& text);
+// The selection replaced by a command's text; with `literals` (offsets in `text` of the
+// references that are text) exactly those are text afterwards.
+void ReplaceSelText(TCustomMemoSource& model, const std::string& text, const std::vector<size_t>* literals = nullptr);
 int64_t GetSelStartCRLF(TCustomMemoSource& model);
 void SetSelStartCRLF(TCustomMemoSource& model, int64_t offset);
 int64_t GetSelLengthCRLF(TCustomMemoSource& model);

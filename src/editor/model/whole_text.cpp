@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -283,6 +284,18 @@ std::vector<TTextEdit> CharacterEdits(std::string_view a, std::string_view b, ch
     return edits;
 }
 
+// A byte below the blank other than a tab or break that neither text holds; 0 when both
+// hold every one.
+char UnusedControlByte(std::string_view a, std::string_view b) {
+    bool used[32] = {};
+    for (const std::string_view t : {a, b})
+        for (const char c : t)
+            if (static_cast<unsigned char>(c) < 32) used[static_cast<unsigned char>(c)] = true;
+    for (int c = 1; c < 32; ++c)
+        if (c != '\t' && c != '\n' && c != '\r' && !used[c]) return static_cast<char>(c);
+    return 0;
+}
+
 namespace {
 
 // True when the character of `before` at `from` lies inside a reference "&#...;" (the
@@ -437,18 +450,6 @@ bool ReplaceLinesInPlace(TCustomMemoSource& model, const std::vector<std::string
 
 namespace {
 
-
-// A byte below the blank other than a tab or break that neither text holds; 0 when both
-// hold every one.
-char UnusedControlByte(std::string_view a, std::string_view b) {
-    bool used[32] = {};
-    for (const std::string_view t : {a, b})
-        for (const char c : t)
-            if (static_cast<unsigned char>(c) < 32) used[static_cast<unsigned char>(c)] = true;
-    for (int c = 1; c < 32; ++c)
-        if (c != '\t' && c != '\n' && c != '\r' && !used[c]) return static_cast<char>(c);
-    return 0;
-}
 
 // `text` (lines `first`... joined by '\n') with the '&' of each reference that is text
 // replaced by `mark`.
@@ -665,6 +666,45 @@ bool IsModelText(const TCustomMemoSource& model, std::string_view text) {
 
 } // namespace
 
+namespace {
+
+// Calls `f` with each character reference of `text`.
+template <class F>
+void EachReference(std::string_view text, const F& f) {
+    for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1)) {
+        const int length = CharacterReferenceAt(text, at);
+        if (length <= 0) continue;
+        f(text.substr(at, static_cast<size_t>(length)));
+        at += static_cast<size_t>(length) - 1;
+    }
+}
+
+// Whether the references `after` holds (counted in `count`) are all among those `before`
+// calls `each` with, as often.
+template <class Before>
+bool AllAmong(std::string_view after, const Before& before) {
+    std::unordered_map<std::string_view, long> count;
+    EachReference(after, [&](std::string_view r) { ++count[r]; });
+    if (count.empty()) return true;
+    before([&](std::string_view r) {
+        if (const auto it = count.find(r); it != count.end()) --it->second;
+    });
+    return std::all_of(count.begin(), count.end(), [](const auto& entry) { return entry.second <= 0; });
+}
+
+} // namespace
+
+bool ReferencesOnlyMoved(const TCustomMemoSource& model, std::string_view text) {
+    const TDCStringListEx& store = model.LineStore();
+    return AllAmong(text, [&](const auto& f) {
+        for (int i = 0; i < store.Count(); ++i) EachReference(store.RawRef(i), f);
+    });
+}
+
+bool ReferencesOnlyMoved(std::string_view before, std::string_view after) {
+    return AllAmong(after, [&](const auto& f) { EachReference(before, f); });
+}
+
 TChangedText ChangeWholeTextOf(const TCustomMemoSource& model, const std::function<std::string(const std::string&)>& change) {
     const TDCStringListEx& store = model.LineStore();
     size_t size = 0;
@@ -686,6 +726,7 @@ TChangedText ChangeWholeTextOf(const TCustomMemoSource& model, const std::functi
     // the diff alone carries them.
     out.LiteralsKnown = mask.Active();
     if (out.LiteralsKnown) out.Literals = mask.Restore(out.Text);
+    else if (before.empty()) out.LiteralsKnown = ReferencesOnlyMoved(model, out.Text);
     out.Changed = !IsModelText(model, out.Text) || (out.LiteralsKnown && out.Literals != before);
     return out;
 }
@@ -940,6 +981,47 @@ bool SharesAnEnd(std::string_view a, std::string_view b) {
     return std::max(start, end) >= need;
 }
 
+// True when `a` can be made from `b` by taking characters out, letter case aside.
+bool IsSubsequence(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    size_t j = 0;
+    for (size_t i = 0; i < a.size(); ++i, ++j) {
+        while (j < b.size() && lower(b[j]) != lower(a[i])) ++j;
+        if (j == b.size()) return false;
+    }
+    return true;
+}
+
+// Whether the text `pieces` spell has the lines of `before` (joined by '\n'), each with
+// characters only taken out or only put in.
+bool IsLineForLine(std::string_view before, const std::vector<TTextPiece>& pieces) {
+    std::vector<std::string> lines(1);
+    for (const TTextPiece& piece : pieces) {
+        const std::string_view text =
+            piece.Own ? before.substr(std::min(piece.From, before.size()),
+                                      std::min(piece.To, before.size()) - std::min(piece.From, before.size()))
+                      : std::string_view(piece.Text);
+        for (size_t k = 0; k < text.size(); ++k) {
+            if (text[k] == '\r' || text[k] == '\n') {
+                if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+                lines.emplace_back();
+            } else {
+                lines.back() += text[k];
+            }
+        }
+    }
+    if (lines.size() != static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1) return false;
+    size_t start = 0;
+    for (const std::string& line : lines) {
+        const size_t found = before.find('\n', start);
+        const size_t end = found == std::string_view::npos ? before.size() : found;
+        const std::string_view old = before.substr(start, end - start);
+        if (!IsSubsequence(line, old) && !IsSubsequence(old, line)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // Text of a command's own as the model stores it: breaks as '\n', each line in store form.
 std::string StoredPieceText(const TCustomMemoSource& model, std::string_view text) {
     std::string out;
@@ -1051,10 +1133,29 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
         return item ? item->BreakKind : uint8_t{lbUsual};
     };
     size_t inLine = 0;
+    // A new text whose every line is its old line with characters taken out or put in (tags
+    // taken out, every line wrapped, a case changed) is line for line as a whole.
+    const bool wholeLineForLine = IsLineForLine(before, pieces);
     for (size_t p = 0; p < pieces.size(); ++p) {
         const TTextPiece& piece = pieces[p];
         if (!piece.Own) {
-            const std::string text = StoredPieceText(model, piece.Text);
+            std::string text;
+            if (piece.Literals.empty()) {
+                text = StoredPieceText(model, piece.Text);
+            } else {
+                // The references of the command's own that are text, found again past the
+                // blanks a tab may become.
+                const char pieceMark = UnusedControlByte(piece.Text, {});
+                std::string marked = piece.Text;
+                if (pieceMark)
+                    for (const size_t at : piece.Literals) marked[at] = pieceMark;
+                text = StoredPieceText(model, marked);
+                for (size_t k = 0; pieceMark && k < text.size(); ++k)
+                    if (text[k] == pieceMark) {
+                        text[k] = '&';
+                        literals.push_back(after.size() + k);
+                    }
+            }
             if (ownBreaks == TOwnBreaks::Usual) {
                 kinds.insert(kinds.end(), static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), uint8_t{lbUsual});
             } else {
@@ -1085,7 +1186,10 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
                         break;
                     }
                     if (!found && lineForLine && startLine + index > inLine) inLine = startLine + index;
-                    kinds.push_back(kindOfLine(inLine));
+                    // Line for line as a whole, a break of the command's own is the range's
+                    // break of its number, whichever line the diff took a run from.
+                    if (wholeLineForLine && kinds.size() < oldKinds.size()) kinds.push_back(oldKinds[kinds.size()]);
+                    else kinds.push_back(kindOfLine(inLine));
                     lineFrom = k + 1;
                     ++index;
                 }
@@ -1164,3 +1268,4 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
 }
 
 } // namespace editor
+

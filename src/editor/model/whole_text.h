@@ -40,6 +40,11 @@ struct TChangedText {
     bool LiteralsKnown = false;    // else the diff alone carries them
     bool Changed = false;
 };
+// Whether `text`, made by a command from the model's text, holds no reference the model did
+// not hold as a stand-in, nor any more often: the command moved stand-ins and wrote none of
+// its own, so that none of them is text (for a model holding no reference as text).
+bool ReferencesOnlyMoved(const TCustomMemoSource& model, std::string_view text);
+bool ReferencesOnlyMoved(std::string_view before, std::string_view after);
 TChangedText ChangeWholeTextOf(const TCustomMemoSource& model, const std::function<std::string(const std::string&)>& change);
 void PutChangedText(TCustomMemoSource& model, const TChangedText& changed);
 
@@ -84,8 +89,9 @@ struct TTextPiece {
     size_t From = 0, To = 0;
     std::string Text;
     bool Own = true;  // a run of the range's text rather than Text
-    static TTextPiece Run(size_t from, size_t to) { return {from, to, {}, true}; }
-    static TTextPiece New(std::string text) { return {0, 0, std::move(text), false}; }
+    std::vector<size_t> Literals;  // offsets in Text of the references that are text
+    static TTextPiece Run(size_t from, size_t to) { return {from, to, {}, true, {}}; }
+    static TTextPiece New(std::string text) { return {0, 0, std::move(text), false, {}}; }
 };
 
 // The text between display points `from` and `to` as the pieces above count it: the
@@ -121,5 +127,9 @@ struct TTextEdit {
 // run without a line break or '&' shorter than a few characters.
 // `mark`, when given, is one more byte that stands for a reference (a hidden one).
 std::vector<TTextEdit> CharacterEdits(std::string_view before, std::string_view after, char mark = '&');
+
+// A byte below the blank other than a tab or break that neither text holds; 0 when both
+// hold every one.
+char UnusedControlByte(std::string_view a, std::string_view b);
 
 } // namespace editor
