@@ -477,6 +477,33 @@ std::vector<size_t> LineStarts(std::string_view text) {
     return starts;
 }
 
+// True when `a` can be made from `b` by taking characters out, letter case aside.
+bool IsSubsequence(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    size_t j = 0;
+    for (size_t i = 0; i < a.size(); ++i, ++j) {
+        while (j < b.size() && lower(b[j]) != lower(a[i])) ++j;
+        if (j == b.size()) return false;
+    }
+    return true;
+}
+
+// Whether `after` has the lines of `before` (both joined by '\n'), each with characters only
+// taken out or only put in: tags taken out, every line wrapped, a case changed.
+bool LinesForLines(std::string_view before, std::string_view after) {
+    if (std::count(before.begin(), before.end(), '\n') != std::count(after.begin(), after.end(), '\n')) return false;
+    size_t i = 0, j = 0;
+    while (true) {
+        const size_t x = before.find('\n', i), y = after.find('\n', j);
+        const std::string_view a = before.substr(i, x == std::string_view::npos ? std::string_view::npos : x - i);
+        const std::string_view b = after.substr(j, y == std::string_view::npos ? std::string_view::npos : y - j);
+        if (!IsSubsequence(a, b) && !IsSubsequence(b, a)) return false;
+        if (x == std::string_view::npos) return true;
+        i = x + 1;
+        j = y + 1;
+    }
+}
+
 // The kind of each break of `after` (the new text of lines from `firstLine` on, joined by
 // '\n') made from `before` by `edits`: an untouched break keeps its kind, a break the edits
 // put in takes one they took out, else the kind of the line it is put into.
@@ -596,7 +623,14 @@ void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const
                 edits = CharacterEdits(before, after);
             }
             manyPlaces(edits.size());
-            const std::vector<uint8_t> kinds = NewBreakKinds(model, run->oldStart, before, after, edits);
+            std::vector<uint8_t> kinds = NewBreakKinds(model, run->oldStart, before, after, edits);
+            // Line for line, each break is the old break of its number, whichever line the
+            // diff took a run from.
+            if (run->oldCount == run->newCount && LinesForLines(before, after))
+                for (size_t i = 0; i < kinds.size(); ++i) {
+                    const TStringItem* item = model.GetLineItem(run->oldStart + static_cast<int>(i));
+                    kinds[i] = item ? item->BreakKind : uint8_t{lbUsual};
+                }
             ApplyEdits(model, run->oldStart, 0, before, after, edits, sameLength == TSameLengthChanges::InPlace);
             // Each break of the run as its kind should be (a break put in by InsertText is
             // of the usual kind).
@@ -979,17 +1013,6 @@ bool SharesAnEnd(std::string_view a, std::string_view b) {
     while (start < most && a[start] == b[start]) ++start;
     while (end < most && a[a.size() - 1 - end] == b[b.size() - 1 - end]) ++end;
     return std::max(start, end) >= need;
-}
-
-// True when `a` can be made from `b` by taking characters out, letter case aside.
-bool IsSubsequence(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    size_t j = 0;
-    for (size_t i = 0; i < a.size(); ++i, ++j) {
-        while (j < b.size() && lower(b[j]) != lower(a[i])) ++j;
-        if (j == b.size()) return false;
-    }
-    return true;
 }
 
 // Whether the text `pieces` spell has the lines of `before` (joined by '\n'), each with
