@@ -57,6 +57,17 @@ protected:
         foundation::UserDataFolder = saved;
         foundation::ResetGlobalOptionsToDefaults();
     }
+    // Zaznaczony > Formatowanie skryptowe > "Jako JavaScript (document.write)", its menus
+    // filled as they open.
+    static QAction* DocumentWriteItem(QWidget& window) {
+        auto* selected = window.findChild<QMenu*>("SelTextTo_SubMenu");
+        auto* scripts = window.findChild<QMenu*>("SelTextTo_SubMenu_ScriptFormatting");
+        if (!selected || !scripts) return nullptr;
+        emit selected->aboutToShow();
+        for (QAction* a : scripts->actions())
+            if (a->text() == QString::fromUtf8("Jako JavaScript (document.write)")) return a;
+        return nullptr;
+    }
     static std::string Text() {
         documents::TFileObject* doc = documents::ActiveTextDocument();
         return doc ? doc->MemoSource->Lines().GetTextStr() : std::string();
@@ -131,13 +142,7 @@ TEST_F(TemplatesInTheWindow, HotKeyZenAndDefaultTemplateWork) {
         page.Lines().SetTextStr("x\"y\r\nz");
         editor::SetSelStartCRLF(page, 0);
         editor::SetSelLengthCRLF(page, 6);
-        auto* selected = window->findChild<QMenu*>("SelTextTo_SubMenu");
-        auto* scripts = window->findChild<QMenu*>("SelTextTo_SubMenu_ScriptFormatting");
-        ASSERT_TRUE(selected && scripts);
-        emit selected->aboutToShow();
-        QAction* write = nullptr;
-        for (QAction* a : scripts->actions())
-            if (a->text() == QString::fromUtf8("Jako JavaScript (document.write)")) write = a;
+        QAction* write = DocumentWriteItem(*window);
         ASSERT_NE(write, nullptr);
         write->trigger();
         EXPECT_EQ(Text(), "document.write('x\\\"y');\r\ndocument.write('z');\r\n\r\n");
@@ -163,13 +168,7 @@ TEST_F(TemplatesInTheWindow, ScriptStatementsKeepTheirLinesBreaks) {
         window->Editor()->setFocus();
         window->Action("MMNU_SelectAll")->trigger();
         window->UpdateEditorActions();
-        auto* selected = window->findChild<QMenu*>("SelTextTo_SubMenu");
-        auto* scripts = window->findChild<QMenu*>("SelTextTo_SubMenu_ScriptFormatting");
-        ASSERT_TRUE(selected && scripts);
-        emit selected->aboutToShow();
-        QAction* write = nullptr;
-        for (QAction* a : scripts->actions())
-            if (a->text() == QString::fromUtf8("Jako JavaScript (document.write)")) write = a;
+        QAction* write = DocumentWriteItem(*window);
         ASSERT_NE(write, nullptr);
         write->trigger();
         ASSERT_TRUE(list.SaveDocument(list.GetActiveIndex()));
