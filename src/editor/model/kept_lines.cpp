@@ -89,14 +89,8 @@ std::vector<TTextPiece> PiecesKeepingLines(std::string_view plainBefore, std::st
         const auto ownText = [&](std::string_view text) {
             if (pieces.empty() || pieces.back().Own) pieces.push_back(TTextPiece::New({}));
             TTextPiece& piece = pieces.back();
-            for (const char c : text) {
-                if (mark && c == mark) {
-                    piece.Literals.push_back(piece.Text.size());
-                    piece.Text += '&';
-                } else {
-                    piece.Text += c;
-                }
-            }
+            piece.Text += text;
+            if (mark && text.find(mark) != std::string_view::npos) piece.Mark = mark;
         };
         // A run of the characters the edits leave; its breaks stay the command's own (each
         // takes the kind of its line), as a diff may pair a break with another line's.

@@ -1018,31 +1018,21 @@ bool SharesAnEnd(std::string_view a, std::string_view b) {
 // Whether the text `pieces` spell has the lines of `before` (joined by '\n'), each with
 // characters only taken out or only put in.
 bool IsLineForLine(std::string_view before, const std::vector<TTextPiece>& pieces) {
-    std::vector<std::string> lines(1);
+    std::string spelt;
+    spelt.reserve(before.size());
     for (const TTextPiece& piece : pieces) {
-        const std::string_view text =
-            piece.Own ? before.substr(std::min(piece.From, before.size()),
-                                      std::min(piece.To, before.size()) - std::min(piece.From, before.size()))
-                      : std::string_view(piece.Text);
-        for (size_t k = 0; k < text.size(); ++k) {
-            if (text[k] == '\r' || text[k] == '\n') {
-                if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
-                lines.emplace_back();
-            } else {
-                lines.back() += text[k];
-            }
+        if (piece.Own) {
+            const size_t a = std::min(piece.From, before.size()), b = std::clamp(piece.To, a, before.size());
+            spelt.append(before, a, b - a);
+            continue;
+        }
+        for (size_t k = 0; k < piece.Text.size(); ++k) {
+            if (piece.Text[k] == '\r' && k + 1 < piece.Text.size() && piece.Text[k + 1] == '\n') ++k;
+            const char c = piece.Text[k];
+            spelt += c == '\r' ? '\n' : piece.Mark && c == piece.Mark ? '&' : c;
         }
     }
-    if (lines.size() != static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1) return false;
-    size_t start = 0;
-    for (const std::string& line : lines) {
-        const size_t found = before.find('\n', start);
-        const size_t end = found == std::string_view::npos ? before.size() : found;
-        const std::string_view old = before.substr(start, end - start);
-        if (!IsSubsequence(line, old) && !IsSubsequence(old, line)) return false;
-        start = end + 1;
-    }
-    return true;
+    return LinesForLines(before, spelt);
 }
 
 // Text of a command's own as the model stores it: breaks as '\n', each line in store form.
@@ -1158,27 +1148,23 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
     size_t inLine = 0;
     // A new text whose every line is its old line with characters taken out or put in (tags
     // taken out, every line wrapped, a case changed) is line for line as a whole.
-    const bool wholeLineForLine = IsLineForLine(before, pieces);
+    // Asked only where a break of the command's own needs it.
+    std::optional<bool> lineForLineAsAWhole;
+    const auto wholeLineForLine = [&] {
+        if (!lineForLineAsAWhole) lineForLineAsAWhole = IsLineForLine(before, pieces);
+        return *lineForLineAsAWhole;
+    };
     for (size_t p = 0; p < pieces.size(); ++p) {
         const TTextPiece& piece = pieces[p];
         if (!piece.Own) {
-            std::string text;
-            if (piece.Literals.empty()) {
-                text = StoredPieceText(model, piece.Text);
-            } else {
-                // The references of the command's own that are text, found again past the
-                // blanks a tab may become.
-                const char pieceMark = UnusedControlByte(piece.Text, {});
-                std::string marked = piece.Text;
-                if (pieceMark)
-                    for (const size_t at : piece.Literals) marked[at] = pieceMark;
-                text = StoredPieceText(model, marked);
-                for (size_t k = 0; pieceMark && k < text.size(); ++k)
-                    if (text[k] == pieceMark) {
-                        text[k] = '&';
-                        literals.push_back(after.size() + k);
-                    }
-            }
+            std::string text = StoredPieceText(model, piece.Text);
+            // The references of the command's own that are text, found past the blanks a tab
+            // may have become.
+            if (piece.Mark)
+                for (size_t k = text.find(piece.Mark); k != std::string::npos; k = text.find(piece.Mark, k + 1)) {
+                    text[k] = '&';
+                    literals.push_back(after.size() + k);
+                }
             if (ownBreaks == TOwnBreaks::Usual) {
                 kinds.insert(kinds.end(), static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), uint8_t{lbUsual});
             } else {
@@ -1211,7 +1197,7 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
                     if (!found && lineForLine && startLine + index > inLine) inLine = startLine + index;
                     // Line for line as a whole, a break of the command's own is the range's
                     // break of its number, whichever line the diff took a run from.
-                    if (wholeLineForLine && kinds.size() < oldKinds.size()) kinds.push_back(oldKinds[kinds.size()]);
+                    if (kinds.size() < oldKinds.size() && wholeLineForLine()) kinds.push_back(oldKinds[kinds.size()]);
                     else kinds.push_back(kindOfLine(inLine));
                     lineFrom = k + 1;
                     ++index;

@@ -89,9 +89,9 @@ struct TTextPiece {
     size_t From = 0, To = 0;
     std::string Text;
     bool Own = true;  // a run of the range's text rather than Text
-    std::vector<size_t> Literals;  // offsets in Text of the references that are text
-    static TTextPiece Run(size_t from, size_t to) { return {from, to, {}, true, {}}; }
-    static TTextPiece New(std::string text) { return {0, 0, std::move(text), false, {}}; }
+    char Mark = 0;    // where not 0, stands in Text for the '&' of each reference that is text
+    static TTextPiece Run(size_t from, size_t to) { return {from, to, {}, true, 0}; }
+    static TTextPiece New(std::string text) { return {0, 0, std::move(text), false, 0}; }
 };
 
 // The text between display points `from` and `to` as the pieces above count it: the
