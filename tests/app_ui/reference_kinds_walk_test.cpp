@@ -3,6 +3,7 @@
 // every kind: the save holds what the command's purpose changes and nothing else (a reference
 // written as text stays text wherever the command moves it, a line keeps its break), Undo to
 // the start gives the page's bytes back and Redo to the end the command's.
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
