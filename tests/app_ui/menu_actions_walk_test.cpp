@@ -83,6 +83,7 @@ const LeftOut kLeftOut[] = {
     {"BTN_Podglad", "shows the page in a browser"},
     {"PopUp_Przegladarki", "starts the browsers found on the machine"},
     {"PopUp_Dodatki", "starts the outside tools found on the machine (the machine's web server among them)"},
+    {"PMNU_AddTools", "starts the outside tools found on the machine (the machine's web server among them)"},
     {"ACT_PreviewPosition", "window layout"},
     {"MMNU_Show_DocInspector", "window layout (a panel showing the page in a browser view)"},
     {"MMNU_View_FullScreen", "window layout"},
