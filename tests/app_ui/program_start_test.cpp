@@ -34,7 +34,13 @@ protected:
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(30000)) << "the program did not end (a modal form is waiting?)";
+        if (!process.waitForFinished(30000)) {
+            // What it said so far tells where it stands.
+            ADD_FAILURE() << "the program did not end (a modal form is waiting?); it said:\n"
+                          << process.readAllStandardOutput().toStdString() << process.readAllStandardError().toStdString();
+            process.kill();
+            process.waitForFinished(5000);
+        }
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         return process.readAllStandardOutput().toStdString();
     }
