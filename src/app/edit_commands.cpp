@@ -11,7 +11,6 @@
 #include "editor/model/edit_step.h"
 #include "editor/model/kept_lines.h"
 #include "editor/model/linear_offsets.h"
-#include "editor/model/literal_mask.h"
 #include "editor/model/whole_text.h"
 
 namespace app {
@@ -72,26 +71,15 @@ bool ChangeSelectedText(TFileObject& doc, const std::function<AnsiString(const A
     if (!model.HasSelection()) return false;
     if (model.SelectionType() == editor::stBlockSel) return ChangeSelectedBlock(doc, change);
     const int64_t start = editor::GetSelStart(model);
-    // The references held as text are hidden from the command as words of their own and
-    // found again in its result, so that each stays text wherever the command puts it.
-    std::vector<size_t> literals;
-    const AnsiString selected = editor::SelectedTextAndLiterals(model, literals);
-    AnsiString replaced = selected;
-    const editor::TLiteralMask mask(replaced, literals);
-    replaced = change(replaced);
-    std::vector<size_t> kept;
-    if (mask.Active()) kept = mask.Restore(replaced);
-    if (replaced == selected && kept == literals) return false;
-    // Without references held as text, a result that only moves the selection's stand-ins
-    // holds none either; one it wrote itself is told by the diff.
-    const bool known = mask.Active() || (literals.empty() && model.SelectionType() != editor::stBlockSel &&
-                                         editor::ReferencesOnlyMoved(selected, replaced));
+    // Each reference held as text stays text wherever the command puts it.
+    const editor::TChangedText changed = editor::ChangeSelectionOf(model, change);
+    if (!changed.Changed) return false;
     TEditStep step(model);
     doc.StoreBookmarkLines();
-    editor::ReplaceSelText(model, replaced, known ? &kept : nullptr);
+    editor::PutChangedSelection(model, changed);
     doc.RestoreBookmarkLines();
     editor::SetSelStart(model, start);
-    if (after == TAfterReplace::SelectResult) editor::SetSelLength(model, PlainLength(replaced));
+    if (after == TAfterReplace::SelectResult) editor::SetSelLength(model, PlainLength(changed.Text));
     return true;
 }
 

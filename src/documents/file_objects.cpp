@@ -8,6 +8,7 @@
 #include "documents/general_routines.h"
 #include "documents/message_hooks.h"
 #include "documents/tag_case.h"
+#include "editor/model/kept_lines.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/whole_text.h"
 #include "editor/spelling/spell_config.h"
@@ -589,9 +590,10 @@ void ReplaceSelection(TFileObjects& list, const std::function<AnsiString(const A
         return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
     const int64_t start = editor::GetSelStart(model);
-    const std::string selected = editor::GetSelText(model);
+    // Each reference held as text stays text wherever `change` puts it.
+    const editor::TChangedText changed = editor::ChangeSelectionOf(model, change);
     doc->StoreBookmarkLines();
-    editor::ReplaceSelText(model, change(selected));
+    editor::PutChangedSelection(model, changed);
     doc->RestoreBookmarkLines();
     if (caretAtStart)
         editor::SetSelStart(model, start);

@@ -28,6 +28,7 @@
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
 #include "documents/insertion.h"
+#include "editor/model/kept_lines.h"
 #include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
@@ -340,7 +341,9 @@ void FillSelTextToMenu(QMenu* menu, QMenu* scripts) {
             AnsiString pattern;
             dialogs::ApplyInsertMenuNumber(number, tag, pattern, userPatterns);
             const bool insideLine = model.HasSelection() && editor::OffsetToPoint(model, editor::GetSelStart(model)).X > 0;
-            editor::ReplaceSelText(model, tools::SelectedLinesToScript(editor::GetSelText(model), tag.EscapeMode, pattern, insideLine));
+            editor::PutChangedSelection(model, editor::ChangeSelectionOf(model, [&](const std::string& selected) {
+                                            return tools::SelectedLinesToScript(selected, tag.EscapeMode, pattern, insideLine);
+                                        }));
             TemplatesFocusEditor();
         });
     }

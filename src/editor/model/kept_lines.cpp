@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/model/linear_offsets.h"
+#include "editor/model/literal_mask.h"
 
 namespace editor {
 
@@ -160,6 +161,20 @@ std::string SelectedTextAndLiterals(TCustomMemoSource& model, std::vector<size_t
         literals = LiteralReferencesIn(model, {r.Left, r.Top}, selected);
     }
     return selected;
+}
+
+TChangedText ChangeSelectionOf(TCustomMemoSource& model, const std::function<std::string(const std::string&)>& change) {
+    std::vector<size_t> literals;
+    const std::string selected = SelectedTextAndLiterals(model, literals);
+    TChangedText out = ChangeKeepingLiterals(selected, literals, change);
+    // A block's references are not told (SelectedTextAndLiterals): the diff carries them.
+    if (model.SelectionType() == stBlockSel) out.LiteralsKnown = false;
+    out.Changed = out.Text != selected || (out.LiteralsKnown && out.Literals != literals);
+    return out;
+}
+
+void PutChangedSelection(TCustomMemoSource& model, const TChangedText& changed) {
+    ReplaceSelText(model, changed.Text, changed.LiteralsKnown ? &changed.Literals : nullptr);
 }
 
 } // namespace editor

@@ -3,6 +3,7 @@
 // their breaks), through ReplaceRangeByPieces.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,5 +37,11 @@ void ReplaceRangeKeepingLines(TCustomMemoSource& model, TPoint from, TPoint to, 
 // The selected text (lines joined by CR LF, as GetSelText gives it) and the ascending
 // offsets in it of the references the model holds as text (none for a block selection).
 std::string SelectedTextAndLiterals(TCustomMemoSource& model, std::vector<size_t>& literals);
+
+// The selected text changed by `change` as ChangeWholeTextOf changes the whole text, each
+// reference held as text staying text wherever `change` puts it; PutChangedSelection puts the
+// result in place of the selection (ReplaceSelText).
+TChangedText ChangeSelectionOf(TCustomMemoSource& model, const std::function<std::string(const std::string&)>& change);
+void PutChangedSelection(TCustomMemoSource& model, const TChangedText& changed);
 
 } // namespace editor

@@ -713,30 +713,29 @@ void EachReference(std::string_view text, const F& f) {
     }
 }
 
-// Whether the references `after` holds (counted in `count`) are all among those `before`
-// calls `each` with, as often.
-template <class Before>
-bool AllAmong(std::string_view after, const Before& before) {
+} // namespace
+
+bool ReferencesOnlyMoved(std::string_view before, std::string_view after) {
     std::unordered_map<std::string_view, long> count;
     EachReference(after, [&](std::string_view r) { ++count[r]; });
     if (count.empty()) return true;
-    before([&](std::string_view r) {
+    EachReference(before, [&](std::string_view r) {
         if (const auto it = count.find(r); it != count.end()) --it->second;
     });
     return std::all_of(count.begin(), count.end(), [](const auto& entry) { return entry.second <= 0; });
 }
 
-} // namespace
-
-bool ReferencesOnlyMoved(const TCustomMemoSource& model, std::string_view text) {
-    const TDCStringListEx& store = model.LineStore();
-    return AllAmong(text, [&](const auto& f) {
-        for (int i = 0; i < store.Count(); ++i) EachReference(store.RawRef(i), f);
-    });
-}
-
-bool ReferencesOnlyMoved(std::string_view before, std::string_view after) {
-    return AllAmong(after, [&](const auto& f) { EachReference(before, f); });
+TChangedText ChangeKeepingLiterals(std::string text, const std::vector<size_t>& literals,
+                                   const std::function<std::string(const std::string&)>& change) {
+    const TLiteralMask mask(text, literals);
+    TChangedText out;
+    out.Text = change(text);
+    // Without the mask (none to keep, or a text holding every byte that could hide them)
+    // the diff alone carries them, unless the result only moved stand-ins.
+    out.LiteralsKnown = mask.Active();
+    if (out.LiteralsKnown) out.Literals = mask.Restore(out.Text);
+    else if (literals.empty()) out.LiteralsKnown = ReferencesOnlyMoved(text, out.Text);
+    return out;
 }
 
 TChangedText ChangeWholeTextOf(const TCustomMemoSource& model, const std::function<std::string(const std::string&)>& change) {
@@ -749,18 +748,10 @@ TChangedText ChangeWholeTextOf(const TCustomMemoSource& model, const std::functi
         if (i > 0) text += "\r\n";
         text += store.RawRef(i);
     }
-    // The text is masked in place and compared with the model's lines afterwards: a page
-    // is copied once for the command, not twice.
+    // The text goes to the command and is freed with it: a page is copied once for the
+    // command, and compared with the model's lines afterwards.
     const std::vector<size_t> before = LiteralReferencesIn(model, {0, 0}, text);
-    const TLiteralMask mask(text, before);
-    TChangedText out;
-    out.Text = change(text);
-    text = std::string();
-    // Without the mask (none to keep, or a text holding every byte that could hide them)
-    // the diff alone carries them.
-    out.LiteralsKnown = mask.Active();
-    if (out.LiteralsKnown) out.Literals = mask.Restore(out.Text);
-    else if (before.empty()) out.LiteralsKnown = ReferencesOnlyMoved(model, out.Text);
+    TChangedText out = ChangeKeepingLiterals(std::move(text), before, change);
     out.Changed = !IsModelText(model, out.Text) || (out.LiteralsKnown && out.Literals != before);
     return out;
 }
@@ -1277,4 +1268,3 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
 }
 
 } // namespace editor
-

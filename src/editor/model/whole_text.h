@@ -40,11 +40,14 @@ struct TChangedText {
     bool LiteralsKnown = false;    // else the diff alone carries them
     bool Changed = false;
 };
-// Whether `text`, made by a command from the model's text, holds no reference the model did
-// not hold as a stand-in, nor any more often: the command moved stand-ins and wrote none of
-// its own, so that none of them is text (for a model holding no reference as text).
-bool ReferencesOnlyMoved(const TCustomMemoSource& model, std::string_view text);
+// Whether `after`, made by a command from `before`, holds no reference `before` did not hold,
+// nor any more often: the command moved stand-ins and wrote none of its own, so that none of
+// them is text (for a `before` holding no reference as text).
 bool ReferencesOnlyMoved(std::string_view before, std::string_view after);
+// `text` changed by `change`, the references at `literals` (held as text) hidden from it as
+// words of their own (TLiteralMask) and found again in its result; `Changed` is the caller's.
+TChangedText ChangeKeepingLiterals(std::string text, const std::vector<size_t>& literals,
+                                   const std::function<std::string(const std::string&)>& change);
 TChangedText ChangeWholeTextOf(const TCustomMemoSource& model, const std::function<std::string(const std::string&)>& change);
 void PutChangedText(TCustomMemoSource& model, const TChangedText& changed);
 

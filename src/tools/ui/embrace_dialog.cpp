@@ -14,6 +14,7 @@
 
 #include "documents/file_objects.h"
 #include "documents/message_hooks.h"
+#include "editor/model/kept_lines.h"
 #include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "foundation/settings_store.h"
@@ -170,21 +171,26 @@ void RunEmbraceCommand(QWidget* owner) {
     TFRM_Embrace dialog(owner);
     if (platform::RunModal(dialog) != QDialog::Accepted) return;
     editor::TCustomMemoSource& model = *doc->MemoSource;
-    const std::string selected = editor::GetSelText(model);
+    const bool empty = editor::GetSelText(model).empty();
+    // Each reference held as text stays text wherever the lines go.
+    const auto put = [&model](const std::function<std::string(const std::string&)>& change) {
+        editor::PutChangedSelection(model, editor::ChangeSelectionOf(model, change));
+    };
     if (dialog.RAD_Embrace->isChecked()) {
         std::string left = EmbraceDialogA(dialog.EDT_LeftText->currentText());
         std::string right = dialog.CHK_BothSides->isChecked() ? left : EmbraceDialogA(dialog.EDT_RightText->currentText());
         if (dialog.CHK_BothSides->isChecked() && left.empty()) return;
         if (dialog.CHK_EmbraceAllLines->isChecked()) {
-            if (selected.empty()) return;
-            editor::ReplaceSelText(model, EmbraceLines(selected, left, right));
+            if (empty) return;
+            put([&](const std::string& selected) { return EmbraceLines(selected, left, right); });
         } else {
-            editor::ReplaceSelText(model, left + selected + right);
+            put([&](const std::string& selected) { return left + selected + right; });
         }
     } else {
-        if (selected.empty()) return;
-        editor::ReplaceSelText(model, RemoveEmbrace(selected, EmbraceDialogA(dialog.EDT_LeftTextDel->currentText()),
-                                                    EmbraceDialogA(dialog.EDT_RightTextDel->currentText())));
+        if (empty) return;
+        const std::string left = EmbraceDialogA(dialog.EDT_LeftTextDel->currentText());
+        const std::string right = EmbraceDialogA(dialog.EDT_RightTextDel->currentText());
+        put([&](const std::string& selected) { return RemoveEmbrace(selected, left, right); });
     }
 }
 
