@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include "plugged_window_fixture.h"
+#include "reference_pages.h"
 
 #include "app/interface_language.h"
 #include "common/code_page_bytes.h"
@@ -241,10 +242,8 @@ std::string TypeName(const QDialog& dialog) {
     return name ? name.get() : typeid(dialog).name();
 }
 
-struct Encoding {
-    const char* iconv;
-    bool unicode;  // saves 中 as the character
-};
+using reference_pages::Encoding;
+using reference_pages::Spelled;
 const Encoding kEncodings[] = {{"UTF-8", true}, {"WINDOWS-1250", false}};
 
 // "R" is the reference written as text, "C" the character 中 (saved as a reference where the
@@ -252,14 +251,6 @@ const Encoding kEncodings[] = {{"UTF-8", true}, {"WINDOWS-1250", false}};
 // the three break kinds.
 const char kPage[] = "<p>aR bC</p>\r\n<div title=\"R\">x ł</div>\n\r\n<b>C</b> www.a.pl\rend R\r\n";
 
-std::string Spelled(const std::string& text, const Encoding& e) {
-    std::string out;
-    for (const char c : text)
-        if (c == 'R') out += "&#20013;";
-        else if (c == 'C') out += e.unicode ? "\xE4\xB8\xAD" : "&#20013;";
-        else out += c;
-    return out;
-}
 
 size_t Occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;

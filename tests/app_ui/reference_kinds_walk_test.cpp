@@ -29,6 +29,7 @@
 
 #include "code_format_answer.h"
 #include "plugged_window_fixture.h"
+#include "reference_pages.h"
 #include "task_dialog_script.h"
 
 #include "app/interface_language.h"
@@ -162,22 +163,9 @@ public:
     std::vector<std::string> asked;
 };
 
-struct Encoding {
-    const char* iconv;
-    bool unicode;  // saves 中 as the character
-};
+using reference_pages::Encoding;
+using reference_pages::Spelled;
 const Encoding kEncodings[] = {{"UTF-8", true}, {"WINDOWS-1250", false}, {"WINDOWS-1252", false}};
-
-// "R" is the reference written as text, "C" the character 中 (saved as a reference where the
-// page cannot hold it).
-std::string Spelled(const std::string& text, const Encoding& e) {
-    std::string out;
-    for (const char c : text)
-        if (c == 'R') out += "&#20013;";
-        else if (c == 'C') out += e.unicode ? "\xE4\xB8\xAD" : "&#20013;";
-        else out += c;
-    return out;
-}
 
 struct Case {
     const char* name;
