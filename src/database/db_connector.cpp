@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -631,11 +632,11 @@ std::string Cell(const std::vector<std::optional<std::string>>& row, int col) {
     return *row[static_cast<size_t>(col)];
 }
 
-// A result column taken straight from a generated column of `table` (server bytes).
-bool IsGeneratedOf(const MYSQL_FIELD& f, const std::string& table, const std::vector<std::string>& generated) {
-    if (generated.empty() || std::string_view(f.org_table, f.org_table_length) != table) return false;
+// A result column taken straight from one of the named columns of `table` (server bytes).
+bool IsColumnOf(const MYSQL_FIELD& f, const std::string& table, const std::vector<std::string>& columns) {
+    if (columns.empty() || std::string_view(f.org_table, f.org_table_length) != table) return false;
     const std::string_view column(f.org_name, f.org_name_length);
-    return std::find(generated.begin(), generated.end(), column) != generated.end();
+    return std::find(columns.begin(), columns.end(), column) != columns.end();
 }
 
 } // namespace
@@ -1005,8 +1006,15 @@ void TDbConnector::RunExport(const Job& job) {
         if (!job.fileName.empty() && !grid) file.emplace(job.fileName);
         // A dump's rows leave out the columns the server computes (it refuses a value for one).
         const std::string exportTable = ToServer(ex.TableName);
-        std::vector<std::string> generated;
-        if (ex.Format == dfSql && ex.InsertData && !exportTable.empty()) generated = GeneratedColumns({}, exportTable);
+        std::vector<std::string> generated, invisible;
+        std::string sql = ToServer(job.param2);
+        if (ex.Format == dfSql && ex.InsertData && !exportTable.empty()) {
+            generated = GeneratedColumns({}, exportTable);
+            // SELECT * leaves INVISIBLE columns out: a dump without them loses their values.
+            std::string selectAll;
+            if (ex.SqlText.empty()) invisible = InvisibleColumns(exportTable, selectAll);
+            if (!selectAll.empty()) sql = std::move(selectAll);
+        }
         auto flush = [&] {
             if (file) file->Write(piece);
             else whole += piece;
@@ -1019,7 +1027,8 @@ void TDbConnector::RunExport(const Job& job) {
             whole.clear();
             for (unsigned i = 0; i < n; ++i) {
                 fields.push_back(ResultField(f[i]));
-                fields.back().Generated = IsGeneratedOf(f[i], exportTable, generated);
+                fields.back().Generated = IsColumnOf(f[i], exportTable, generated);
+                fields.back().Invisible = IsColumnOf(f[i], exportTable, invisible);
             }
             if (grid) {
                 gridRows = std::make_unique<TDbDataSet>();
@@ -1037,7 +1046,6 @@ void TDbConnector::RunExport(const Job& job) {
             ex.WriteRow(piece, fields, values);
             if (piece.size() >= TDbExporter::kExportChunk) flush();
         };
-        const std::string sql = ToServer(job.param2);
         FetchResult result = FetchPrepared(conn_->mysql, sql, ex.Format == dfSql, onFields, onRow, error, number);
         if (result == FetchResult::NotPreparable) {
             result = FetchText(conn_->mysql, sql, onFields, onRow, error, number) ? FetchResult::Done : FetchResult::Failed;
@@ -1279,6 +1287,31 @@ std::vector<std::string> TDbConnector::GeneratedColumns(const std::string& schem
     if (conn_->Run(sql, &res, error, number))
         for (const auto& row : ReadAll(res).rows) names.push_back(Cell(row, 0));
     return names;
+}
+
+std::vector<std::string> TDbConnector::InvisibleColumns(const std::string& table, std::string& selectAll) {
+    selectAll.clear();
+    const std::string sql = "SELECT COLUMN_NAME, EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
+                            " AND TABLE_NAME = " + QuoteValue(table) + " ORDER BY ORDINAL_POSITION";
+    MYSQL_RES* res = nullptr;
+    std::string error;
+    unsigned number = 0;
+    if (!conn_->Run(sql, &res, error, number)) return {};
+    std::vector<std::string> invisible;
+    std::string list;
+    const auto quote = [](const std::string& name) {
+        std::string q = "`";
+        for (char c : name) q += c == '`' ? std::string("``") : std::string(1, c);
+        return q + "`";
+    };
+    for (const auto& row : ReadAll(res).rows) {
+        std::string extra = Cell(row, 1);
+        for (char& c : extra) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (extra.find("INVISIBLE") != std::string::npos) invisible.push_back(Cell(row, 0));
+        list += (list.empty() ? "" : ", ") + quote(Cell(row, 0));
+    }
+    if (!invisible.empty() && !list.empty()) selectAll = "SELECT " + list + " FROM " + quote(table);
+    return invisible;
 }
 
 void TDbConnector::RunExecute(const Job& job) {

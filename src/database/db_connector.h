@@ -64,7 +64,9 @@ public:
     // formats are never held all at once (the .xls and RTF writers need the whole grid).
     // FLOAT and DOUBLE values come in their stored precision (the SQL format writes a FLOAT
     // with the fewest digits that reload to the same value within the column's range, a
-    // DOUBLE with 17 significant digits). Results: ExportedRows, ExportText.
+    // DOUBLE with 17 significant digits). A whole table's SQL dump (the exporter's table
+    // without its query) takes every column by name, INVISIBLE ones too, whatever `sql`
+    // selects of them. Results: ExportedRows, ExportText.
     void ExportQuery(std::string_view database, std::string_view sql, const TDbExporter& exporter,
                      const AnsiString& fileName, bool fullPage = true);
 
@@ -150,6 +152,9 @@ private:
     TDbDataField ResultField(const ::st_mysql_field& f) const;
     // The generated columns of a table (server bytes; an empty schema is the current database).
     std::vector<std::string> GeneratedColumns(const std::string& schema, const std::string& table);
+    // The INVISIBLE columns of a table in the current database, and the SELECT of all its
+    // columns by name when it has any (else empty): server bytes.
+    std::vector<std::string> InvisibleColumns(const std::string& table, std::string& selectAll);
     bool EnsurePassword();
     void Queue(Job job);
     void Loop();

@@ -33,6 +33,7 @@ struct TDbDataField {
     bool Required = false;
     bool Binary = false;  // bytes of no character set (BLOB, BINARY, BIT)
     bool Generated = false;  // computed by the server: an INSERT may not give it a value
+    bool Invisible = false;  // INVISIBLE: an INSERT without column names gives it no value
     int DisplayWidth = 20;
     int Tag = 0;  // the profile's Encoding: how the bytes become program text
 };

@@ -278,9 +278,11 @@ void TDbExporter::WriteHead(std::string& out, const std::vector<TDbDataField>& f
     rowHead_ = UseReplace ? "REPLACE" : "INSERT";
     if (InsertIgnore && !UseReplace) rowHead_ += " IGNORE";
     rowHead_ += " INTO " + ToUtf8(QuoteSqlIdentifier(TableName));
-    // Generated columns take no value: the others are then named, whatever the option says.
-    const bool anyGenerated = std::any_of(fields.begin(), fields.end(), [](const TDbDataField& f) { return f.Generated; });
-    if (!NoFieldNames || anyGenerated) {
+    // Generated columns take no value, INVISIBLE ones take one only when named: the others
+    // are then named, whatever the option says.
+    const bool mustName = std::any_of(fields.begin(), fields.end(),
+                                      [](const TDbDataField& f) { return f.Generated || f.Invisible; });
+    if (!NoFieldNames || mustName) {
         rowHead_ += " (";
         bool first = true;
         for (const auto& field : fields) {
@@ -360,6 +362,11 @@ void TDbExporter::WriteHead(std::string& out, const std::vector<TDbDataField>& f
             out += kSqlExportCharset;
             out += ";";
             out += kCrLf;
+            // Tables go in name order: one may refer to a later one, or two to each other.
+            // The checks are off until the tail puts back what the session had.
+            out += kForeignKeyChecksOff;
+            out += kCrLf;
+            foreignKeyChecksOff_ = true;
             if (!Preamble.empty()) {
                 out += ToUtf8(Preamble);
                 out += kCrLf;
@@ -489,6 +496,13 @@ void TDbExporter::WriteRow(std::string& out, const std::vector<TDbDataField>& fi
 
 void TDbExporter::WriteTail(std::string& out, bool fullPage, int64_t rows) const {
     switch (Format) {
+        case dfSql:
+            if (foreignKeyChecksOff_) {
+                out += kForeignKeyChecksBack;
+                out += kCrLf;
+                foreignKeyChecksOff_ = false;
+            }
+            break;
         case dfXml: {
             const AnsiString root = TableName.empty() ? AnsiString("rows") : XmlTagName(ToUtf8(TableName));
             out += "</" + root + ">" + kCrLf;

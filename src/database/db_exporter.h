@@ -17,6 +17,11 @@ enum TDbExportFormat : uint8_t { dfCsv = 0, dfXml = 1, dfHtml = 2, dfSql = 3, df
 // The server's name of the character set SQL exports are written in (UTF-8, whatever the
 // connection's), named by the "SET NAMES" at their top.
 inline constexpr const char* kSqlExportCharset = "utf8mb4";
+// What an SQL export says after it and at its end: the foreign keys are not checked while
+// it is restored (its tables may refer to later ones), then as the session had them.
+inline constexpr const char* kForeignKeyChecksOff =
+    "SET @OLD_FOREIGN_KEY_CHECKS=@@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS=0;";
+inline constexpr const char* kForeignKeyChecksBack = "SET FOREIGN_KEY_CHECKS=@OLD_FOREIGN_KEY_CHECKS;";
 
 // "&" "<" ">" escaped once; quotes left alone.
 AnsiString EscapeXml(std::string_view text);
@@ -81,6 +86,8 @@ private:
     // Made by WriteHead for the rows: the XML names and the SQL statement's start.
     mutable std::vector<std::string> names_;
     mutable std::string rowHead_;
+    // WriteHead turned the foreign key checks off: WriteTail turns them back.
+    mutable bool foreignKeyChecksOff_ = false;
 };
 
 } // namespace database

@@ -129,21 +129,25 @@ TEST_F(DbExport, HtmlPageAndTable) {
 
 TEST_F(DbExport, SqlStatements) {
     ex.InsertData = true;
+    // Restored by a client, the foreign keys are not checked until the end (a table may refer
+    // to a later one), then as the session had them.
+    const std::string head = "SET NAMES utf8mb4;\r\nSET @OLD_FOREIGN_KEY_CHECKS=@@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS=0;\r\n";
+    const std::string tail = "SET FOREIGN_KEY_CHECKS=@OLD_FOREIGN_KEY_CHECKS;\r\n";
     EXPECT_EQ(Build(dfSql),
-              "SET NAMES utf8mb4;\r\n"
+              head +
               "INSERT INTO `osoby` (`id`, `first name`, `price`, `note`, `stamp`) VALUES "
               "(1, 'O\\'Brien\\\\x', 3.5, 'a<b&c', '2024-01-02 03:04:05');\r\n"
               "INSERT INTO `osoby` (`id`, `first name`, `price`, `note`, `stamp`) VALUES "
-              "(2, NULL, NULL, 'Za\xBF\xF3\xB3\xE6 &#20013;&#25991; &#8364;\\r\\nline', NULL);\r\n");
+              "(2, NULL, NULL, 'Za\xBF\xF3\xB3\xE6 &#20013;&#25991; &#8364;\\r\\nline', NULL);\r\n" + tail);
     ex.NoFieldNames = true;
     ex.InsertIgnore = true;
     ex.Preamble = "DROP TABLE x;\r\nCREATE TABLE x (a int);";
     std::string s = Build(dfSql);
-    EXPECT_EQ(s.rfind("SET NAMES utf8mb4;\r\nDROP TABLE x;\r\nCREATE TABLE x (a int);\r\nINSERT IGNORE INTO `osoby` VALUES (1, ", 0), 0u) << s;
+    EXPECT_EQ(s.rfind(head + "DROP TABLE x;\r\nCREATE TABLE x (a int);\r\nINSERT IGNORE INTO `osoby` VALUES (1, ", 0), 0u) << s;
     ex.UseReplace = true;
     EXPECT_NE(Build(dfSql).find("\r\nREPLACE INTO `osoby` VALUES ("), std::string::npos);
     ex.InsertData = false;
-    EXPECT_EQ(Build(dfSql), "SET NAMES utf8mb4;\r\nDROP TABLE x;\r\nCREATE TABLE x (a int);\r\n");
+    EXPECT_EQ(Build(dfSql), head + "DROP TABLE x;\r\nCREATE TABLE x (a int);\r\n" + tail);
 
     // Numbers written with a decimal comma: kinds that hold numbers get a point.
     TDbDataSet comma;
@@ -157,13 +161,17 @@ TEST_F(DbExport, SqlStatements) {
     ex.InsertIgnore = false;
     ex.NoFieldNames = true;
     ex.Preamble.clear();
-    EXPECT_EQ(Build(dfSql), "SET NAMES utf8mb4;\r\nINSERT INTO `osoby` VALUES ('3.5', '2,50', '', 0x002701);\r\n");
+    EXPECT_EQ(Build(dfSql), head + "INSERT INTO `osoby` VALUES ('3.5', '2,50', '', 0x002701);\r\n" + tail);
+    // An INVISIBLE column takes its value only when named: then all are, whatever the option.
+    comma.Fields[1].Invisible = true;
+    EXPECT_EQ(Build(dfSql), head + "INSERT INTO `osoby` (`f`, `c`, `e`, `b`) VALUES ('3.5', '2,50', '', 0x002701);\r\n" + tail);
+    comma.Fields[1].Invisible = false;
     // Values typed into the grid are never statement text.
     TDbDataSet typed;
     typed.Fields = {ExporterF("n", TFieldType::ftInteger), ExporterF("s", TFieldType::ftTimeStamp), ExporterF("f", TFieldType::ftFloat)};
     typed.AddFetched({"1); DROP TABLE x; --", "x'y", "-1.5e-7"});
     ex.DataSet = &typed;
-    EXPECT_EQ(Build(dfSql), "SET NAMES utf8mb4;\r\nINSERT INTO `osoby` VALUES ('1); DROP TABLE x; --', 'x\\'y', -1.5e-7);\r\n");
+    EXPECT_EQ(Build(dfSql), head + "INSERT INTO `osoby` VALUES ('1); DROP TABLE x; --', 'x\\'y', -1.5e-7);\r\n" + tail);
     TDbDataSet noFields;
     ex.DataSet = &noFields;
     ex.Preamble = "x";

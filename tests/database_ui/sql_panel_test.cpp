@@ -108,6 +108,7 @@ protected:
         dlg.RAD_Format_SqlInsert->setChecked(true);
         dlg.CHK_Format_SqlInsert_CreateTable->setChecked(true);
         dlg.CHK_SQL_InsertInto->setChecked(true);
+        dlg.CHK_NoFieldsNames->setChecked(noFieldNames);
         dlg.BTN_NextClick();
         ASSERT_EQ(dlg.Notebook->currentIndex(), TFRM_DbExportDlg::TAB_5);
         dlg.RAD_Target_File->setChecked(true);
@@ -117,6 +118,7 @@ protected:
         ASSERT_TRUE(shown.empty()) << shown.front();
     }
 
+    bool noFieldNames = false;  // the rows without column names, in ExportSqlWithCreate
     vorlan::test::ScriptedBoxes boxes;
     std::vector<std::string>& shown = boxes.shown;
     std::deque<int>& answers = boxes.answers;
@@ -493,6 +495,56 @@ TEST_F(SqlPanel, AnSqlExportOfGeneratedColumnsAndViewsRestoresThroughTheStockCli
     }
 }
 
+// A dump restores through the stock client whatever order its foreign keys point in: a table
+// referring to a later one, one referring to an earlier one, two referring to each other, by
+// one table alone and by all of them into one file. Every column that is not generated goes
+// out by name with its value, INVISIBLE ones too (SELECT * leaves them out), also when the
+// rows are asked for without column names.
+TEST_F(SqlPanel, AnSqlExportRestoresForeignKeysInAnyOrderAndInvisibleColumns) {
+    Sql("CREATE TABLE z_parent (id INT PRIMARY KEY) ENGINE=InnoDB;"
+        "CREATE TABLE a_child (id INT PRIMARY KEY, parent_id INT, FOREIGN KEY (parent_id) REFERENCES z_parent (id)) ENGINE=InnoDB;"
+        "CREATE TABLE b_base (id INT PRIMARY KEY) ENGINE=InnoDB;"
+        "CREATE TABLE c_user (id INT PRIMARY KEY, base_id INT, FOREIGN KEY (base_id) REFERENCES b_base (id)) ENGINE=InnoDB;"
+        "CREATE TABLE p_one (id INT PRIMARY KEY, two_id INT) ENGINE=InnoDB;"
+        "CREATE TABLE q_two (id INT PRIMARY KEY, one_id INT, FOREIGN KEY (one_id) REFERENCES p_one (id)) ENGINE=InnoDB;"
+        "ALTER TABLE p_one ADD FOREIGN KEY (two_id) REFERENCES q_two (id);"
+        "CREATE TABLE invis (id INT PRIMARY KEY, shown VARCHAR(10), hidden INT INVISIBLE DEFAULT 7, "
+        "twice INT AS (hidden * 2) VIRTUAL, `la``st` TEXT INVISIBLE) CHARACTER SET utf8mb4;"
+        "INSERT INTO z_parent VALUES (1); INSERT INTO a_child VALUES (10, 1);"
+        "INSERT INTO b_base VALUES (2); INSERT INTO c_user VALUES (20, 2);"
+        "INSERT INTO p_one VALUES (3, NULL); INSERT INTO q_two VALUES (4, 3); UPDATE p_one SET two_id = 4;"
+        "INSERT INTO invis (id, shown, hidden, `la``st`) VALUES (1, 'a', 100, 'za\xC5\xBC'), (2, NULL, NULL, NULL)");
+    const std::vector<std::string> tables = {"a_child", "b_base", "c_user", "invis", "p_one", "q_two", "z_parent"};
+    // Every column by name: SELECT * would not show the invisible ones.
+    auto content = [&](const std::string& db, const std::string& t) {
+        std::string columns;
+        for (const auto& c : server->Query("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '" + db +
+                                           "' AND TABLE_NAME = '" + t + "' ORDER BY ORDINAL_POSITION"))
+            columns += (columns.empty() ? "`" : ", `") + std::string(*c[0] == "la`st" ? "la``st" : *c[0]) + "`";
+        return Dump(server->Query("SELECT " + columns + " FROM `" + t + "` ORDER BY 1", db)) + "|" +
+               *server->Query("SHOW CREATE TABLE `" + t + "`", db)[0][1];
+    };
+    ASSERT_NE(content(dbName, "invis").find("1|a|100|200|za\xC5\xBC"), std::string::npos);
+    const std::string dir = std::string(getenv("HOME")) + "/keys";
+    std::filesystem::create_directories(dir);
+    std::vector<std::pair<std::vector<std::string>, std::string>> exports = {{tables, dir + "/all.sql"}};
+    for (const std::string& t : tables) exports.push_back({{t}, dir + "/" + t + ".sql"});
+    exports.push_back({{"invis"}, dir + "/invis-unnamed.sql"});
+    int run = 0;
+    for (const auto& [names, file] : exports) {
+        SCOPED_TRACE(file);
+        noFieldNames = file.find("unnamed") != std::string::npos;
+        ExportSqlWithCreate(names, file);
+        if (HasFatalFailure()) return;
+        const std::string target = dbName + "_k" + std::to_string(run++);
+        server->Query("CREATE DATABASE `" + target + "` CHARACTER SET latin1");
+        std::string output;
+        EXPECT_EQ(server->RunStockClient(target, file, "C.UTF-8", output), 0) << output;
+        for (const std::string& t : names) EXPECT_EQ(content(target, t), content(dbName, t)) << t;
+        server->Query("DROP DATABASE `" + target + "`");
+    }
+}
+
 // A value holding a NUL is shown whole in the export's preview, the NUL as a visible mark;
 // the value itself keeps its NUL.
 TEST_F(SqlPanel, ThePreviewShowsAValueWithANulWhole) {
@@ -618,8 +670,9 @@ TEST_F(SqlPanel, AnExportCutByTheServerIsAnErrorAndKeepsTheOldFile) {
                 EXPECT_EQ(dlg.result(), QDialog::Accepted);
                 EXPECT_TRUE(shown.empty()) << shown.front();
                 const std::string text = vorlan::test::ReadFileBytes(file);
-                // A line before the rows: CSV's names, SQL's character set.
-                EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1001);
+                // Lines besides the rows: CSV's names; SQL's character set and the foreign key
+                // checks turned off and back.
+                EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), sql ? 1003 : 1001);
                 vorlan::test::WriteFileBytes(file, "the old export");
             }
         }
