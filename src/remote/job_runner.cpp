@@ -5,7 +5,10 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -71,6 +74,42 @@ AnsiString SplitFolder(const AnsiString& path, AnsiString& name) {
     SplitRemotePath(path, folder, name);
     return folder;
 }
+
+// Gives a transfer's local file the job's LocalTime when it is done. Opened before the
+// transfer, then used by descriptor alone: the file itself (sent files), or the folder of one
+// yet to be made (downloads), dated by its name there without following a link. A failure
+// is of no consequence.
+class TransferredFileDate {
+public:
+    TransferredFileDate(const TFtpRunningItem& job, bool byFolder) : time_(job.LocalTime) {
+        if (!time_) return;
+        const std::filesystem::path path = NativePath(job.LocalPath);
+        if (byFolder) {
+            const std::filesystem::path folder = path.parent_path();
+            name_ = path.filename().string();
+            fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        } else {
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        }
+    }
+    ~TransferredFileDate() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TransferredFileDate(const TransferredFileDate&) = delete;
+    TransferredFileDate& operator=(const TransferredFileDate&) = delete;
+    void Set() const {
+        if (fd_ < 0) return;
+        const time_t when = *time_ == kLocalTimeNow ? std::time(nullptr) : static_cast<time_t>(*time_);
+        const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
+        if (name_.empty()) ::futimens(fd_, times);
+        else ::utimensat(fd_, name_.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+
+private:
+    std::optional<std::int64_t> time_;
+    std::string name_;
+    int fd_ = -1;
+};
 
 } // namespace
 
@@ -564,6 +603,7 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
                 sub.IsFolder = std::filesystem::is_directory(p, typeError);
                 sub.Size = sub.IsFolder ? -1 : LocalSize(sub.LocalPath);
                 sub.Permissions = 0;
+                sub.LocalTime.reset();  // the folder's own, not its files'
                 jobs.push_back(sub);
             }
             RunOnMainThread([&] { supplier_.InsertSubItems(-1, jobs); });
@@ -615,12 +655,15 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         const bool safe = sync ? foundation::ReadSettingBool("Main", "ServiceSync_SafeTransfers", true)
                                : foundation::ReadSettingBool("Main", "FTP_QueueSafeTransfers", false);
         began_ = false;
+        // The file sent is the one dated afterwards, not what its path may name by then.
+        const TransferredFileDate sentTime(job, false);
         const bool ok = safe ? c.UploadFileSafe(job.RemotePath, job.LocalPath, token)
                              : c.UploadFile(job.RemotePath, job.LocalPath, token, resume);
         if (!ok) {
             began_ = began_ || partialWritten_;
             return FailWithClient();
         }
+        sentTime.Set();
         if (safe && job.Permissions && !job.IsDav) c.ChangeMode(job.RemotePath, std::to_string(job.Permissions));
         return true;
     }
@@ -655,6 +698,7 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
                 sub.LocalPath = job.LocalPath + "/" + e->Name;
                 sub.IsFolder = e->IsFolder();
                 sub.Size = sub.IsFolder ? -1 : e->Size;
+                sub.LocalTime.reset();  // the folder's own, not its files'
                 jobs.push_back(sub);
             }
             RunOnMainThread([&] { supplier_.InsertSubItems(-1, jobs); });
@@ -662,9 +706,12 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         }
         const bool safe = sync ? foundation::ReadSettingBool("Main", "ServiceSync_SafeTransfers", true)
                                : foundation::ReadSettingBool("Main", "FTP_QueueSafeTransfers", false);
-        const bool ok = safe ? c.DownloadFileSafe(job.RemotePath, job.LocalPath)
-                             : c.DownloadFile(job.RemotePath, job.LocalPath, resumeDownload || retry);
-        return ok || FailWithClient();
+        if (safe) return c.DownloadFileSafe(job.RemotePath, job.LocalPath, job.LocalTime) || FailWithClient();
+        // Dated by its name in the folder opened before the transfer, never through a link.
+        const TransferredFileDate fetchedTime(job, true);
+        if (!c.DownloadFile(job.RemotePath, job.LocalPath, resumeDownload || retry)) return FailWithClient();
+        fetchedTime.Set();
+        return true;
     }
     case TransferJobKind::DeleteRemote:
         madeFolders_.clear();  // what is known of the folders no longer holds

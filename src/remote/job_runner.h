@@ -10,6 +10,8 @@
 #include <set>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -40,7 +42,12 @@ struct TFtpRunningItem {
     bool IsFolder = false;
     std::int64_t Size = -1;
     int Permissions = 0;
+    // The local file's time of last change once the transfer is done, set through the file
+    // the transfer used, never by its path (its folder may be another one by then): seconds
+    // since 1970 (UTC), or kLocalTimeNow for the time it ended. Unset: left as it is.
+    std::optional<std::int64_t> LocalTime;
 };
+inline constexpr std::int64_t kLocalTimeNow = INT64_MIN;
 
 class TFtpRunningItemSupplier {
 public:

@@ -848,6 +848,11 @@ bool TProjectSync::GetNextItem(std::unique_ptr<TFtpRunningItem>& job, int& id) {
         j->Password = Password;
         j->SecurityMode = SecurityMode;
         j->TimeDifference = AdditionalTimeSyncDifference;
+        if (ChangeLocalDateOnFileCopy && item.Action == kSyncSend) j->LocalTime = kLocalTimeNow;
+        if (ChangeLocalDateOnFileCopy && item.Action == kSyncDownload) {
+            const DateTime utc = foundation::LocalToUniversal(false, item.RemoteDate);
+            j->LocalTime = static_cast<std::int64_t>(std::llround((utc - kUnixEpoch) * 86400.0));
+        }
         j->RemotePath = item.RemotePath;
         j->LocalPath = item.LocalPath;
         j->Size = -1;
@@ -865,15 +870,7 @@ bool TProjectSync::GetNextItem(std::unique_ptr<TFtpRunningItem>& job, int& id) {
 void TProjectSync::ItemDone(int id) {
     if (id < 0 || id >= static_cast<int>(Items.size())) return;
     TProjectSyncItem& item = Items[static_cast<size_t>(id)];
-    item.Done = true;
-    if (ChangeLocalDateOnFileCopy && (item.Action == kSyncSend || item.Action == kSyncDownload)) {
-        const DateTime local = item.Action == kSyncSend ? NowLocal() : item.RemoteDate;
-        const DateTime utc = foundation::LocalToUniversal(false, local);
-        std::error_code ec;
-        const auto seconds = std::chrono::seconds(static_cast<long long>(std::llround((utc - kUnixEpoch) * 86400.0)));
-        const auto when = std::chrono::file_clock::from_sys(std::chrono::sys_seconds(seconds));
-        fs::last_write_time(NativePath(item.LocalPath), when, ec);  // failures are of no consequence
-    }
+    item.Done = true;  // the runner gave the local file its time (LocalTime)
     item.StatusText = Txt("wykonano");
     if (OnItemStatus) OnItemStatus(id, item.StatusText);
 }

@@ -101,7 +101,8 @@ int TVorClient::OpenDownloadTarget(const AnsiString& localPath, int flags) {
     return fd2;
 }
 
-bool TVorClient::DownloadFileSafe(const AnsiString& remotePath, const AnsiString& localPath) {
+bool TVorClient::DownloadFileSafe(const AnsiString& remotePath, const AnsiString& localPath,
+                                  std::optional<std::int64_t> modified) {
     namespace fs = std::filesystem;
     const fs::path asked = NativePath(localPath);
     AnsiString shownPath = localPath;
@@ -146,6 +147,12 @@ bool TVorClient::DownloadFileSafe(const AnsiString& remotePath, const AnsiString
                          0, shownPath);
     } catch (const std::system_error& e) {
         return failLocal(Txt("Próba zapisania pliku na dysku nie powiodła się"), e.code().value(), shownPath);
+    }
+    if (modified) {
+        // The file just put in place, whatever stands at its path by now; a failure is of no
+        // consequence.
+        const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*modified), 0}};
+        ::futimens(file->Fd(), times);
     }
     return true;
 }

@@ -3,6 +3,9 @@
 // user questions.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -135,8 +138,11 @@ public:
                             bool resume) = 0;
     // Through a temporary file beside the target (same folder, so the same file system),
     // flushed and renamed over it: the old file stays whole on any failure. Refused before
-    // it starts when the record of the program's temporary files cannot be written.
-    virtual bool DownloadFileSafe(const AnsiString& remotePath, const AnsiString& localPath);
+    // it starts when the record of the program's temporary files cannot be written. With
+    // `modified` (seconds since 1970, UTC) the new file gets that time of last change,
+    // through its descriptor.
+    virtual bool DownloadFileSafe(const AnsiString& remotePath, const AnsiString& localPath,
+                                  std::optional<std::int64_t> modified = std::nullopt);
     // Opens the local file a download writes with these open flags: the safe download's own
     // temporary file when localPath is its target (O_TRUNC empties it, O_APPEND goes to its
     // end), else the file at localPath, created with 0644. A read-only file of the user's is

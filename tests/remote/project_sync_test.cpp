@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <pwd.h>
 #include <sstream>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -489,4 +491,76 @@ TEST_F(ProjectSyncTest, LeftOverTemporaryFilesAreNeverPublished) {
     s.IgnoredExtList = "";
     ASSERT_TRUE(s.StartProjectSync()) << (errors.empty() ? "" : errors[0]);
     EXPECT_EQ(Actions(s), (std::vector<std::string>{"5 /" + users.filename().string(), "5 /a.html"}));
+}
+
+namespace {
+
+// Reports each action done after `beforeDone` ran: right after the transfer put the file in
+// place, before the synchronisation hears of it.
+class SyncWithHook : public TProjectSync {
+public:
+    std::function<void()> beforeDone;
+    void ItemDone(int id) override {
+        if (beforeDone) beforeDone();
+        TProjectSync::ItemDone(id);
+    }
+};
+
+std::int64_t MtimeSeconds(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_mtim.tv_sec) : -1;
+}
+
+} // namespace
+
+// A file sent or fetched gets its new date through the file the transfer used, never by its
+// path: the site's folder (in a folder anyone may write to) swapped for a link to another
+// user's folder right after the transfer leaves that user's file of the same name as it was,
+// bytes and date, while the file sent or fetched still gets its date.
+TEST_F(ProjectSyncTest, ADateGoesToTheTransferredFileNotToAFolderSwappedInAfterIt) {
+    const struct {
+        Kind kind;
+        const char* name;
+        bool download;
+    } cases[] = {{Kind::Sftp, "sftp", true},      {Kind::Sftp, "sftp", false},
+                 {Kind::VsftpdAhead, "ftp", true}, {Kind::VsftpdAhead, "ftp", false},
+                 {Kind::Dav, "dav", true},         {Kind::Dav, "dav", false}};
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.download ? " download" : " send"));
+        const fs::path shared = env.Home() / ("shared" + std::to_string(run));
+        const fs::path site = shared / "site", moved = shared / "site.moved", mine = env.Home() / ("mine" + std::to_string(run));
+        vorlan::test::WriteFileBytes(site / "page.bin", "the site's old page\r\n");
+        vorlan::test::WriteFileBytes(mine / "page.bin", "another user's page\n");
+        ::chmod(shared.c_str(), 0777);
+        const auto y2001 = std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::sys_days(std::chrono::year(2001) / 1 / 1)));
+        fs::last_write_time(mine / "page.bin", y2001);
+        const std::int64_t mineDate = MtimeSeconds(mine / "page.bin");
+        SyncWithHook s;
+        const fs::path disk = Connect(s, c.kind, "swap" + std::to_string(run++));
+        s.LocalRoot = site.string();
+        if (c.download) {
+            s.Direction = 1;
+            if (c.kind == Kind::Dav) gDav->Put(disk.filename().string() + "/page.bin", "the server's page\n");
+            else vorlan::test::WriteFileBytes(disk / "page.bin", "the server's page\n");
+            SetMtime(site / "page.bin", -std::chrono::hours(24 * 3));
+        } else {
+            SetMtime(site / "page.bin", std::chrono::minutes(10));
+        }
+        const std::int64_t before = MtimeSeconds(site / "page.bin");
+        ASSERT_TRUE(s.StartProjectSync()) << (errors.empty() ? "" : errors[0]);
+        ASSERT_EQ(Actions(s), std::vector<std::string>{(c.download ? "6" : "5") + std::string(" /page.bin")});
+        s.beforeDone = [&] {
+            fs::rename(site, moved);
+            fs::create_directory_symlink(mine, site);
+        };
+        Run(s);
+        ASSERT_TRUE(errors.empty()) << errors[0];
+        EXPECT_TRUE(s.Items[0].Done) << s.Items[0].StatusText;
+        EXPECT_EQ(vorlan::test::ReadFileBytes(mine / "page.bin"), "another user's page\n");
+        EXPECT_EQ(MtimeSeconds(mine / "page.bin"), mineDate);
+        EXPECT_EQ(vorlan::test::ReadFileBytes(moved / "page.bin"),
+                  c.download ? "the server's page\n" : "the site's old page\r\n");
+        EXPECT_NE(MtimeSeconds(moved / "page.bin"), before);
+    }
 }
