@@ -1,6 +1,7 @@
 // SFTP and WebDAV transfers of the remote clients against a real sshd and apache (mod_dav)
 // on 127.0.0.1, next to OpenSSH's sftp and curl on the same servers, reported as ratios
-// (ours / reference: below 1 is faster); a 50 MB FTP upload cut half-way and resumed; and
+// (ours / reference: below 1 is faster); a 50 MB FTP upload cut half-way and resumed; a 50 MB
+// safe download with a named temporary file beside an unnamed one; and
 // 2,000 small files through the transfer queue against the same files put (or got) one
 // after another on one client, beside OpenSSH's sftp and curl; and the memory a WebDAV
 // listing of 400,000 entries takes while it is read.
@@ -19,6 +20,8 @@
 #include <functional>
 #include <algorithm>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -27,6 +30,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "foundation/file_io.h"
 #include "remote/dav_client.h"
 #include "remote/ftp_client.h"
 #include "remote/sftp_client.h"
@@ -283,6 +287,82 @@ void BM_FtpCutAndResume50MB(benchmark::State& state) {
     state.counters["resume_per_whole"] = resumeSeconds / wholeSeconds;
 }
 
+
+// A 50 MB safe download over SFTP, WebDAV and FTP with the temporary file named (as where the
+// file system has no unnamed ones: its record is kept up to date while it is written) beside
+// the unnamed one, the client's thread on one core; and how many times the record was written.
+void BM_SafeDownload50MBNamedBesideUnnamed(benchmark::State& state) {
+    Servers& s = TheServers();
+    if (!Ready(state)) return;
+    const int protocol = static_cast<int>(state.range(0));  // 0 SFTP, 1 WebDAV, 2 FTP
+    state.SetLabel(protocol == 0 ? "SFTP" : protocol == 1 ? "WebDAV" : "FTP");
+    const fs::path source = s.local / "cut.bin";
+    fs::copy_file(source, s.files / "safe.bin", fs::copy_options::overwrite_existing);
+    fs::copy_file(source, s.davRoot / "safe.bin", fs::copy_options::overwrite_existing);
+    fs::copy_file(source, s.ftpPub / "safe.bin", fs::copy_options::overwrite_existing);
+    ::chmod((s.davRoot / "safe.bin").c_str(), 0644);
+    ::chmod((s.ftpPub / "safe.bin").c_str(), 0644);
+    DirectOwner owner;
+    std::unique_ptr<TVorClient> c;
+    AnsiString remotePath;
+    if (protocol == 0) {
+        c = SftpClient(owner);
+        remotePath = (s.files / "safe.bin").string();
+    } else if (protocol == 1) {
+        c = DavClient(owner);
+        remotePath = "/safe.bin";
+    } else {
+        auto ftp = std::make_unique<TVorClientFtp>(owner);
+        ftp->Host = "127.0.0.1";
+        ftp->Port = s.vsftpd.port;
+        ftp->Username = "anonymous";
+        ftp->Connect();
+        c = std::move(ftp);
+        remotePath = "/pub/safe.bin";
+    }
+    const fs::path target = s.local / "safe-download.bin";
+    // Each record entry is written as a new file (of a fresh name) renamed into place: count them.
+    const fs::path records = foundation::OwnTempRecordFolder();
+    fs::create_directories(records);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, records.c_str(), IN_CREATE) < 0)
+        return state.SkipWithError("cannot watch the record folder");
+    const auto renames = [&] {
+        long long count = 0;
+        alignas(inotify_event) char buffer[1 << 16];
+        ssize_t n;
+        while ((n = ::read(watch, buffer, sizeof buffer)) > 0)
+            for (char* at = buffer; at < buffer + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                ++count;
+        return count;
+    };
+    cpu_set_t all, one;
+    ::sched_getaffinity(0, sizeof all, &all);
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    ::sched_setaffinity(0, sizeof one, &one);
+    double seconds[2] = {0, 0};
+    long long recordWrites[2] = {0, 0};
+    bool ok = true;
+    for (auto _ : state) {
+        for (const bool named : {false, true}) {
+            foundation::SetUnnamedTempFilesAllowed(!named);
+            fs::remove(target);
+            renames();
+            seconds[named] = Seconds([&] { ok = ok && c->DownloadFileSafe(remotePath, target.string()); });
+            recordWrites[named] = renames();
+            if (ok && FileSha256(target.string()) != FileSha256(source.string())) ok = false;
+        }
+    }
+    foundation::SetUnnamedTempFilesAllowed(true);
+    ::sched_setaffinity(0, sizeof all, &all);
+    ::close(watch);
+    if (!ok) return state.SkipWithError(("the safe download failed: " + c->LastErrorText()).c_str());
+    state.counters["unnamed_s"] = seconds[0];
+    state.counters["named_s"] = seconds[1];
+    state.counters["named_per_unnamed"] = seconds[1] / seconds[0];
+    state.counters["record_writes_named"] = static_cast<double>(recordWrites[1]);
+}
 
 // ---- 2,000 small files: the queue's cost per file ----
 
@@ -747,6 +827,7 @@ BENCHMARK(BM_SftpDownload200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DavUpload200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DavDownload200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FtpCutAndResume50MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SafeDownload50MBNamedBesideUnnamed)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SftpQueueUpload2000Small)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SftpQueueDownload2000Small)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DavQueueUpload2000Small)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -321,12 +321,16 @@ std::string RecordOwnTempFile(int fd, const std::filesystem::path& path);
 
 // Tells the record of a temporary file this process has open that `bytes` more are about
 // to go into it through `fd` (appended, or at the descriptor's place), before they do: a
-// write killed half-way leaves a file still known as the program's. Does nothing for any
-// other file.
+// write killed half-way leaves a file still known as the program's. The record then promises
+// a size the writes may reach (at least double the file's) and a time until which they may
+// change the file (a second ahead), and is written again only when a write would go beyond
+// either, or half that time has passed: a few entries per file and second, however many
+// writes. Does nothing for any other file.
 void NoteOwnTempFileWriting(int fd, std::size_t bytes);
 
 // Brings the record of a temporary file this process has open up to date after bytes went
-// into it through `fd` (any descriptor of it); does nothing for any other file.
+// into it through `fd` (any descriptor of it), unless its promise covers the file as it is;
+// does nothing for any other file.
 void NoteOwnTempFileWritten(int fd);
 
 // Drops the record (after the file was renamed over its target or removed).
@@ -334,8 +338,10 @@ void ForgetOwnTempFile(const std::string& key);
 
 // Whose a file named in our temporary pattern is. The record (device, inode, name, and the
 // size and time of last change the program left it with) decides: Program when all of it
-// still matches; User when the record knew this file but it changed since (a user's file on
-// a reused inode, or one the user wrote into it); Unknown when nothing is recorded for it
+// still matches, or the file is within what a write's promise allowed (grown from the size
+// recorded, no larger than promised, last changed before the promise ran out); User when the
+// record knew this file but it changed since (a user's file on a reused inode, or one the user
+// wrote into it, after a killed write too); Unknown when nothing is recorded for it
 // (a left-over from before the record, or one whose record could not be written). NotTemp
 // for any other name and for folders.
 enum class TempFileOwner { NotTemp, Program, User, Unknown };

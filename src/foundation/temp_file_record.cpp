@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -44,9 +46,10 @@ std::string RecordKey(const struct stat& st) {
 }
 
 // What the record says of a file: its path, then its size and time of last change (seconds
-// and nanoseconds) as the program left it. While bytes go into it, a third line says how large
-// the write under way may make it ("writing <bytes>"): written before those bytes, so a write
-// killed half-way leaves a file the record still knows as the program's.
+// and nanoseconds) as the program left it. While bytes go into it, a third line promises how
+// large the writes may make it and until when they may change it ("writing <bytes> <seconds>
+// <nanoseconds>"): written before those bytes, so a write killed half-way leaves a file the
+// record still knows as the program's, while one changed after that time is the user's.
 std::string RecordText(const struct stat& st, const std::string& absolutePath) {
     return absolutePath + "\n" + std::to_string(static_cast<long long>(st.st_size)) + " " +
            std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + " " +
@@ -91,11 +94,24 @@ int OpenRecordFolder(bool make) {
     return fd;
 }
 
-// The record entries of the temporary files this process has open (key -> absolute path),
-// brought up to date as they are written.
+// The record entries of the temporary files this process has open, brought up to date as
+// they are written.
+struct LiveEntry {
+    std::string key;
+    std::string path;  // absolute
+    // What the entry promises now: from the size it says (`from`), the size the writes may
+    // reach, and the time of last change they may give the file (none when upTo < 0).
+    long long from = 0;
+    long long upTo = -1;
+    timespec until{};
+};
 std::mutex gLiveMutex;
-std::vector<std::pair<std::string, std::string>> gLive;
+std::vector<LiveEntry> gLive;
 std::atomic<int> gLiveCount{0};
+
+std::vector<LiveEntry>::iterator FindLive(const std::string& key) {
+    return std::find_if(gLive.begin(), gLive.end(), [&](const LiveEntry& e) { return e.key == key; });
+}
 
 // Writes one record entry as a whole: a new file renamed over the old one, so that a reader
 // (or a process killed meanwhile) finds either the old entry or the new one. 0 or the errno
@@ -164,7 +180,7 @@ int CreateTempAt(int dirFd, const fs::path& folder, const std::string& targetNam
 // Keeps the entry but no longer brings it up to date after writes.
 void StopTracking(const std::string& key) {
     std::lock_guard lock(gLiveMutex);
-    gLive.erase(std::remove_if(gLive.begin(), gLive.end(), [&](const auto& e) { return e.first == key; }), gLive.end());
+    gLive.erase(std::remove_if(gLive.begin(), gLive.end(), [&](const LiveEntry& e) { return e.key == key; }), gLive.end());
     gLiveCount = static_cast<int>(gLive.size());
 }
 
@@ -184,20 +200,30 @@ std::string RecordOwnTempFile(int fd, const fs::path& path) {
         return {};
     }
     std::lock_guard lock(gLiveMutex);
-    auto it = std::find_if(gLive.begin(), gLive.end(), [&](const auto& e) { return e.first == key; });
+    auto it = FindLive(key);
     if (it == gLive.end()) {
-        gLive.emplace_back(key, absolute);
+        gLive.push_back(LiveEntry{key, absolute});
         gLiveCount = static_cast<int>(gLive.size());
     } else {
-        it->second = absolute;
+        it->path = absolute;
+        it->upTo = -1;
     }
     return key;
 }
 
 namespace {
 
-// Writes the record entry of the temporary file open as `fd`, when this process keeps one,
-// with the text `entry` makes of the file's state now and its path.
+long long Nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
+
+// The first promise covers this much; each next one at least doubles the size, so that a
+// file of any size costs a few entries, not one per write.
+constexpr long long kFirstPromise = 1 << 20;
+// A promise of the time of last change runs this long, and is renewed once half of it has
+// passed: a file killed during a write cannot have changed after it ran out.
+constexpr long long kPromiseLifeNs = 1'000'000'000LL;
+
+// Writes the entry of the temporary file open as `fd` (when this process keeps one) after
+// `entry` said what: false leaves it as it is.
 template <class MakeEntry>
 void RewriteLiveRecord(int fd, MakeEntry entry) {
     if (gLiveCount.load() == 0) return;
@@ -206,8 +232,9 @@ void RewriteLiveRecord(int fd, MakeEntry entry) {
     if (::fstat(fd, &st) == 0) {
         const std::string key = RecordKey(st);
         std::lock_guard lock(gLiveMutex);
-        auto it = std::find_if(gLive.begin(), gLive.end(), [&](const auto& e) { return e.first == key; });
-        if (it != gLive.end()) WriteRecordEntry(key, entry(st, it->second));
+        auto it = FindLive(key);
+        std::string text;
+        if (it != gLive.end() && entry(st, *it, text) && WriteRecordEntry(key, text) != 0) it->upTo = -1;
     }
     errno = saved;
 }
@@ -215,16 +242,34 @@ void RewriteLiveRecord(int fd, MakeEntry entry) {
 } // namespace
 
 void NoteOwnTempFileWriting(int fd, std::size_t bytes) {
-    RewriteLiveRecord(fd, [&](const struct stat& st, const auto& path) {
+    RewriteLiveRecord(fd, [&](const struct stat& st, LiveEntry& e, std::string& text) {
         // Appended or written at the descriptor's place: the file grows at most to this.
         const off_t at = ::lseek(fd, 0, SEEK_CUR);
-        const long long upTo = std::max<long long>(st.st_size, at < 0 ? 0 : at) + static_cast<long long>(bytes);
-        return RecordText(st, path) + std::string(kWritingMark) + std::to_string(upTo) + "\n";
+        const long long need = std::max<long long>(st.st_size, at < 0 ? 0 : at) + static_cast<long long>(bytes);
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        if (e.upTo >= need && st.st_size >= e.from && Nanoseconds(now) + kPromiseLifeNs / 2 < Nanoseconds(e.until))
+            return false;
+        const long long upTo = std::max(need, 2 * std::max<long long>(st.st_size, kFirstPromise));
+        const long long until = Nanoseconds(now) + kPromiseLifeNs;
+        e.from = st.st_size;
+        e.upTo = upTo;
+        e.until = timespec{static_cast<time_t>(until / 1'000'000'000LL), static_cast<long>(until % 1'000'000'000LL)};
+        text = RecordText(st, e.path) + std::string(kWritingMark) + std::to_string(upTo) + " " +
+               std::to_string(static_cast<long long>(e.until.tv_sec)) + " " + std::to_string(e.until.tv_nsec) + "\n";
+        return true;
     });
 }
 
 void NoteOwnTempFileWritten(int fd) {
-    RewriteLiveRecord(fd, [](const struct stat& st, const auto& path) { return RecordText(st, path); });
+    RewriteLiveRecord(fd, [](const struct stat& st, LiveEntry& e, std::string& text) {
+        // Still what the promise covers: the entry says enough.
+        if (e.upTo >= st.st_size && st.st_size >= e.from && Nanoseconds(st.st_mtim) <= Nanoseconds(e.until))
+            return false;
+        e.upTo = -1;
+        text = RecordText(st, e.path);
+        return true;
+    });
 }
 
 void ForgetOwnTempFile(const std::string& key) {
@@ -282,11 +327,19 @@ TempFileOwner WhoseTempFile(const fs::path& path, std::string* key) {
     // up to what that write may have made of it, and written since.
     const size_t secondEnd = recorded.find('\n', lineEnd + 1);
     long long upTo = -1;
+    // Until when the writes may have changed it: an entry without that time (of an older
+    // form) sets no bound.
+    long long untilSeconds = LLONG_MAX, untilNanoseconds = 0;
     if (secondEnd != std::string::npos &&
-        std::string_view(recorded).substr(secondEnd + 1, kWritingMark.size()) == kWritingMark)
-        upTo = std::atoll(recorded.c_str() + secondEnd + 1 + kWritingMark.size());
-    if (actualSize >= size && actualSize <= upTo &&
-        std::make_pair(actualSeconds, actualNanoseconds) >= std::make_pair(seconds, nanoseconds))
+        std::string_view(recorded).substr(secondEnd + 1, kWritingMark.size()) == kWritingMark) {
+        long long a = -1, b = 0, c = 0;
+        const int n = std::sscanf(recorded.c_str() + secondEnd + 1 + kWritingMark.size(), "%lld %lld %lld", &a, &b, &c);
+        if (n >= 1) upTo = a;
+        if (n == 3) untilSeconds = b, untilNanoseconds = c;
+    }
+    const auto actualTime = std::make_pair(actualSeconds, actualNanoseconds);
+    if (actualSize >= size && actualSize <= upTo && actualTime >= std::make_pair(seconds, nanoseconds) &&
+        actualTime <= std::make_pair(untilSeconds, untilNanoseconds))
         return TempFileOwner::Program;
     // Written since the program last did (or a new file on a reused inode): the user's.
     return TempFileOwner::User;

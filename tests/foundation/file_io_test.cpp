@@ -834,18 +834,20 @@ TEST_F(FileIoTest, ANewFileIsNeverLinkedOverAnythingNorThroughALinkAtItsTemporar
 }
 
 // What a killed writer left is the program's own, and goes once stale, only while it is as the
-// program left it: a file the user wrote into it, or a new file of his under its name (ext4
-// hands the inode out again), is his and stays, and is no longer held back from publishing.
+// program left it: a file the user wrote into it (rewrote, or added a line to), or a new file
+// of his under its name (ext4 hands the inode out again), is his and stays, and is no longer
+// held back from publishing. The user comes after the writes' promise ran out (a second).
 TEST_F(FileIoTest, AKilledWritersLeftOverIsTheProgramsOnlyWhileItIsAsTheProgramLeftIt) {
     const fs::path file = Dir() / "index.htm";
     const struct {
         bool unnamed;
         const char* killedAt;  // "written": half-way through the bytes
-        const char* then;      // "nothing", "rewritten" (same inode), "replaced" (a new file)
+        const char* then;      // "nothing", "rewritten", "appended" (same inode), "replaced" (a new file)
         bool removed;
     } cases[] = {
         {false, "written", "nothing", true},
         {false, "written", "rewritten", false},
+        {false, "written", "appended", false},
         {false, "written", "replaced", false},
         {true, "linked", "nothing", true},
         {true, "linked", "rewritten", false},
@@ -888,7 +890,15 @@ TEST_F(FileIoTest, AKilledWritersLeftOverIsTheProgramsOnlyWhileItIsAsTheProgramL
         EXPECT_EQ(WhoseTempFile(leftOver), TempFileOwner::Program);
         struct stat before {};
         ASSERT_EQ(::stat(leftOver.c_str(), &before), 0);
-        if (std::string_view(c.then) == "rewritten") {
+        std::string usersText = "the user's notes";
+        if (std::string_view(c.then) != "nothing") std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        if (std::string_view(c.then) == "appended") {
+            usersText = ReadFileBytes(leftOver) + "the user's line\n";
+            const int fd = ::open(leftOver.c_str(), O_WRONLY | O_APPEND);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "the user's line\n", 16), 16);
+            ::close(fd);
+        } else if (std::string_view(c.then) == "rewritten") {
             // The user's own text written into the very same file.
             const int fd = ::open(leftOver.c_str(), O_WRONLY | O_TRUNC);
             ASSERT_GE(fd, 0);
@@ -911,7 +921,7 @@ TEST_F(FileIoTest, AKilledWritersLeftOverIsTheProgramsOnlyWhileItIsAsTheProgramL
         EXPECT_EQ(RemoveStaleTempFiles(Dir(), std::chrono::seconds(0)), c.removed ? 1 : 0);
         EXPECT_EQ(fs::exists(leftOver), !c.removed);
         if (!c.removed) {
-            EXPECT_EQ(ReadFileBytes(leftOver), "the user's notes");
+            EXPECT_EQ(ReadFileBytes(leftOver), usersText);
             EXPECT_NE(WhoseTempFile(leftOver), TempFileOwner::Program);
         }
         EXPECT_EQ(ReadFileBytes(file), "<html>old</html>");

@@ -618,6 +618,8 @@ TEST_F(LocalDisk, AKilledDownloadsLeftOverGoesButAUsersFileOnItsInodeStays) {
             const std::vector<fs::path> left = TempFilesIn(folder);
             ASSERT_EQ(left.size(), 1u);
             if (k.usersSince) {
+                // A person's edit, after the writes' promise ran out (a second).
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
                 const int fd = ::open(left.front().c_str(), O_WRONLY | O_TRUNC);
                 ASSERT_GE(fd, 0);
                 ASSERT_EQ(::write(fd, "the user's day-old notes", 24), 24);
@@ -875,6 +877,65 @@ TEST_F(LocalDisk, ADownloadKilledMidWriteLeavesAPartThatIsNeverPublished) {
         foundation::SetStaleTempAge(std::chrono::minutes(10));
         ASSERT_TRUE(ok) << c->LastErrorText();
         EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.bin"});
+    }
+}
+
+// Where the file system has no unnamed temporary files, a safe download killed inside a write
+// leaves a part the record knows; a user who later adds a line to it (once the write's promise
+// has run out) has made it his: the next safe download into that folder keeps it, and it is
+// no longer held back from publishing. Left as it was, it goes.
+TEST_F(LocalDisk, ALeftOverTheUserWroteIntoAfterAKilledDownloadStays) {
+    const fs::path folder = env.Home() / "appended";
+    fs::create_directories(folder);
+    const fs::path target = folder / "page.bin";
+    constexpr rlim_t kLimit = 300001;  // within a piece of every client
+    for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
+        for (const bool appended : {false, true}) {
+            SCOPED_TRACE(std::string(Name(p)) + (appended ? ", a line added" : ", left as it was"));
+            vorlan::test::WriteFileBytes(target, "old");
+            const pid_t pid = fork();
+            if (pid == 0) {
+                foundation::SetUnnamedTempFilesAllowed(false);
+                ::signal(SIGXFSZ, SIG_DFL);
+                const struct rlimit none {0, 0}, limit {kLimit, kLimit};
+                ::setrlimit(RLIMIT_CORE, &none);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                auto c = Client(p);
+                c->DownloadFileSafe(RemotePath(p, "medium.bin"), target.string());
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+            const std::vector<fs::path> left = TempFilesIn(folder);
+            ASSERT_EQ(left.size(), 1u);
+            std::string part = vorlan::test::ReadFileBytes(left.front());
+            ASSERT_EQ(part.size(), kLimit);
+            if (appended) {
+                // A person's edit, well after the kill (a write promises a second ahead).
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                const int fd = ::open(left.front().c_str(), O_WRONLY | O_APPEND);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::write(fd, "my note\n", 8), 8);
+                ::close(fd);
+                part += "my note\n";
+            }
+            EXPECT_EQ(foundation::WhoseTempFile(left.front()),
+                      appended ? foundation::TempFileOwner::User : foundation::TempFileOwner::Program);
+            foundation::SetStaleTempAge(std::chrono::seconds(0));
+            auto c = Client(p);
+            const bool ok = c->DownloadFileSafe(RemotePath(p, "small.txt"), target.string());
+            foundation::SetStaleTempAge(std::chrono::minutes(10));
+            ASSERT_TRUE(ok) << c->LastErrorText();
+            EXPECT_EQ(vorlan::test::ReadFileBytes(target), "the new small file");
+            EXPECT_EQ(fs::exists(left.front()), appended);
+            if (appended) {
+                EXPECT_EQ(vorlan::test::ReadFileBytes(left.front()), part);
+                EXPECT_FALSE(foundation::IsHeldBackTempFile(left.front()));
+                fs::remove(left.front());
+            }
+            EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.bin"});
+        }
     }
 }
 
