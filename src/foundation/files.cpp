@@ -260,6 +260,34 @@ AnsiString FillInOrder(AnsiString format, std::initializer_list<AnsiString> valu
     return format;
 }
 
+// The folder a save writes into (links followed), as it is when the save begins.
+struct SaveFolder {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+SaveFolder SaveFolderOf(const AnsiString& path) {
+    const std::filesystem::path folder = std::filesystem::path(FilesNative(path)).parent_path();
+    struct stat st {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return {true, st.st_dev, st.st_ino};
+}
+
+// A failed save is told as the folder moved away or swapped for a link while it ran (the
+// write then refuses to put anything in place), else as SaveStringToFile tells a failure.
+void ReportFailedSave(const AnsiString& path, int systemError, const SaveFolder& before) {
+    const SaveFolder now = SaveFolderOf(path);
+    if (before.known && (!now.known || now.device != before.device || now.inode != before.inode)) {
+        ReportFileError(FromUtf8("Błąd!"),
+                        FillInOrder(FromUtf8("Plik \"%s\" nie został zapisany: jego folder został w trakcie zapisu "
+                                             "przeniesiony lub zastąpiony dowiązaniem."),
+                                    {path}));
+        return;
+    }
+    ReportSaveFailure(path, systemError);
+}
+
 } // namespace
 
 void ReportSaveFailure(const AnsiString& path) { ReportSaveFailure(path, errno); }
@@ -277,6 +305,7 @@ void ReportSaveFailure(const AnsiString& path, int systemError) {
 }
 
 bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearReadOnly) {
+    const SaveFolder folder = SaveFolderOf(path);
     // errno tells the reason of a failed write; what stood in it before is no reason.
     errno = 0;
     try {
@@ -284,12 +313,13 @@ bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearR
         WriteWholeFile(text, path);
         return true;
     } catch (const std::exception&) {
-        ReportSaveFailure(path, errno);
+        ReportFailedSave(path, errno, folder);
         return false;
     }
 }
 
 bool SaveStreamToFile(const AnsiString& path, const std::function<void(const TextPieceSink& write)>& produce) {
+    const SaveFolder folder = SaveFolderOf(path);
     errno = 0;
     std::optional<StreamedFileWriter> file;
     try {
@@ -319,7 +349,7 @@ bool SaveStreamToFile(const AnsiString& path, const std::function<void(const Tex
     }
     if (failed) {
         file.reset();
-        ReportSaveFailure(path, reason);
+        ReportFailedSave(path, reason, folder);
     }
     return !failed;
 }

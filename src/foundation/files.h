@@ -36,7 +36,8 @@ bool IsFileInUse(const AnsiString& path);
 AnsiString LoadFileToString(const AnsiString& path);
 // Writes the text as the whole file (temporary file renamed over it). With
 // clearReadOnly a read-only file is made writable first. A failure is reported through
-// the file error reporter with the one designed message and gives false.
+// the file error reporter with the one designed message and gives false; a folder moved
+// away or swapped for a link during the save is told as that, naming the file.
 bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearReadOnly);
 
 // SaveStringToFile for a text made in pieces: produce calls its argument with each piece,

@@ -26,6 +26,7 @@
 #include "documents/document_sessions.h"
 #include "documents/file_objects.h"
 #include "english_walk.h"
+#include "foundation/file_io.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/task_dialog.h"
@@ -236,6 +237,35 @@ TEST_F(FailedSaves, InAFolderWithoutWriteRightTheBoxTellsWhyAndNoCloseGoesOn) {
     EveryCloseStopsAtTheFailedSave(*window, page, "Brak uprawnie\xC5\x84 do zapisu.");
 }
 
+// Someone who may write where the page's folder stands moves the folder away and puts a link
+// to another folder in its place while the Save command writes: nothing lands in either, the
+// page stays modified, and the box says what happened, naming the file.
+TEST_F(FailedSaves, AFolderSwappedDuringTheSaveIsToldAsThat) {
+    const fs::path site = env.Root() / "shared" / "site", other = env.Root() / "other";
+    const fs::path page = site / "strona.html";
+    WriteFileBytes(page, "<p>strona</p>\r\n\t<p>druga</p>\n");
+    WriteFileBytes(other / "strona.html", "someone else's page\n");
+    const TProgramWindow window;
+    OpenAndType(*window, page);
+    foundation::SetTempFileStepHook([&](std::string_view step, const fs::path&) {
+        if (step != "synced" || fs::is_symlink(site)) return;
+        fs::rename(site, site.parent_path() / "site.moved");
+        fs::create_directory_symlink(other, site);
+    });
+    {
+        const TModalAnswers answers(Answerer());
+        window->Action("MMNU_Zachowaj")->trigger();
+    }
+    foundation::SetTempFileStepHook(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Plik \"" + page.string() +
+                             "\" nie zosta\xC5\x82 zapisany: jego folder zosta\xC5\x82 w trakcie zapisu przeniesiony lub "
+                             "zast\xC4\x85piony dowi\xC4\x85zaniem.");
+    EXPECT_TRUE(documents::FileObjects().IsModified(0));
+    EXPECT_EQ(ReadFileBytes(site.parent_path() / "site.moved" / "strona.html"), "<p>strona</p>\r\n\t<p>druga</p>\n");
+    EXPECT_EQ(ReadFileBytes(other / "strona.html"), "someone else's page\n");
+}
+
 // The English interface tells the same in English, with no Polish left.
 class FailedSavesInEnglish : public vorlan::test::IsolatedTest, public vorlan::test::TFindings {
 protected:
@@ -274,6 +304,28 @@ TEST_F(FailedSavesInEnglish, TheFullDiskBoxIsEnglish) {
                             page.parent_path().string() + "/\"\r\n\r\nCause: There is no space left on the disk.");
     EXPECT_TRUE(polish.empty()) << Report();
     EXPECT_EQ(ReadFileBytes(page), PageOf(1000000));
+}
+
+TEST_F(FailedSavesInEnglish, TheSwappedFolderBoxIsEnglish) {
+    const fs::path site = env.Root() / "site", other = env.Root() / "other";
+    const fs::path page = site / "page.html";
+    WriteFileBytes(page, "<p>page</p>\n");
+    fs::create_directories(other);
+    const TProgramWindow window;
+    auto& list = documents::FileObjects();
+    ASSERT_TRUE(list.OpenDocument(page.string(), true));
+    list.SetText(list.GetActiveIndex(), "<p>changed</p>\n", false);
+    foundation::SetTempFileStepHook([&](std::string_view step, const fs::path&) {
+        if (step != "synced" || fs::is_symlink(site)) return;
+        fs::rename(site, env.Root() / "site.moved");
+        fs::create_directory_symlink(other, site);
+    });
+    const std::vector<std::string> shown = Shown([&] { window->Action("MMNU_Zachowaj")->trigger(); });
+    foundation::SetTempFileStepHook(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "The file \"" + page.string() + "\" was not saved: its folder was moved or replaced by a link "
+                        "during the save.");
+    EXPECT_TRUE(polish.empty()) << Report();
 }
 
 // A file that is not there is told in one language, whichever the interface's.

@@ -137,6 +137,51 @@ TEST_F(FilesTest, SaveReportsFailureWithTheOneMessage) {
     EXPECT_NE(reports[1].second.find("\r\n\r\nPrzyczyna: Folder nie istnieje."), AnsiString::npos);
 }
 
+// A save whose folder someone moves away and replaces with a link to another folder while it
+// runs puts nothing in either; its box says what happened and names the file, whether the
+// text went whole or in pieces, and at whichever step the swap came.
+TEST_F(FilesTest, ASaveIntoAFolderSwappedMeanwhileSaysSo) {
+    std::vector<std::pair<AnsiString, AnsiString>> reports;
+    SetFileErrorReporter([&](const AnsiString& caption, const AnsiString& text) { reports.emplace_back(caption, text); });
+    const fs::path site = Dir() / "site", moved = Dir() / "site.moved", other = Dir() / "other";
+    for (const bool pieces : {false, true}) {
+        for (const char* step : {"created", "synced"}) {
+            SCOPED_TRACE(std::string(pieces ? "in pieces" : "whole") + ", swapped when " + step);
+            fs::remove_all(site);
+            fs::remove_all(moved);
+            fs::remove_all(other);
+            WriteFileBytes(site / "page.htm", "<p>old</p>\r\n");
+            WriteFileBytes(other / "page.htm", "someone else's\n");
+            reports.clear();
+            bool swapped = false;
+            foundation::SetTempFileStepHook([&](std::string_view at, const fs::path&) {
+                if (swapped || at != step) return;
+                swapped = true;
+                fs::rename(site, moved);
+                fs::create_directory_symlink(other, site);
+            });
+            const AnsiString path = AnsiPath(site / "page.htm");
+            const bool ok = pieces ? SaveStreamToFile(path, [](const TextPieceSink& write) {
+                                         write("<p>new</p>\r\n");
+                                         write("\tline\r");
+                                     })
+                                   : SaveStringToFile(path, "<p>new</p>\r\n\tline\r", false);
+            foundation::SetTempFileStepHook(nullptr);
+            ASSERT_TRUE(swapped);
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(ReadFileBytes(moved / "page.htm"), "<p>old</p>\r\n");
+            EXPECT_EQ(ReadFileBytes(other / "page.htm"), "someone else's\n");
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].first, "B\xB3\xB9" "d!");
+            EXPECT_EQ(reports[0].second, "Plik \"" + path +
+                                             "\" nie zosta\xB3 zapisany: jego folder zosta\xB3 w trakcie zapisu "
+                                             "przeniesiony lub zast\xB9piony dowi\xB9zaniem.");
+            fs::remove(site);
+        }
+    }
+    SetFileErrorReporter(nullptr);
+}
+
 // A read that fails is an error, never an empty text that a caller could save back.
 TEST_F(FilesTest, LoadRaisesInsteadOfGivingEmptyText) {
     WriteFileBytes(Dir() / "a.htm", "text");
