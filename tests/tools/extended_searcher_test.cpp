@@ -649,6 +649,44 @@ TEST(CaseBlindFolderReplace, FoldsTheLettersOfTheProgramsCodePage) {
     }
 }
 
+// Replacing with wildcards over a folder, a letter of the mask outside the code page (ż under
+// windows-1252, ñ under windows-1250) finds its character in either case in a UTF-8 page.
+TEST(CaseBlindFolderReplace, WildcardsFindLettersOutsideThePage) {
+    struct Case {
+        int page;
+        const char* mask;
+        const char* paragraph;
+        const char* expect;
+    };
+    for (const Case c : {Case{1252, "xży", "xży XŻY xzy", "# # xzy"}, Case{1250, "ni?o", "niño NIÑO nio", "# # nio"},
+                         Case{1252, "x@y", "xży XŻY x1y", "# # x1y"}}) {
+        SCOPED_TRACE(std::to_string(c.page) + " " + c.mask);
+        vorlan::test::ScopedIsolation env;
+        const vorlan::test::ScopedAnsiPage ansi(c.page);
+        documents::SetMessageHook([](documents::TMessageKind, const AnsiString&, const AnsiString&) {});
+        const fs::path root = env.Root() / "site";
+        const std::string head = "<meta charset=\"utf-8\">\r\n";
+        WriteFileBytes(root / "u.htm", head + "<p>" + c.paragraph + "</p>\r\n");
+        TExtSearcher s;
+        s.Properties.Operation = opReplace;
+        s.Properties.Add("Source", "Folder");
+        s.Properties.Add("Folder", root.string());
+        s.Properties.Add("FolderFilter", "*.htm");
+        s.Properties.Add("FolderSubs", "No");
+        s.Properties.Add("MakeBackup", "No");
+        s.Properties.Add("IgnoreCharsetDeclarations", "No");
+        s.Properties.Add("IgnoreGivenFiles", "No");
+        s.Properties.Add("Search", platform::Utf8ToAnsi(c.mask));
+        s.Properties.Add("Replace", "#");
+        s.Properties.Add("SearchMode", "Wildcards");
+        s.Properties.Add("SearchMatchCase", "No");
+        s.Properties.Add("WholeWordsOnly", "No");
+        s.Execute(false);
+        EXPECT_EQ(ReadFileBytes(root / "u.htm"), head + "<p>" + c.expect + "</p>\r\n");
+        documents::SetMessageHook(nullptr);
+    }
+}
+
 // Spelling through the extended search: the live spelling's dictionary, markup left
 // out, style sheets skipped, and the rows of a word taken back when it is accepted.
 TEST(SpellingRun, FolderReportsSuspiciousWordsAndForgetsAnAcceptedOne) {
