@@ -62,6 +62,15 @@ AnsiString ScriptBlockText(const TTag& tag, const std::vector<AnsiString>& comme
     return open + "\r\n<!--\r\n" + lines + (vb ? "\r\n'-->\r\n" : "\r\n//-->\r\n") + close;
 }
 
+AnsiString ScriptStatementBlockText(const TTag& tag, const AnsiString& statement, bool cdata, bool noComments) {
+    const AnsiString open = tag.GetOpenTag();
+    const AnsiString close = tag.GetCloseTag();
+    const bool vb = HasNoCase(open, "vbscript");
+    if ((!vb && HasNoCase(open, "php")) || noComments) return open + "\r\n" + statement + "\r\n" + close;
+    if (cdata) return open + "\r\n<![CDATA[\r\n" + statement + "\r\n]]>\r\n" + close;
+    return open + "\r\n<!--\r\n" + statement + (vb ? "\r\n'-->\r\n" : "\r\n//-->\r\n") + close;
+}
+
 bool BuildEmbedTag(const TEmbedFields& f, TTagDialogCore& core) {
     if (f.Src.empty()) return false;
     core.Tag.Name = "EMBED";

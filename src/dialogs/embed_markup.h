@@ -28,6 +28,9 @@ void LoadScriptTag(const TTag& tag, TSkryptFields& fields, TTagDialogCore& core)
 // The whole script block: the start tag, the comment guard by the settings (CDATA, none,
 // or an HTML comment closed for VBScript or JavaScript), the description as comments.
 AnsiString ScriptBlockText(const TTag& tag, const std::vector<AnsiString>& comments, bool commentsCdata, bool noComments);
+// The same block around a statement the script runs (a message box, a new window): the
+// statement itself on its lines, no comment marks before it.
+AnsiString ScriptStatementBlockText(const TTag& tag, const AnsiString& statement, bool commentsCdata, bool noComments);
 
 // ---- EMBED
 struct TEmbedFields {

@@ -5,6 +5,7 @@
 #include <QChar>
 
 #include "documents/character_stand_ins.h"
+#include "editor/model/letter_case.h"
 #include "editor/model/memo_source.h"
 #include "platform/ansi_text.h"
 #include "platform/code_pages.h"
@@ -13,26 +14,20 @@ namespace documents {
 
 namespace {
 
-bool HasKind(char32_t c, TStandInClass::TKind kind, bool caseless) {
-    switch (kind) {
-    case TStandInClass::Word: return StandInIsWordCharacter(c);
-    case TStandInClass::Space: return QChar::isSpace(c);
-    case TStandInClass::Digit: return false;  // \d and [:digit:] are ASCII digits, all in the page
-    case TStandInClass::Alpha: return QChar::isLetter(c);
-    case TStandInClass::Alnum: return QChar::isLetterOrNumber(c);
-    case TStandInClass::Upper: return QChar::isUpper(c) || (caseless && QChar::isLower(c));
-    case TStandInClass::Lower: return QChar::isLower(c) || (caseless && QChar::isUpper(c));
-    case TStandInClass::Punct: return QChar::isPunct(c) || QChar::isSymbol(c);
-    case TStandInClass::Graph: return QChar::isPrint(c) && !QChar::isSpace(c);
-    case TStandInClass::Print: return QChar::isPrint(c);
-    case TStandInClass::Blank: return QChar::category(c) == QChar::Separator_Space;
-    case TStandInClass::Other: return false;
-    // PCRE2's own lists of \h and \v.
-    case TStandInClass::HorizontalSpace:
-        return c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
-    case TStandInClass::VerticalSpace: return c == 0x85 || c == 0x2028 || c == 0x2029;
+// PCRE2's [:graph:] with Unicode properties: letters, marks, numbers, punctuation, symbols
+// and the format characters but a few.
+bool IsGraph(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned: return false;
+    case QChar::Other_Format: return c != 0x061C && c != 0x180E && !(c >= 0x2066 && c <= 0x2069);
+    default: return true;
     }
-    return false;
 }
 
 TStandInClass::TKind PosixKind(std::string_view name) {
@@ -40,7 +35,7 @@ TStandInClass::TKind PosixKind(std::string_view name) {
         {"word", TStandInClass::Word},   {"space", TStandInClass::Space}, {"digit", TStandInClass::Digit},
         {"alpha", TStandInClass::Alpha}, {"alnum", TStandInClass::Alnum}, {"upper", TStandInClass::Upper},
         {"lower", TStandInClass::Lower}, {"punct", TStandInClass::Punct}, {"graph", TStandInClass::Graph},
-        {"print", TStandInClass::Print}, {"blank", TStandInClass::Blank}};
+        {"print", TStandInClass::Print}, {"blank", TStandInClass::Blank}, {"cntrl", TStandInClass::Cntrl}};
     for (const auto& [n, kind] : names)
         if (n == name) return kind;
     return TStandInClass::Other;
@@ -60,6 +55,11 @@ std::string StandInBehind(size_t n) {
     for (int h = 1; h <= 6; ++h) out += "|&\\#[xX][0-9a-fA-F]{" + std::to_string(h) + "};" + Callout(n);
     return out;
 }
+
+// The bytes of the page whose characters are (or, `negated`, are not) of a kind, as the
+// members of a class ("\x09\x20\xA0"): PCRE2 reads \h, \v and [:alpha:] of single bytes
+// by its own lists (0x85 as a line break), not the page's characters.
+std::string PageBytesOfKind(TStandInClass::TKind kind, bool negated, bool caseless = false);
 
 constexpr size_t kAnyStandIn = 1, kWordStandIn = 2, kOtherStandIn = 3, kWholeStandIns = 4, kFirstClass = 10;
 
@@ -158,6 +158,15 @@ private:
             ++i_;
             return;
         }
+        if (caseless_ && static_cast<unsigned char>(c) == 0xFF) {
+            // PCRE2 takes the code unit 0xFF for one of a single case when it opens or ends a
+            // match (ÿ would not find Ÿ under windows-1252): both cases are named.
+            if (const char other = editor::ByteInCase(c, true); other != c) {
+                Emit("(?:\\xFF|" + HexByte(static_cast<unsigned char>(other)) + ")", at);
+                ++i_;
+                return;
+            }
+        }
         if (const int n = ReferenceAt(i_)) {
             TStandInClass one;
             const char32_t value = ReferenceValue(i_);
@@ -176,7 +185,9 @@ private:
         TStandInClass cls;
         cls.Kinds.push_back({kind, negated});
         const std::string stand = StandIn(AddClass(std::move(cls)));
-        Emit("(?:" + (negated ? NotAStandIn() : std::string()) + "\\" + k + "|" + stand + ")", at);
+        const bool listed = kind == TStandInClass::HorizontalSpace || kind == TStandInClass::VerticalSpace;
+        const std::string bytes = listed ? "[" + PageBytesOfKind(kind, negated) + "]" : std::string("\\") + k;
+        Emit("(?:" + (negated ? NotAStandIn() : std::string()) + bytes + "|" + stand + ")", at);
     }
 
     void Escape() {
@@ -227,8 +238,14 @@ private:
             case 'w': case 'W': cls.Kinds.push_back({TStandInClass::Word, k == 'W'}); return TElement::Kind;
             case 's': case 'S': cls.Kinds.push_back({TStandInClass::Space, k == 'S'}); return TElement::Kind;
             case 'd': case 'D': cls.Kinds.push_back({TStandInClass::Digit, k == 'D'}); return TElement::Kind;
-            case 'h': case 'H': cls.Kinds.push_back({TStandInClass::HorizontalSpace, k == 'H'}); return TElement::Kind;
-            case 'v': case 'V': cls.Kinds.push_back({TStandInClass::VerticalSpace, k == 'V'}); return TElement::Kind;
+            case 'h': case 'H':
+                cls.Kinds.push_back({TStandInClass::HorizontalSpace, k == 'H'});
+                text = PageBytesOfKind(TStandInClass::HorizontalSpace, k == 'H');
+                return TElement::Kind;
+            case 'v': case 'V':
+                cls.Kinds.push_back({TStandInClass::VerticalSpace, k == 'V'});
+                text = PageBytesOfKind(TStandInClass::VerticalSpace, k == 'V');
+                return TElement::Kind;
             default: break;
             }
             // \x{..} and friends: to the closing brace.
@@ -275,7 +292,13 @@ private:
                     const bool negated = !name.empty() && name.front() == '^';
                     if (negated) name.remove_prefix(1);
                     cls.Kinds.push_back({PosixKind(name), negated});
-                    bytes += e_.substr(at, close + 2 - at);
+                    // PCRE2 makes [:alpha:] of the word characters, the page's numbers (½) too, and
+                    // so [:upper:] and [:lower:] without letter case.
+                    const TStandInClass::TKind kind = PosixKind(name);
+                    const bool listed = kind == TStandInClass::Alpha ||
+                                        (caseless_ && (kind == TStandInClass::Upper || kind == TStandInClass::Lower));
+                    bytes += listed ? PageBytesOfKind(kind == TStandInClass::Alpha ? kind : TStandInClass::Upper, negated, caseless_)
+                                    : std::string(e_.substr(at, close + 2 - at));
                     at = close + 2;
                     continue;
                 }
@@ -292,6 +315,8 @@ private:
                     bytes += CaseVariantBytes(low);
                 } else {
                     bytes += text;
+                    if (caseless_ && text == "\xFF" && editor::ByteInCase('\xFF', true) != '\xFF')
+                        bytes += HexByte(static_cast<unsigned char>(editor::ByteInCase('\xFF', true)));
                 }
                 continue;
             }
@@ -326,7 +351,10 @@ private:
         }
         const size_t end = std::min(at + 1, e_.size());  // past the ']'
         // A class that may take an '&' takes no stand-in's first character either.
-        if (!standIns && !cls.Negated && cls.Kinds.empty() && e_.substr(start, end - start).find('&') == std::string_view::npos) {
+        // A class of the byte 0xFF alone names its other case too (see Step).
+        const bool yDiaeresis = caseless_ && e_.substr(start, end - start).find('\xFF') != std::string_view::npos;
+        if (!standIns && !yDiaeresis && !cls.Negated && cls.Kinds.empty() &&
+            e_.substr(start, end - start).find('&') == std::string_view::npos) {
             Copy(end - i_);
             return;
         }
@@ -351,6 +379,26 @@ private:
     TProgramExpression out_;
 };
 
+std::string PageBytesOfKind(TStandInClass::TKind kind, bool negated, bool caseless) {
+    const platform::CodePage& page = platform::AnsiCodePageTable();
+    std::string out;
+    for (int b = 0; b < 256;) {
+        const auto takes = [&](int byte) {
+            return CharacterHasKind(page.DecodeByte(static_cast<unsigned char>(byte)), kind, caseless) != negated;
+        };
+        if (!takes(b)) {
+            ++b;
+            continue;
+        }
+        int e = b;
+        while (e + 1 < 256 && takes(e + 1)) ++e;
+        out += HexByte(static_cast<unsigned char>(b));
+        if (e > b) out += "-" + HexByte(static_cast<unsigned char>(e));
+        b = e + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 bool TStandInClass::Contains(char32_t character) const {
@@ -362,8 +410,33 @@ bool TStandInClass::Contains(char32_t character) const {
         for (const char32_t v : variants)
             if (v >= low && v <= high) hit = true;
     for (const auto& [kind, negated] : Kinds)
-        if (HasKind(character, kind, Caseless) != negated) hit = true;
+        if (CharacterHasKind(character, kind, Caseless) != negated) hit = true;
     return hit != Negated;
+}
+
+bool CharacterHasKind(char32_t c, TStandInClass::TKind kind, bool caseless) {
+    switch (kind) {
+    case TStandInClass::Word: return StandInIsWordCharacter(c) || c == '_';
+    case TStandInClass::Space: return QChar::isSpace(c);
+    case TStandInClass::Digit: return c >= '0' && c <= '9';  // \d and [:digit:] are ASCII digits, all in the page
+    case TStandInClass::Alpha: return QChar::isLetter(c);
+    case TStandInClass::Alnum: return QChar::isLetterOrNumber(c);
+    case TStandInClass::Upper: return QChar::isUpper(c) || (caseless && QChar::isLower(c));
+    case TStandInClass::Lower: return QChar::isLower(c) || (caseless && QChar::isUpper(c));
+    // Punctuation, and the symbols of ASCII only ("→" and "€" are no punctuation).
+    case TStandInClass::Punct: return QChar::isPunct(c) || (c < 0x80 && QChar::isSymbol(c));
+    case TStandInClass::Graph: return IsGraph(c);
+    case TStandInClass::Print: return IsGraph(c) || QChar::category(c) == QChar::Separator_Space;
+    case TStandInClass::Blank: return c == '\t' || QChar::category(c) == QChar::Separator_Space;
+    case TStandInClass::Cntrl: return QChar::category(c) == QChar::Other_Control;
+    case TStandInClass::Other: return false;
+    // PCRE2's own lists of \h and \v.
+    case TStandInClass::HorizontalSpace:
+        return c == '\t' || c == ' ' || c == 0xA0 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200A) ||
+               c == 0x202F || c == 0x205F || c == 0x3000;
+    case TStandInClass::VerticalSpace: return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+    }
+    return false;
 }
 
 TProgramExpression TranslateProgramExpression(std::string_view expression, bool ignoreCase, bool extended,

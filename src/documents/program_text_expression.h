@@ -15,7 +15,7 @@ namespace documents {
 // The characters outside the code page that one part of an expression takes: a class, or
 // one character with its other letter case.
 struct TStandInClass {
-    enum TKind { Word, Space, Digit, Alpha, Alnum, Upper, Lower, Punct, Graph, Print, Blank, Other, HorizontalSpace, VerticalSpace };
+    enum TKind { Word, Space, Digit, Alpha, Alnum, Upper, Lower, Punct, Graph, Print, Blank, Other, HorizontalSpace, VerticalSpace, Cntrl };
     bool Negated = false;
     bool Caseless = false;
     std::vector<std::pair<char32_t, char32_t>> Ranges;
@@ -23,6 +23,11 @@ struct TStandInClass {
 
     bool Contains(char32_t character) const;
 };
+
+// Whether a character belongs to a class of the expressions (\w, \s, [:punct:] ...) as
+// PCRE2 with Unicode properties reads it: the same rule for a byte of the page (read as the
+// character it is) and for a stand-in. `caseless`: [:upper:] and [:lower:] take either case.
+bool CharacterHasKind(char32_t c, TStandInClass::TKind kind, bool caseless = false);
 
 // The expression handed to PCRE2. Each stand-in the expression may take is followed by a
 // string callout: "{1}" any stand-in, "{2}" one of a word's letters, "{3}" any other, "{N}"

@@ -100,16 +100,18 @@ std::string PrepareReplacementTemplate(std::string_view templ) {
 
 namespace {
 
-// PCRE2's C-locale tables taught the code page's letters, so that caseless matching and \w
-// know the national letters of the 8-bit text. Made once per code page, not per engine:
+// PCRE2's C-locale tables taught the characters of the code page: each byte above ASCII is
+// of the classes its character is of (0xA0, the no-break space, is a blank; "…" and "„" are
+// punctuation; the page's letters fold with their other case and make words), as the
+// stand-ins of characters outside the page are. Made once per code page, not per engine:
 // a search across a site makes an engine for every file.
 std::array<unsigned char, 1088> CodePageTables() {
     static std::mutex mutex;
     static std::array<unsigned char, 1088> tables{};
     static int madeFor = 0;
     std::lock_guard lock(mutex);
-    const int page = platform::AnsiCodePage();
-    if (madeFor == page) return tables;
+    const int pageNumber = platform::AnsiCodePage();
+    if (madeFor == pageNumber) return tables;
     const uint8_t* base = pcre2_maketables(nullptr);
     std::memcpy(tables.data(), base, tables.size());
     pcre2_maketables_free(nullptr, base);
@@ -117,23 +119,38 @@ std::array<unsigned char, 1088> CodePageTables() {
     unsigned char* fcc = lcc + 256;
     unsigned char* cbits = fcc + 256;
     unsigned char* ctypes = cbits + 320;
-    enum { kUpper = 96, kLower = 128, kWord = 160, kGraph = 192, kPrint = 224 };
+    // PCRE2's layout of the class bits and the type flags.
+    enum { kSpace = 0, kUpper = 96, kLower = 128, kWord = 160, kGraph = 192, kPrint = 224, kPunct = 256, kCntrl = 288 };
+    enum { kTypeSpace = 0x01, kTypeLetter = 0x02, kTypeLowerLetter = 0x04, kTypeWord = 0x10 };
     auto setBit = [&](int table, int c) { cbits[table + c / 8] |= static_cast<unsigned char>(1u << (c % 8)); };
+    const platform::CodePage& page = platform::AnsiCodePageTable();
+    using K = TStandInClass;
     for (int c = 128; c < 256; ++c) {
         const char byte = static_cast<char>(c);
-        if (!editor::ByteIsLetter(byte)) continue;
+        const char32_t u = page.DecodeByte(static_cast<unsigned char>(c));
         const int lower = static_cast<unsigned char>(editor::ByteInCase(byte, false));
         const int upper = static_cast<unsigned char>(editor::ByteInCase(byte, true));
-        const bool isUpper = lower != c;
         lcc[c] = static_cast<unsigned char>(lower);
-        fcc[c] = static_cast<unsigned char>(isUpper ? lower : upper);
-        if (isUpper || upper != c) setBit(isUpper ? kUpper : kLower, c);
-        setBit(kWord, c);
-        setBit(kGraph, c);
-        setBit(kPrint, c);
-        ctypes[c] = ctypes[static_cast<unsigned char>(isUpper ? 'G' : 'g')];  // the letter and word bits, whatever the layout
+        fcc[c] = static_cast<unsigned char>(lower != c ? lower : upper);
+        unsigned char type = 0;
+        if (CharacterHasKind(u, K::Space)) {
+            setBit(kSpace, c);
+            type |= kTypeSpace;
+        }
+        if (CharacterHasKind(u, K::Upper)) setBit(kUpper, c);
+        if (CharacterHasKind(u, K::Lower)) setBit(kLower, c);
+        if (CharacterHasKind(u, K::Alpha)) type |= CharacterHasKind(u, K::Lower) ? kTypeLetter | kTypeLowerLetter : kTypeLetter;
+        if (CharacterHasKind(u, K::Word)) {
+            setBit(kWord, c);
+            type |= kTypeWord;
+        }
+        if (CharacterHasKind(u, K::Graph)) setBit(kGraph, c);
+        if (CharacterHasKind(u, K::Print)) setBit(kPrint, c);
+        if (CharacterHasKind(u, K::Punct)) setBit(kPunct, c);
+        if (CharacterHasKind(u, K::Cntrl)) setBit(kCntrl, c);
+        ctypes[c] = type;
     }
-    madeFor = page;
+    madeFor = pageNumber;
     return tables;
 }
 

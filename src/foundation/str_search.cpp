@@ -117,10 +117,8 @@ void ResetCaseAlphabet() { SetCaseAlphabet(kAsciiLower, kAsciiUpper); }
 
 void InstallCodePageCaseAlphabet(int codePage) {
     if (codePage == 0) codePage = platform::AnsiCodePage();
-    if (codePage == 1250) {
-        SetCaseAlphabet(kPolishLowerAlphabet, kPolishUpperAlphabet);
-        return;
-    }
+    // Every letter of the page folds with its other case, not only the national ones: a
+    // case-blind search for "café" under windows-1250 finds "CAFÉ".
     std::string lower(kAsciiLower), upper(kAsciiUpper);
     if (const platform::CodePage* page = platform::FindCodePage(codePage)) {
         for (int b = 0x80; b < 0x100; ++b) {

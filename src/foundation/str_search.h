@@ -29,8 +29,9 @@ bool SetCaseAlphabet(std::string_view lower, std::string_view upper);
 // Back to the 26 ASCII letters (the state before the program's set-up).
 void ResetCaseAlphabet();
 // The program's letter case, installed once as it starts: the letters of the code page
-// `codePage` (0: the program's own, platform::AnsiCodePage()). Windows-1250 gets the national
-// alphabet above; any other page each of its letters whose other case the page holds too.
+// `codePage` (0: the program's own, platform::AnsiCodePage()): each letter of the page whose
+// other case the page holds too (under windows-1250 the national alphabet above and the
+// page's other letters, é, ü, š, ř, ő ...).
 // The tables then hold that page's bytes: text in another encoding (a file's UTF-8 bytes)
 // is decoded before letter case touches it.
 void InstallCodePageCaseAlphabet(int codePage = 0);

@@ -226,7 +226,7 @@ void InsertJavaScriptBlock(const AnsiString& statement, const std::vector<size_t
     script.Edit_URL->setEnabled(false);
     script.Przycisk_URL->setEnabled(false);
     if (platform::RunModal(script) != QDialog::Accepted) return;
-    insert(dialogs::ScriptBlockText(script.Core.Tag, {marked}, foundation::Comments_Cdata, foundation::NoComments_Script));
+    insert(dialogs::ScriptStatementBlockText(script.Core.Tag, marked, foundation::Comments_Cdata, foundation::NoComments_Script));
 }
 
 void ScriptMessageBox() {

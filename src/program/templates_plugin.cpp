@@ -28,6 +28,7 @@
 #include "documents/file_objects.h"
 #include "documents/get_cursor_language.h"
 #include "documents/insertion.h"
+#include "documents/message_hooks.h"
 #include "editor/model/kept_lines.h"
 #include "editor/model/edit_step.h"
 #include "editor/model/linear_offsets.h"
@@ -489,7 +490,17 @@ void InstallTemplatesPlugin(TMainFormx& window) {
     qApp->installEventFilter(new TZenKeyFilter(window, std::move(zenActions)));
     window.SetCommand("MMNU_Plik_NewTemplate", [&window] {
         try {
-            if (!tools::NewDocFromDefaultTemplate()) window.Action("MMNU_Plik_New")->trigger();
+            // Without a default template the user is told where one is chosen.
+            if (!tools::DefaultTemplateExists()) {
+                if (documents::AskQuestion(documents::Txt("Pytanie"), documents::Txt(tools::kMsgNoDefaultTemplate),
+                                           foundation::kAskYesNo) == documents::mrYes) {
+                    window.Action("MMNU_Show_MakroCodes2")->trigger();
+                    return;
+                }
+                window.Action("MMNU_Plik_New")->trigger();
+            } else if (!tools::NewDocFromDefaultTemplate()) {
+                window.Action("MMNU_Plik_New")->trigger();
+            }
         } catch (const std::exception& e) {
             ShowError(e);
         }

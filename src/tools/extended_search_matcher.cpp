@@ -9,7 +9,12 @@
 
 #include "foundation/large_blocks.h"
 #include "foundation/source_scan.h"
+#include "editor/model/memo_source.h"
 #include "foundation/wildcard.h"
+#include "platform/ansi_text.h"
+#include "platform/code_pages.h"
+
+#include <QChar>
 
 namespace tools {
 
@@ -334,16 +339,143 @@ bool TExtSearchMatcher::BytesSearchable() const {
     return true;
 }
 
+std::vector<TWildcardItem> ParseWildcardMask(std::string_view mask) {
+    std::vector<TWildcardItem> items;
+    items.reserve(mask.size());
+    for (size_t i = 0; i < mask.size(); ++i) {
+        TWildcardItem item;
+        // A reference first: its '#' is part of the character, no wildcard.
+        if (const int n = mask[i] == '&' ? editor::CharacterReferenceAt(mask, i) : 0; n > 0) {
+            platform::ParseCharReference(mask, i, item.character);
+            item.written = std::string(mask.substr(i, static_cast<size_t>(n)));
+            items.push_back(std::move(item));
+            i += static_cast<size_t>(n) - 1;
+            continue;
+        }
+        switch (mask[i]) {
+        case '*': item.kind = TWildcardItem::Star; break;
+        case '?': item.kind = TWildcardItem::Any; break;
+        case '#': item.kind = TWildcardItem::Digit; break;
+        case '@': item.kind = TWildcardItem::Letter; break;
+        case '$': item.kind = TWildcardItem::LetterOrDigit; break;
+        case '~': item.kind = TWildcardItem::NotLetterOrDigit; break;
+        default: item.byte = mask[i]; break;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+namespace {
+
+bool SameLetterIgnoringCase(char32_t a, char32_t b) {
+    return QChar::toLower(a) == QChar::toLower(b) || QChar::toUpper(a) == QChar::toUpper(b) ||
+           QChar::toCaseFolded(a) == QChar::toCaseFolded(b);
+}
+
+// How many bytes of the text at `at` the mask's item takes: the character there (a byte or a
+// whole stand-in), a reference written out as text for a stand-in of the mask; 0 when it
+// takes none.
+size_t WildcardItemTakes(const TWildcardItem& item, std::string_view text, size_t at, bool ignoreCase,
+                         const documents::TStandIns& standIns) {
+    const char t = text[at];
+    char32_t character = 0;
+    const bool standIn = t == '&' && standIns.IsStandInAt(text, at, &character);
+    const size_t length = standIn ? static_cast<size_t>(editor::CharacterReferenceAt(text, at)) : 1;
+    switch (item.kind) {
+    case TWildcardItem::Any: return length;
+    case TWildcardItem::Digit: return !standIn && t >= '0' && t <= '9' ? 1 : 0;
+    case TWildcardItem::Letter:
+        return (standIn ? QChar::isLetter(character) : t != ' ' && LetterChars[static_cast<unsigned char>(t)]) ? length : 0;
+    case TWildcardItem::LetterOrDigit:
+        return (standIn ? documents::StandInIsWordCharacter(character)
+                        : t != ' ' && LetterDigitChars[static_cast<unsigned char>(t)])
+                   ? length
+                   : 0;
+    case TWildcardItem::NotLetterOrDigit:
+        return (standIn ? !documents::StandInIsWordCharacter(character) : !LetterDigitChars[static_cast<unsigned char>(t)])
+                   ? length
+                   : 0;
+    case TWildcardItem::Star: return 0;
+    case TWildcardItem::Character: break;
+    }
+    if (item.character == 0) {
+        if (standIn) {
+            // A letter of the page whose other case lies outside it.
+            if (!ignoreCase) return 0;
+            const char32_t own = platform::AnsiCodePageTable().DecodeByte(static_cast<unsigned char>(item.byte));
+            return SameLetterIgnoringCase(own, character) ? length : 0;
+        }
+        return t == item.byte || (ignoreCase && ToggleCaseChar(t) == item.byte) ? 1 : 0;
+    }
+    if (standIn) return character == item.character || (ignoreCase && SameLetterIgnoringCase(character, item.character)) ? length : 0;
+    // The other case of the mask's character may be a byte of the page.
+    if (ignoreCase && t != '&') {
+        const char32_t own = platform::AnsiCodePageTable().DecodeByte(static_cast<unsigned char>(t));
+        if (SameLetterIgnoringCase(own, item.character)) return 1;
+    }
+    // The reference written out as text reads as the mask wrote it.
+    return text.substr(at, item.written.size()) == item.written ? item.written.size() : 0;
+}
+
+// The length of the character of the text at `at`: a whole stand-in, else one byte.
+size_t CharacterLength(std::string_view text, size_t at, const documents::TStandIns& standIns) {
+    return text[at] == '&' && standIns.IsStandInAt(text, at) ? static_cast<size_t>(editor::CharacterReferenceAt(text, at))
+                                                              : 1;
+}
+
+} // namespace
+
+bool FindWildcardMask(std::string_view text, const std::vector<TWildcardItem>& mask, size_t from, bool ignoreCase,
+                      const documents::TStandIns& standIns, size_t& pos, size_t& len) {
+    // foundation::WildcardFind's walk, a character at a time.
+    const size_t n = text.size();
+    if (mask.empty() || from >= n) return false;
+    size_t s = from;  // the candidate start
+    size_t t = 0;     // the bytes taken from s
+    size_t mi = 0;
+    bool starPassed = false;
+    size_t starMi = 0;  // the item after the last "*"
+    size_t starT = 0;   // where that star's run ends
+    while (mi < mask.size()) {
+        if (mask[mi].kind == TWildcardItem::Star) {
+            starPassed = true;
+            starMi = ++mi;
+            starT = t;
+            continue;
+        }
+        if (s + t >= n) break;
+        if (const size_t took = WildcardItemTakes(mask[mi], text, s + t, ignoreCase, standIns); took > 0) {
+            t += took;
+            ++mi;
+        } else if (starPassed) {
+            // Only the last star is ever widened, and the start stays put.
+            if (s + starT >= n) break;
+            starT += CharacterLength(text, s + starT, standIns);
+            t = starT;
+            mi = starMi;
+        } else {
+            s += CharacterLength(text, s, standIns);
+            if (s >= n) break;
+            t = 0;
+            mi = 0;
+        }
+    }
+    if (mi < mask.size() || t == 0) return false;
+    pos = s;
+    len = t;
+    return true;
+}
+
 bool TExtSearchMatcher::Step(std::string_view text, size_t from, size_t& pos, size_t& len) {
     if (search.empty() || from >= text.size()) return false;
     if (mode == Wildcards) {
-        int p = static_cast<int>(from) + 1;
-        if (!matchCase) p = -p;
-        const int l = WildcardFind(text, search, p);
-        if (p <= 0 || l <= 0) return false;
-        pos = static_cast<size_t>(p - 1);
-        len = static_cast<size_t>(l);
-        return true;
+        if (maskOf_ != search || mask_.empty()) {
+            mask_ = ParseWildcardMask(search);
+            maskOf_ = search;
+        }
+        static const documents::TStandIns everyReference;
+        return FindWildcardMask(text, mask_, from, !matchCase, standIns ? *standIns : everyReference, pos, len);
     }
     len = search.size();
     pos = literal.Find(text, from);

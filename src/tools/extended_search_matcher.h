@@ -265,6 +265,23 @@ private:
     size_t cr_ = std::string_view::npos;  // the first CR at or after off_ (text size: none)
 };
 
+// One character of a wildcard mask: "*", one of the wildcards "?", "#", "@", "$", "~", or a
+// character (a byte of the page, or the stand-in of a character outside it).
+struct TWildcardItem {
+    enum Kind { Star, Any, Digit, Letter, LetterOrDigit, NotLetterOrDigit, Character } kind = Character;
+    char byte = 0;            // a character of the page
+    char32_t character = 0;   // a stand-in's character (0: the item is the byte)
+    std::string written;      // a stand-in as the mask holds it
+};
+std::vector<TWildcardItem> ParseWildcardMask(std::string_view mask);
+
+// The first match of a wildcard mask at 0-based `from` or later, as foundation::WildcardFind
+// finds it, with the stand-in of a character outside the code page one character of the text
+// and of the mask: a wildcard takes it whole, and a character of the mask finds its stand-in
+// (in either case when `ignoreCase`) or the reference written out as text. False when none.
+bool FindWildcardMask(std::string_view text, const std::vector<TWildcardItem>& mask, size_t from, bool ignoreCase,
+                      const documents::TStandIns& standIns, size_t& pos, size_t& len);
+
 // The search text of a job and how it matches. A match never begins or ends inside the
 // stand-in of a character (`standIns`, set for the text being searched).
 struct TExtSearchMatcher {
@@ -299,6 +316,9 @@ struct TExtSearchMatcher {
 
 private:
     bool Step(std::string_view text, size_t from, size_t& pos, size_t& len);
+    // The wildcard mask of `search`, parsed when first used.
+    std::vector<TWildcardItem> mask_;
+    AnsiString maskOf_;
 };
 
 } // namespace tools

@@ -112,6 +112,16 @@ AnsiString SelectedLinesToScript(const AnsiString& selected, uint8_t escapeMode,
     return out + "\r\n";
 }
 
+const char* const kMsgNoDefaultTemplate =
+    "Domyślny szablon nie został przypisany lub nie istnieje na dysku!\r\n\r\n"
+    "Domyślny szablon ustala się na zakładce \"Szablony\". Czy chcesz przejść teraz do zakładki \"Szablony\"?";
+
+bool DefaultTemplateExists() {
+    TMacroDefaultTemplate def;
+    def.FileName = DefaultTemplateFilePath();
+    return !def.GetPath().empty();
+}
+
 bool NewDocFromDefaultTemplate() {
     TMacroDefaultTemplate def;
     def.FileName = DefaultTemplateFilePath();

@@ -35,6 +35,10 @@ bool NewDocFromMacroCode(const AnsiString& left, const AnsiString& right, const 
 // A new document from the default template (Templates/mcdeftempl.mch); false when there is
 // none.
 bool NewDocFromDefaultTemplate();
+// Whether a default template is set and its file is there.
+bool DefaultTemplateExists();
+// The question Plik > Nowy wg domyślnego szablonu asks without one.
+extern const char* const kMsgNoDefaultTemplate;
 
 // The selected lines as script output statements: each line escaped for the script string
 // (escapeMode as the insert-as menu gives it) and put into the pattern ("%s" the line, "%h"

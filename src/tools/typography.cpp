@@ -3,7 +3,11 @@
 
 #include <cctype>
 
+#include <QChar>
+
 #include "documents/message_hooks.h"
+#include "editor/model/memo_source.h"
+#include "platform/ansi_text.h"
 #include "foundation/source_scan.h"
 #include "foundation/str_search.h"
 
@@ -118,36 +122,59 @@ bool IsProtectedPosition(std::string_view text, int pos1, bool omitTables) {
 
 void BindWordToNext(AnsiString& text, std::string_view word, std::string_view delimiter, bool omitTables) {
     if (word.empty()) return;
-    const size_t n = delimiter.size() + word.size();
-    auto matchesAt = [&](size_t at) {
+    // The length of the word (after the delimiter) at text[at], letter case ignored; 0 when
+    // it is not there. A character outside the code page is a reference in both, read as the
+    // character it is: under windows-1252 the capital Ż of &#379;E matches the ż of &#380;e.
+    auto wordAt = [&](size_t at) -> size_t {
+        if (at + delimiter.size() > text.size()) return 0;
         for (size_t k = 0; k < delimiter.size(); ++k)
-            if (foundation::LowCaseChar(text[at + k]) != foundation::LowCaseChar(delimiter[k])) return false;
-        for (size_t k = 0; k < word.size(); ++k) {
-            const char w = word[k];
-            if (w != '?' && foundation::LowCaseChar(text[at + delimiter.size() + k]) != foundation::LowCaseChar(w)) return false;
+            if (foundation::LowCaseChar(text[at + k]) != foundation::LowCaseChar(delimiter[k])) return 0;
+        size_t t = at + delimiter.size();
+        for (size_t k = 0; k < word.size();) {
+            if (t >= text.size()) return 0;
+            const int inText = text[t] == '&' ? editor::CharacterReferenceAt(text, t) : 0;
+            const int inWord = word[k] == '&' ? editor::CharacterReferenceAt(word, k) : 0;
+            if (inWord > 0) {
+                char32_t w = 0, c = 0;
+                platform::ParseCharReference(word, k, w);
+                if (inText <= 0 || (platform::ParseCharReference(text, t, c), QChar::toLower(c) != QChar::toLower(w)))
+                    return 0;
+                t += static_cast<size_t>(inText);
+                k += static_cast<size_t>(inWord);
+                continue;
+            }
+            if (word[k] == '?') {
+                t += inText > 0 ? static_cast<size_t>(inText) : 1;
+            } else {
+                if (foundation::LowCaseChar(text[t]) != foundation::LowCaseChar(word[k])) return 0;
+                ++t;
+            }
+            ++k;
         }
-        return true;
+        return t - (at + delimiter.size());
     };
     size_t from = 0;
-    while (from + n <= text.size()) {
+    while (from + delimiter.size() + word.size() <= text.size()) {
         size_t at = from;
-        while (at + n <= text.size() && !matchesAt(at)) ++at;
-        if (at + n > text.size()) return;
+        size_t length = 0;
+        while (at + delimiter.size() < text.size() && (length = wordAt(at)) == 0) ++at;
+        if (length == 0) return;
         const size_t p = at + delimiter.size();  // the word's first character
         from = p;
         if (IsProtectedPosition(text, static_cast<int>(p) + 1, omitTables)) continue;
         // The white space after the word: blanks, and CR with the character after it. The
         // last character (the padding blank of CorrectTypography) never goes: a word with
         // only white space after it has nothing to bind to and stays as it is.
-        size_t end = p + word.size();
+        const size_t wordEnd = p + length;
+        size_t end = wordEnd;
         while (end + 1 < text.size()) {
             if (text[end] == ' ') ++end;
             else if (text[end] == '\r') end += 2;
             else break;
         }
         if (end + 1 >= text.size()) end = text.size() - 1;
-        if (end == p + word.size() || end >= text.size() - 1) continue;
-        text.replace(p + word.size(), end - (p + word.size()), kNbsp);
+        if (end == wordEnd || end >= text.size() - 1) continue;
+        text.replace(wordEnd, end - wordEnd, kNbsp);
     }
 }
 

@@ -46,6 +46,24 @@ TEST_F(Osadzanie, ScriptBlocks) {
         BuildScriptTag(f, core);
         EXPECT_EQ(ScriptBlockText(core.Tag, c.lines, c.cdata, c.none), c.text) << c.type;
     }
+    // A statement the script runs stands as code, not as a comment.
+    const Case statements[] = {
+        {"text/javascript", false, false, {"alert(\"a\");"},
+         "<script type=\"text/javascript\">\r\n<!--\r\nalert(\"a\");\r\n//-->\r\n</script>"},
+        {"text/javascript", true, false, {"alert(\"a\");"},
+         "<script type=\"text/javascript\">\r\n<![CDATA[\r\nalert(\"a\");\r\n]]>\r\n</script>"},
+        {"text/javascript", false, true, {"alert(\"a\");"}, "<script type=\"text/javascript\">\r\nalert(\"a\");\r\n</script>"},
+        {"text/vbscript", false, false, {"MsgBox \"a\""},
+         "<script type=\"text/vbscript\">\r\n<!--\r\nMsgBox \"a\"\r\n'-->\r\n</script>"},
+    };
+    for (const Case& c : statements) {
+        TTagDialogCore core("SCRIPT", kSkryptExclusion);
+        ApplyInsertMenuNumber(2, core.Tag, core.WrapPattern, {});
+        TSkryptFields f;
+        f.Type = c.type;
+        BuildScriptTag(f, core);
+        EXPECT_EQ(ScriptStatementBlockText(core.Tag, c.lines.front(), c.cdata, c.none), c.text) << c.type;
+    }
     // Re-editing keeps STYLE, CLASS and ID through the grid.
     TTagDialogCore core("SCRIPT", kSkryptExclusion);
     TSkryptFields f;

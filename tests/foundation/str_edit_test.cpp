@@ -21,8 +21,8 @@ namespace {
 
 using vorlan::test::Cp1250;
 
-// The letter case the program installs (the national alphabet under the test main's
-// windows-1250); ASCII again afterwards.
+// The letter case the program installs (the letters of the test main's windows-1250);
+// ASCII again afterwards.
 class StrEditPolish : public ::testing::Test {
 protected:
     void SetUp() override { InstallCodePageCaseAlphabet(); }
@@ -63,10 +63,10 @@ TEST(StrEdit, InPlaceDeletionsKeepLengthAndCountKept) {
     }
 }
 
-TEST_F(StrEditPolish, KeepAlphaNumKnowsTheNationalAlphabetOnly) {
-    std::string s = Cp1250(u"żółw é 7");
-    EXPECT_EQ(KeepAlphaNumInPlace(s), 5);
-    EXPECT_EQ(s, Cp1250(u"żółw7   "));
+TEST_F(StrEditPolish, KeepAlphaNumKnowsTheLettersOfThePage) {
+    std::string s = Cp1250(u"żółw é § 7");
+    EXPECT_EQ(KeepAlphaNumInPlace(s), 6);
+    EXPECT_EQ(s, Cp1250(u"żółwé7    "));
 }
 
 TEST(StrEdit, CharacterFilters) {

@@ -16,11 +16,13 @@ constexpr char kLowL = '\xB3';      // ł
 constexpr char kUpL = '\xA3';       // Ł
 constexpr char kLowZdot = '\xBF';   // ż
 constexpr char kUpZdot = '\xAF';    // Ż
-constexpr char kLowEAcute = '\xE9'; // é, in the code page but not in the alphabet
+constexpr char kLowEAcute = '\xE9'; // é, a letter of the code page outside the national alphabet
+constexpr char kUpEAcute = '\xC9';  // É
 const std::string kZoltyWord = "\xBF\xF3\xB3\x74\x79";  // "żółty"
 
 // Every test starts from the letter case the program installs (the test main fixes
-// windows-1250: the national alphabet) and leaves the start-up state behind.
+// windows-1250: the national alphabet and the page's other letters) and leaves the
+// start-up state behind.
 // The program's code page switched by its variable for a while.
 class ScopedPage {
 public:
@@ -57,12 +59,12 @@ TEST_F(StrSearch, NationalAlphabetPairsAllLetters) {
         EXPECT_TRUE(LetterChars[static_cast<unsigned char>(upper[i])]);
     }
     EXPECT_EQ(ToggleCaseChar(kLowL), kUpL);
-    EXPECT_EQ(ToggleCaseChar(kLowEAcute), kLowEAcute);
-    EXPECT_EQ(UpCaseChar(kLowEAcute), kLowEAcute);
+    EXPECT_EQ(ToggleCaseChar(kLowEAcute), kUpEAcute);
+    EXPECT_EQ(UpCaseChar(kLowEAcute), kUpEAcute);
     EXPECT_EQ(ToggleCaseChar('7'), '7');
-    // Exactly 35 pairs and the blank are letters.
-    EXPECT_EQ(LetterChars.count(), 71u);
-    EXPECT_EQ(LetterDigitChars.count(), 81u);
+    // The 26 ASCII pairs, the page's 40 others and the blank are letters.
+    EXPECT_EQ(LetterChars.count(), 133u);
+    EXPECT_EQ(LetterDigitChars.count(), 143u);
 }
 
 TEST_F(StrSearch, AlphabetDecidesWhatIsALetter) {
@@ -94,6 +96,9 @@ TEST_F(StrSearch, ProgramLetterCaseFollowsItsCodePage) {
     };
     const Pair pairs[] = {
         {1250, 0xB9, 0xA5, "ą Ą"}, {1250, 0xBF, 0xAF, "ż Ż"}, {1250, 0xB3, 0xA3, "ł Ł"}, {1250, 0x9C, 0x8C, "ś Ś"},
+        {1250, 0xE9, 0xC9, "é É"}, {1250, 0xFC, 0xDC, "ü Ü"}, {1250, 0xE4, 0xC4, "ä Ä"}, {1250, 0x9A, 0x8A, "š Š"},
+        {1250, 0xE8, 0xC8, "č Č"}, {1250, 0xF8, 0xD8, "ř Ř"}, {1250, 0xF5, 0xD5, "ő Ő"}, {1250, 0xE1, 0xC1, "á Á"},
+        {1250, 0x9D, 0x8D, "ť Ť"}, {1250, 0xBA, 0xAA, "ş Ş"}, {1250, 0xBE, 0xBC, "ľ Ľ"},
         {1252, 0xF1, 0xD1, "ñ Ñ"}, {1252, 0xE9, 0xC9, "é É"}, {1252, 0xFF, 0x9F, "ÿ Ÿ"}, {1252, 0x9A, 0x8A, "š Š"},
         {1251, 0xFF, 0xDF, "я Я"}, {1253, 0xE1, 0xC1, "α Α"}, {1254, 0xF0, 0xD0, "ğ Ğ"},
     };
@@ -117,10 +122,13 @@ TEST_F(StrSearch, ProgramLetterCaseFollowsItsCodePage) {
         EXPECT_FALSE(IsAlphaNumChar(c)) << int(static_cast<unsigned char>(c));
         EXPECT_EQ(UpCaseChar(c), c);
     }
-    // Windows-1250 takes the national alphabet exactly.
+    // Windows-1250: the sharp s and the page's signs stay apart there too.
     InstallCodePageCaseAlphabet(1250);
-    EXPECT_EQ(LetterChars.count(), 71u);
-    EXPECT_EQ(ToggleCaseChar(kLowEAcute), kLowEAcute);
+    EXPECT_EQ(LetterChars.count(), 133u);
+    for (const char c : {'\xA7', '\xD7', '\xF7', '\xDF', '\xFF', '\x85'}) {
+        EXPECT_FALSE(IsAlphaNumChar(c)) << int(static_cast<unsigned char>(c));
+        EXPECT_EQ(ToggleCaseChar(c), c);
+    }
     // 0 is the program's own page.
     {
         const ScopedPage western("1252");
@@ -128,7 +136,7 @@ TEST_F(StrSearch, ProgramLetterCaseFollowsItsCodePage) {
         EXPECT_EQ(UpCaseChar(kLowEAcute), '\xC9');
     }
     InstallCodePageCaseAlphabet();
-    EXPECT_EQ(UpCaseChar(kLowEAcute), kLowEAcute);
+    EXPECT_EQ(UpCaseChar(kLowEAcute), kUpEAcute);
     EXPECT_EQ(UpCaseChar(kLowZdot), kUpZdot);
 }
 
@@ -160,7 +168,7 @@ TEST_F(StrSearch, CharacterClassesOfTexts) {
     }
     EXPECT_TRUE(IsAlphaNumChar(' '));
     EXPECT_FALSE(IsAlphaNumChar('\0'));
-    EXPECT_FALSE(IsAlphaNumChar(kLowEAcute));
+    EXPECT_TRUE(IsAlphaNumChar(kLowEAcute));
     EXPECT_TRUE(SameCharIgnoreCase(kUpL, kLowL));
     EXPECT_TRUE(SameCharIgnoreCase('x', 'x'));
     EXPECT_FALSE(SameCharIgnoreCase('x', 'y'));

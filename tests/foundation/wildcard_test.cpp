@@ -57,7 +57,8 @@ TEST_F(Wildcard, FindsByTheWildcardTable) {
         {"a b", "$", 2, {3, 1}},
         {"a b", "~", 1, {0, 0}},          // the blank is not "other"
         {"a-b", "a~b", 1, {1, 3}},
-        {"x\xE9y", "x~y", 1, {1, 3}},     // é is no letter of the alphabet
+        {"x\xE9y", "x@y", 1, {1, 3}},     // é is a letter of the page
+        {"x\xA7y", "x~y", 1, {1, 3}},     // § is none
         {"x\xBFy", "x@y", 1, {1, 3}},     // ż is
         {"<TITLE>Tytu\xB3</TITLE>", "<title>*</title>", -1, {1, 20}},
         {"&amp; &lt;", "&*;", 2, {7, 4}},

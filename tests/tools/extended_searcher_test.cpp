@@ -568,6 +568,18 @@ TEST(CaseBlindFind, WildcardsAndWholeWordsTakeThePagesLetters) {
         {1250, "abą ab AB ĄAB", "ab", "Normal", true, 2},
         {1252, "NIÑO niño Niño", "ñ*o", "Wildcards", false, 3},
         {1252, "abñ ab AB ÑAB", "ab", "Normal", true, 2},
+        // Every letter of the page with its other case, not only the national ones.
+        {1250, "café CAFÉ Café über ÜBER", "café", "Normal", false, 3},
+        {1250, "café CAFÉ Café über ÜBER", "ÜBER", "Normal", true, 2},
+        {1250, "Dvořák DVOŘÁK šč ŠČ ő Ő", "dvořák", "Wildcards", false, 2},
+        {1250, "Dvořák DVOŘÁK šč ŠČ ő Ő", "š?", "Wildcards", false, 2},
+        {1250, "Dvořák DVOŘÁK šč ŠČ ő Ő", "ő", "Normal", true, 2},
+        {1252, "café CAFÉ Café über ÜBER", "CAFÉ", "Normal", false, 3},
+        // A letter outside the page (a stand-in) is one character of the mask and of the text.
+        {1252, "xży XŻY", "xży", "Wildcards", false, 2},
+        {1252, "xży XŻY", "x?y", "Wildcards", false, 2},
+        {1250, "niño NIÑO", "ni@o", "Wildcards", false, 2},
+        {1250, "a中b a-b a&#20013;b", "a~b", "Wildcards", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.page) + " " + c.text);
@@ -585,8 +597,9 @@ TEST(CaseBlindFolderReplace, FoldsTheLettersOfTheProgramsCodePage) {
         int page;
         const char* word;
     };
-    const std::string animals = "zebra ZEBRA Zebra żółw ŻÓŁW Żółw niño NIÑO Niño";
-    for (const Case c : {Case{1250, "żółw"}, Case{1250, "niño"}, Case{1252, "niño"}, Case{1252, "żółw"}, Case{1252, "ZEBRA"}}) {
+    const std::string animals = "zebra ZEBRA Zebra żółw ŻÓŁW Żółw niño NIÑO Niño café CAFÉ Café";
+    for (const Case c : {Case{1250, "żółw"}, Case{1250, "niño"}, Case{1252, "niño"}, Case{1252, "żółw"}, Case{1252, "ZEBRA"},
+                         Case{1250, "CAFÉ"}, Case{1252, "café"}}) {
         SCOPED_TRACE(std::to_string(c.page) + " " + c.word);
         vorlan::test::ScopedIsolation env;
         const vorlan::test::ScopedAnsiPage ansi(c.page);
@@ -618,16 +631,58 @@ TEST(CaseBlindFolderReplace, FoldsTheLettersOfTheProgramsCodePage) {
         const std::string word = c.word;
         const bool polishWord = word == "żółw";
         const bool zebra = word == "ZEBRA";
-        const std::string from = zebra ? "zebra ZEBRA Zebra" : polishWord ? "żółw ŻÓŁW Żółw" : "niño NIÑO Niño";
+        const bool cafe = word == "café" || word == "CAFÉ";
+        const std::string from = zebra ? "zebra ZEBRA Zebra"
+                                 : cafe ? "café CAFÉ Café"
+                                 : polishWord ? "żółw ŻÓŁW Żółw"
+                                              : "niño NIÑO Niño";
         expect.replace(expect.find(from), from.size(), "X X X");
         EXPECT_EQ(ReadFileBytes(root / "u.htm"), utf8Head + "<p>" + expect + "</p>\r\n");
         // The page's own bytes: letters it cannot hold were written there as iconv wrote them.
-        const bool inPageToo = zebra || (polishWord ? c.page == 1250 : c.page == 1252);
+        const bool inPageToo = zebra || cafe || (polishWord ? c.page == 1250 : c.page == 1252);
         if (inPageToo)
             EXPECT_EQ(ReadFileBytes(root / "w.htm"),
                       pageHead + *vorlan::test::IconvConvert("CP" + std::to_string(c.page) + "//TRANSLIT", "UTF-8", "<p>" + expect + "</p>\r\n"));
         EXPECT_EQ(s.InfoMessage, documents::Txt(inPageToo ? "Zamieniono 6 wystąpień szukanego tekstu (w 2 dokumentach)."
                                                           : "Zamieniono 3 wystąpienia szukanego tekstu (w 1 dokumencie)."));
+        documents::SetMessageHook(nullptr);
+    }
+}
+
+// Replacing with wildcards over a folder, a letter of the mask outside the code page (ż under
+// windows-1252, ñ under windows-1250) finds its character in either case in a UTF-8 page.
+TEST(CaseBlindFolderReplace, WildcardsFindLettersOutsideThePage) {
+    struct Case {
+        int page;
+        const char* mask;
+        const char* paragraph;
+        const char* expect;
+    };
+    for (const Case c : {Case{1252, "xży", "xży XŻY xzy", "# # xzy"}, Case{1250, "ni?o", "niño NIÑO nio", "# # nio"},
+                         Case{1252, "x@y", "xży XŻY x1y", "# # x1y"}}) {
+        SCOPED_TRACE(std::to_string(c.page) + " " + c.mask);
+        vorlan::test::ScopedIsolation env;
+        const vorlan::test::ScopedAnsiPage ansi(c.page);
+        documents::SetMessageHook([](documents::TMessageKind, const AnsiString&, const AnsiString&) {});
+        const fs::path root = env.Root() / "site";
+        const std::string head = "<meta charset=\"utf-8\">\r\n";
+        WriteFileBytes(root / "u.htm", head + "<p>" + c.paragraph + "</p>\r\n");
+        TExtSearcher s;
+        s.Properties.Operation = opReplace;
+        s.Properties.Add("Source", "Folder");
+        s.Properties.Add("Folder", root.string());
+        s.Properties.Add("FolderFilter", "*.htm");
+        s.Properties.Add("FolderSubs", "No");
+        s.Properties.Add("MakeBackup", "No");
+        s.Properties.Add("IgnoreCharsetDeclarations", "No");
+        s.Properties.Add("IgnoreGivenFiles", "No");
+        s.Properties.Add("Search", platform::Utf8ToAnsi(c.mask));
+        s.Properties.Add("Replace", "#");
+        s.Properties.Add("SearchMode", "Wildcards");
+        s.Properties.Add("SearchMatchCase", "No");
+        s.Properties.Add("WholeWordsOnly", "No");
+        s.Execute(false);
+        EXPECT_EQ(ReadFileBytes(root / "u.htm"), head + "<p>" + c.expect + "</p>\r\n");
         documents::SetMessageHook(nullptr);
     }
 }
