@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/file_objects.h"
+#include "editor/ui/editor_widget.h"
 #include "documents/interrupted_saves.h"
 #include "foundation/file_io.h"
 #include "foundation/kept_old_bytes.h"
