@@ -453,7 +453,24 @@ private:
         writtenState_.inode = st.st_ino;
         writtenState_.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         writtenState_.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-        writtenState_.size = written_;
+        // A caller that wrote through Fd() wrote what the file holds.
+        writtenState_.size = written_ > 0 ? written_ : static_cast<std::uint64_t>(st.st_size);
+    }
+
+    // The hash of the new bytes: taken as they came through Write, else (a caller that wrote
+    // through Fd()) read back from the private file.
+    std::uint64_t NewBytesHash(off_t size) const {
+        if (written_ == static_cast<std::size_t>(size)) return newHash_.Value();
+        TBytesHash hash;
+        std::vector<char> buffer(kWriteChunk);
+        for (off_t at = 0; at < size;) {
+            const ssize_t n = ::pread(fd_, buffer.data(), buffer.size(), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            hash.Add({buffer.data(), static_cast<std::size_t>(n)});
+            at += n;
+        }
+        return hash.Value();
     }
 
     // The target's name still leads to the old file held open (written in place).
@@ -513,7 +530,7 @@ private:
         if (!NameLeadsToOldFile()) Fail(ESTALE);
         std::optional<TKeptOldBytes> kept;
         try {
-            kept.emplace(targetFd_.fd, old, target_, static_cast<std::uint64_t>(mine.st_size), newHash_.Value());
+            kept.emplace(targetFd_.fd, old, target_, static_cast<std::uint64_t>(mine.st_size), NewBytesHash(mine.st_size));
         } catch (const std::system_error& e) {
             Fail(e.code().value());
         }

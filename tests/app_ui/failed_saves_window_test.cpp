@@ -2,7 +2,10 @@
 // program builds it: the program's own error box tells why, and no close, quit, project
 // switch, close-all or session change goes on past the failed save. Also the stamp of an
 // opened page, which describes the bytes read and not a change made after the read.
+#include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
@@ -24,9 +27,11 @@
 #include "app/ui/main_window.h"
 #include "editor/ui/editor_widget.h"
 #include "documents/document_sessions.h"
+#include "documents/interrupted_saves.h"
 #include "documents/file_objects.h"
 #include "english_walk.h"
 #include "foundation/global_options.h"
+#include "foundation/kept_old_bytes.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/task_dialog.h"
 #include "program_window_fixture.h"
@@ -223,6 +228,33 @@ TEST_F(FailedSaves, OnAFullDiskTheBoxTellsWhyAndNoCloseGoesOn) {
     EXPECT_FALSE(fs::exists(page.parent_path() / "bak.strona.html"));
 }
 
+// Save All over two pages of one folder on a full disk, of which only the small one fits: the
+// one box names the page that failed, and the other is saved.
+TEST_F(FailedSaves, SaveAllNamesThePageThatFailed) {
+    TSmallDisk disk(env.Root() / "small");
+    ASSERT_TRUE(disk.Mounted()) << "a tmpfs could not be mounted (the test runs as root): " << disk.Error();
+    const fs::path small = env.Root() / "small" / "mala.html";
+    const fs::path large = env.Root() / "small" / "duza.html";
+    WriteFileBytes(small, "<p>mala</p>\n");
+    WriteFileBytes(large, PageOf(1000000));
+    disk.LeaveFree(512 * 1024);
+    const TProgramWindow window;
+    auto& list = documents::FileObjects();
+    ASSERT_TRUE(list.OpenDocument(large.string(), true));
+    list.SetText(list.GetActiveIndex(), PageOf(1000100), false);
+    ASSERT_TRUE(list.OpenDocument(small.string(), true));
+    list.SetText(list.GetActiveIndex(), "<p>nowa mala</p>\n", false);
+    {
+        const TModalAnswers answers(Answerer());
+        window->Action("MainMenu_Zachowaj_Wszystkie")->trigger();
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"duza.html\""), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("mala.html"), std::string::npos) << errors[0];
+    EXPECT_EQ(ReadFileBytes(small), "<p>nowa mala</p>\n");
+    EXPECT_TRUE(ReadFileBytes(large) == PageOf(1000000));
+}
+
 // A page in a folder without write right for the user the save runs as (folder 0555).
 TEST_F(FailedSaves, InAFolderWithoutWriteRightTheBoxTellsWhyAndNoCloseGoesOn) {
     PrepareSwitchAndSession();
@@ -351,6 +383,32 @@ TEST_F(FailedSavesInEnglish, TheFullDiskBoxIsEnglish) {
                             page.parent_path().string() + "/\"\r\n\r\nCause: There is no space left on the disk.");
     EXPECT_TRUE(polish.empty()) << Report();
     EXPECT_EQ(ReadFileBytes(page), PageOf(1000000));
+}
+
+// The start's offer of a torn page's old bytes, and where the copy stays, in English.
+TEST_F(FailedSavesInEnglish, TheOfferOfATornPagesOldBytesIsEnglish) {
+    const fs::path page = env.Root() / "site" / "page.html";
+    WriteFileBytes(page, PageOf(100000));
+    {
+        const int fd = ::open(page.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        struct stat st {};
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        const foundation::TKeptOldBytes kept(fd, st, page.string(), 1, 0);
+        ASSERT_EQ(::pwrite(fd, "torn", 4, 0), 4);
+        ::close(fd);
+    }
+    const TProgramWindow window;
+    const std::vector<std::string> shown = Shown([] { documents::OfferInterruptedSaves(); });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Saving the file \"" + page.string() +
+                            "\" was interrupted, and the file may hold partly its new and partly its old content. Its "
+                            "previous content has been kept.\r\n\r\nDo you want to restore the previous content of the "
+                            "file?\r\n(YES \xE2\x80\x93 restore it; NO \xE2\x80\x93 leave the file as it is and show where "
+                            "the copy is kept)");
+    EXPECT_EQ(shown[1].rfind("The previous content of the file \"" + page.string() + "\" stays kept in the file:", 0), 0u)
+        << shown[1];
+    EXPECT_TRUE(polish.empty()) << Report();
 }
 
 // A file that is not there is told in one language, whichever the interface's.
