@@ -26,7 +26,7 @@ namespace foundation {
 namespace {
 
 constexpr std::uint64_t kHashPrime = 0x100000001B3ULL;
-constexpr std::size_t kPiece = std::size_t{1} << 20;
+constexpr std::size_t kKeptChunkBytes = std::size_t{1} << 20;
 constexpr const char* kCopyTail = ".old";
 constexpr const char* kRecordTail = ".record";
 constexpr const char* kNewRecordTail = ".record.new";
@@ -74,7 +74,7 @@ std::string NewKeptKey()
 // Copies `size` bytes of `from` to `to` from the start; 0 or the errno.
 int CopyAllKept(int from, int to, off_t size)
 {
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<off_t>(std::max<off_t>(size, 1), kPiece)));
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<off_t>(std::max<off_t>(size, 1), kKeptChunkBytes)));
     for (off_t at = 0; at < size;) {
         const ssize_t got = ::pread(from, buffer.data(), std::min<off_t>(size - at, buffer.size()), at);
         if (got < 0 && errno == EINTR)
@@ -202,9 +202,9 @@ bool SameKeptBytes(int a, int b)
     struct stat sa {}, sb {};
     if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || sa.st_size != sb.st_size)
         return false;
-    std::vector<char> x(kPiece), y(kPiece);
+    std::vector<char> x(kKeptChunkBytes), y(kKeptChunkBytes);
     for (off_t at = 0; at < sa.st_size;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(sa.st_size - at, kPiece));
+        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(sa.st_size - at, kKeptChunkBytes));
         if (::pread(a, x.data(), want, at) != static_cast<ssize_t>(want) ||
             ::pread(b, y.data(), want, at) != static_cast<ssize_t>(want) || std::memcmp(x.data(), y.data(), want) != 0)
             return false;
@@ -216,7 +216,7 @@ bool SameKeptBytes(int a, int b)
 std::uint64_t KeptHashOfOpenFile(int fd)
 {
     TBytesHash hash;
-    std::vector<char> buffer(kPiece);
+    std::vector<char> buffer(kKeptChunkBytes);
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
         if (n < 0 && errno == EINTR)

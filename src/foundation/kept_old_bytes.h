@@ -15,7 +15,7 @@
 
 namespace foundation {
 
-// A hash of bytes fed in pieces (the pieces one after the other give the hash of the whole).
+// A hash of bytes fed a block at a time (the blocks one after the other give the hash of the whole).
 class TBytesHash {
 public:
     void Add(std::string_view bytes);
