@@ -181,6 +181,21 @@ TDiskStamp ReadStamped(const foundation::AnsiString& path, const std::function<s
     }
 }
 
+TDiskStamp StampOfWritten(const foundation::TWrittenFile& written, uint64_t hash)
+{
+    TDiskStamp stamp;
+    if (!written.known)
+        return stamp;
+    stamp.Known = true;
+    stamp.ModifiedNs = written.modifiedNs;
+    stamp.ChangedNs = written.changedNs;
+    stamp.Device = written.device;
+    stamp.Inode = written.inode;
+    stamp.Size = static_cast<int64_t>(written.size);
+    stamp.Hash = hash;
+    return stamp;
+}
+
 TDiskStamp DiskStampOfHashed(const foundation::AnsiString& path, uint64_t hash)
 {
     TDiskStamp stamp;

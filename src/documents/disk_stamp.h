@@ -9,6 +9,10 @@
 
 #include "foundation/ansi_string.h"
 
+namespace foundation {
+struct TWrittenFile;
+}
+
 namespace documents {
 
 struct TDiskStamp {
@@ -56,6 +60,10 @@ TDiskStamp DiskStampOf(const foundation::AnsiString& path, std::string_view byte
 TDiskStamp ReadStamped(const foundation::AnsiString& path, const std::function<std::string_view()>& read);
 // The same with the hash of the content already taken (TContentHash).
 TDiskStamp DiskStampOfHashed(const foundation::AnsiString& path, uint64_t hash);
+// The stamp of bytes the program has just written (`hash`: theirs): the times and identity
+// the descriptor they went through saw, the size of what was written. A change another
+// program makes right after the write is found by the next check.
+TDiskStamp StampOfWritten(const foundation::TWrittenFile& written, uint64_t hash);
 // True when the file differs from the stamp: another modification time, or the same
 // time with another content (only hashed when the change time, identity or size moved). A
 // file that cannot be read or an unknown stamp is no change. When the content proved

@@ -334,8 +334,9 @@ bool TFileObjects::OpenDocumentX(const AnsiString& nameIn, const AnsiString& sou
     doc->RemoteSecurityMode = securityMode;
     std::optional<foundation::TFileContent> content;
     // The stamp of the very bytes read, taken around the read: a change made by another
-    // program after it is found by the next check, never taken for what was read.
-    const bool ownStamp = !remote && sourceFile == name;
+    // program after it is found by the next check, never taken for what was read. The file
+    // is its own source by whatever name it was asked for (a relative one resolves to `name`).
+    const bool ownStamp = !remote && (sourceFile == nameIn || sourceFile == name);
     TDiskStamp readStamp;
     try {
         const auto read = [&]() -> std::string_view {

@@ -296,7 +296,7 @@ int AppendWithOwnBreaks(std::string& out, std::string_view piece, bool emptyAfte
 // without, the text is in it already. The hash is taken of what is written.
 bool WriteEncodedInPieces(const AnsiString& target, std::string_view text, const TSaveForm* form,
                           const editor::TDCStringListEx* lines, TEncodingCode code, ConversionSettings settings,
-                          TLiteralMarks& marks, TContentHash& hash)
+                          TLiteralMarks& marks, TContentHash& hash, foundation::TWrittenFile* written)
 {
     // Small pieces: the buffers' pages are touched once and stay in the cache.
     constexpr size_t kPiece = size_t{64} << 10;
@@ -340,7 +340,7 @@ bool WriteEncodedInPieces(const AnsiString& target, std::string_view text, const
             write(bytes);
             at = end;
         } while (at < text.size());
-    });
+    }, written);
 }
 
 } // namespace
@@ -376,6 +376,12 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
         return false;
     const bool remote = IsRemotePath(name);
     if (!remote && FileExistsSafe(name) && IsFileReadOnly(name)) {
+        // A file system mounted read-only: no attribute the user could take away, the save
+        // fails as on a full disk, with its reason.
+        if (IsOnReadOnlyFileSystem(name)) {
+            ReportSaveFailure(name, EROFS);
+            return false;
+        }
         if (AskQuestion(Txt("Uwaga!"),
                         Txt("Uwaga! Plik posiada atrybut \"Tylko do odczytu\"!\r\n\r\nCzy chcesz mimo to zapisać "
                             "ten plik i usunąć atrybut \"Tylko do odczytu\" ?"),
@@ -449,24 +455,27 @@ bool TFileObjects::WriteDocument(int index, const AnsiString& name, bool isCopy,
             }
         } removeWorkingCopy{target, remote};
         TContentHash hash;
+        foundation::TWrittenFile state;
         const TSaveForm form = SaveFormOf(index, name);
         const ConversionSettings settings = SaveConversionSettings(index, code);
         if (EncodesInPieces(code) && form.units.width == 1 && (buffersText || !form.ownBreaks)) {
             // Put into its saved form piece by piece.
-            if (!WriteEncodedInPieces(target, view(), &form, &doc->MemoSource->LineStore(), code, settings, marks, hash))
+            if (!WriteEncodedInPieces(target, view(), &form, &doc->MemoSource->LineStore(), code, settings, marks, hash,
+                                      &state))
                 return false;
         } else if (EncodesInPieces(code)) {
             const AnsiString saved = SaveFormOfText(index, name, std::move(changeable()));
-            if (!WriteEncodedInPieces(target, saved, nullptr, nullptr, code, settings, marks, hash))
+            if (!WriteEncodedInPieces(target, saved, nullptr, nullptr, code, settings, marks, hash, &state))
                 return false;
         } else {
             const AnsiString bytes = EncodeForSave(index, name, std::move(changeable()), marks, code);
-            if (!SaveStringToFile(target, bytes, false))
+            if (!SaveStringToFile(target, bytes, false, &state))
                 return false;
             hash.Add(bytes);
         }
+        // The stamp of what was written, as it was written: never of a change made right after.
         if (written && !remote)
-            *written = DiskStampOfHashed(target, hash.Value());
+            *written = state.known ? StampOfWritten(state, hash.Value()) : DiskStampOfHashed(target, hash.Value());
         if (withState && hooks.writeDocumentState)
             hooks.writeDocumentState(index, target);
         else if (withState)

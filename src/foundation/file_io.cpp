@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "foundation/kept_old_bytes.h"
 #include "platform/ansi_text.h"
 #include "platform/locations.h"
 #include "platform/temp_folder.h"
@@ -129,10 +130,11 @@ struct OwnedFd {
     }
 };
 
-// Copies `size` bytes from the start of `from` to the start of `to`; 0 or the errno.
-int CopyBytesAt(int from, int to, off_t size) {
-    std::vector<char> buffer(std::min<off_t>(std::max<off_t>(size, 1), kWriteChunk));
-    for (off_t at = 0; at < size;) {
+// Copies the bytes of `from` between `start` and `size` to the same place in `to`; 0 or the
+// errno.
+int CopyBytesAt(int from, int to, off_t size, off_t start = 0) {
+    std::vector<char> buffer(std::min<off_t>(std::max<off_t>(size - start, 1), kWriteChunk));
+    for (off_t at = start; at < size;) {
         const ssize_t got = ::pread(from, buffer.data(), std::min<off_t>(size - at, buffer.size()), at);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return errno;
@@ -150,7 +152,7 @@ int CopyBytesAt(int from, int to, off_t size) {
 
 // A file of the private temporary folder for bytes on their way: unnamed where the file
 // system allows, else removed from the folder at once. -1 with errno set.
-int OpenPrivateScratchFile(const std::string& hint, std::string* keptName) {
+int OpenPrivateScratchFile(const std::string& hint) {
     fs::path folder;
     try {
         folder = platform::PrivateTempFolder();
@@ -159,18 +161,14 @@ int OpenPrivateScratchFile(const std::string& hint, std::string* keptName) {
         return -1;
     }
 #ifdef O_TMPFILE
-    if (!keptName) {
-        const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (fd >= 0) return fd;
-    }
+    if (const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); fd >= 0) return fd;
 #endif
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path path = folder / (hint + "." + RandomHex(8) + (keptName ? ".old" : ".new"));
+        const fs::path path = folder / (hint + "." + RandomHex(8) + ".new");
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return -1;
-        if (keptName) *keptName = path.string();
-        else ::unlink(path.c_str());
+        ::unlink(path.c_str());
         return fd;
     }
     errno = EEXIST;
@@ -228,8 +226,10 @@ bool CopyExtendedAttributes(const std::string& from, int to) {
 // to the folder may have put a link at the temporary name).
 // Where a new file cannot be what the old one was (more than one name, an owner or an
 // attribute we may not set, a folder we may not write), the bytes are gathered in a private
-// file and written over the old one in place at Commit, its old bytes kept in a copy until
-// the new ones are on the disk.
+// file and written over the old one in place at Commit, its old bytes kept in a copy beside
+// the settings (TKeptOldBytes) until the new ones are on the disk. The name must lead to the
+// old file before and after: bytes written into a file another program has put aside since
+// would go nowhere.
 // Invariant: fd_ >= 0 until Commit or the destructor; the temporary file is removed unless
 // Commit renamed it.
 class AtomicFile {
@@ -353,6 +353,7 @@ public:
                 if (errno == EINTR) continue;
                 Fail(errno);
             }
+            if (inPlace_) newHash_.Add({data, static_cast<std::size_t>(n)});
             data += n;
             size -= static_cast<std::size_t>(n);
             written_ += static_cast<std::size_t>(n);
@@ -374,6 +375,8 @@ public:
     }
     const std::string& Target() const { return target_; }
     int Fd() const { return fd_; }
+    // After Commit: the file at the target's name as the write left it.
+    const TWrittenFile& Written() const { return writtenState_; }
 
     // syncData false: the caller already flushed the bytes (SyncData); syncFolder false: the
     // caller flushes the folder.
@@ -404,6 +407,10 @@ public:
             CheckFolder();
             PutInPlace();
         }
+        // What was written, from the descriptor written through: a change another program
+        // makes after this moment is a change, never taken for the program's own.
+        TakeWrittenState(fd_);
+        Step("placed", {});
         int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) Fail(errno);
@@ -420,7 +427,45 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(int err) { ThrowErrno(err); }
+    [[noreturn]] void Fail(int err) {
+        errno = err;  // the reason the callers tell
+        ThrowErrno(err);
+    }
+
+    void TakeWrittenState(int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) return;
+        writtenState_.known = true;
+        writtenState_.device = st.st_dev;
+        writtenState_.inode = st.st_ino;
+        writtenState_.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        writtenState_.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        // A caller that wrote through Fd() wrote what the file holds.
+        writtenState_.size = written_ > 0 ? written_ : static_cast<std::uint64_t>(st.st_size);
+    }
+
+    // The hash of the new bytes: taken as they came through Write, else (a caller that wrote
+    // through Fd()) read back from the private file.
+    std::uint64_t NewBytesHash(off_t size) const {
+        if (written_ == static_cast<std::size_t>(size)) return newHash_.Value();
+        TBytesHash hash;
+        std::vector<char> buffer(kWriteChunk);
+        for (off_t at = 0; at < size;) {
+            const ssize_t n = ::pread(fd_, buffer.data(), buffer.size(), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            hash.Add({buffer.data(), static_cast<std::size_t>(n)});
+            at += n;
+        }
+        return hash.Value();
+    }
+
+    // The target's name still leads to the old file held open (written in place).
+    bool NameLeadsToOldFile() const {
+        struct stat there {}, held {};
+        return ::fstatat(dirFd_.fd, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+               ::fstat(targetFd_.fd, &held) == 0 && SameFile(there, held);
+    }
 
     static bool ProcFds() {
         static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
@@ -452,42 +497,61 @@ private:
         struct stat now {};
         if (::fstat(targetFd_.fd, &now) != 0) ThrowErrno(errno);
         if (!SameFile(now, st) || !S_ISREG(now.st_mode)) ThrowErrno(EEXIST);
-        fd_ = OpenPrivateScratchFile(name_.substr(0, 200), nullptr);
+        fd_ = OpenPrivateScratchFile(name_.substr(0, 200));
         if (fd_ < 0) ThrowErrno(errno);
         inPlace_ = true;
         changeMode_ = false;
         Step("created", {});
     }
 
-    // The old bytes into a copy on the disk, the new ones over them, the copy removed once
-    // those are on the disk too; a failure half-way puts the old bytes back.
+    // The old bytes into a kept copy on the disk, the new ones over them, the copy removed
+    // once those are on the disk too; a failure half-way puts the old bytes back, with their
+    // times (the program's own undoing is no change by another program). A kill half-way
+    // leaves the copy and its record for the next start.
     void CommitInPlace() {
         struct stat mine {}, old {};
         if (::fstat(fd_, &mine) != 0 || ::fstat(targetFd_.fd, &old) != 0) Fail(errno);
         Step("synced", {});
         CheckFolder();
-        std::string copyName;
-        OwnedFd copy;
-        copy.fd = OpenPrivateScratchFile(name_.substr(0, 200), &copyName);
-        if (copy.fd < 0) Fail(errno);
-        int error = CopyBytesAt(targetFd_.fd, copy.fd, old.st_size);
-        if (error == 0 && ::fsync(copy.fd) != 0) error = errno;
-        if (error != 0) {
-            ::unlink(copyName.c_str());
-            Fail(error);
+        // Another program put its file at the name since it was opened: nothing is written.
+        if (!NameLeadsToOldFile()) Fail(ESTALE);
+        std::optional<TKeptOldBytes> kept;
+        try {
+            kept.emplace(targetFd_.fd, old, target_, static_cast<std::uint64_t>(mine.st_size), NewBytesHash(mine.st_size));
+        } catch (const std::system_error& e) {
+            Fail(e.code().value());
         }
-        error = CopyBytesAt(fd_, targetFd_.fd, mine.st_size);
+        Step("kept", {});
+        if (!NameLeadsToOldFile()) {
+            kept->Remove();
+            Fail(ESTALE);
+        }
+        const off_t first = std::min<off_t>(mine.st_size, kWriteChunk);
+        int error = CopyBytesAt(fd_, targetFd_.fd, first);
+        if (error == 0) {
+            Step("overwriting", {});
+            error = CopyBytesAt(fd_, targetFd_.fd, mine.st_size, first);
+        }
         if (error == 0 && ::ftruncate(targetFd_.fd, mine.st_size) != 0) error = errno;
         if (error == 0 && ::fsync(targetFd_.fd) != 0) error = errno;
+        if (error == 0) {
+            TakeWrittenState(targetFd_.fd);
+            Step("written", {});
+            // The bytes went into a file put aside meanwhile: it gets its old ones back.
+            if (!NameLeadsToOldFile()) error = ESTALE;
+        }
         if (error != 0) {
+            const struct timespec times[2] = {old.st_atim, old.st_mtim};
             // The copy stays where the old bytes could not be put back.
-            if (CopyBytesAt(copy.fd, targetFd_.fd, old.st_size) == 0 && ::ftruncate(targetFd_.fd, old.st_size) == 0 &&
-                ::fsync(targetFd_.fd) == 0)
-                ::unlink(copyName.c_str());
+            if (CopyBytesAt(kept->Fd(), targetFd_.fd, old.st_size) == 0 && ::ftruncate(targetFd_.fd, old.st_size) == 0 &&
+                ::futimens(targetFd_.fd, times) == 0 && ::fsync(targetFd_.fd) == 0)
+                kept->Remove();
+            writtenState_ = {};
             Fail(error);
         }
-        ::unlink(copyName.c_str());
+        kept->Remove();
         committed_ = true;
+        Step("placed", {});
         targetFd_.Reset();
         int fd = fd_;
         fd_ = -1;
@@ -605,6 +669,8 @@ private:
     bool inPlace_ = false;
     int fd_ = -1;
     std::size_t written_ = 0;
+    TBytesHash newHash_;        // of the bytes written, when in place
+    TWrittenFile writtenState_;
     bool committed_ = false;
 };
 // Copies one file's bytes over `target` through an AtomicFile.
@@ -1105,12 +1171,14 @@ TFileContent::TFileContent(const AnsiString& path) {
 
 TFileContent::~TFileContent() { FreeLargeBlock(block_, blockBytes_); }
 
-void WriteWholeFile(std::string_view text, const AnsiString& path) {
+void WriteWholeFile(std::string_view text, const AnsiString& path, TWrittenFile* written) {
     try {
         AtomicFile file(Native(path), {});
         file.Write(text.data(), text.size());
         file.Commit();
-    } catch (const std::system_error&) {
+        if (written) *written = file.Written();
+    } catch (const std::system_error& e) {
+        errno = e.code().value();
         throw FileWriteError("Error writing to " + path);
     }
 }
@@ -1123,7 +1191,8 @@ struct StreamedFileWriter::Impl {
 StreamedFileWriter::StreamedFileWriter(const AnsiString& path) : path_(path) {
     try {
         impl_ = std::make_unique<Impl>(Native(path));
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
+        errno = e.code().value();
         throw FileWriteError("Error writing to " + path);
     }
 }
@@ -1134,7 +1203,8 @@ void StreamedFileWriter::Write(std::string_view bytes) {
     try {
         if (!impl_) throw std::system_error(EBADF, std::generic_category());
         impl_->file.Write(bytes.data(), bytes.size());
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
+        errno = e.code().value();
         throw FileWriteError("Error writing to " + path_);
     }
 }
@@ -1143,8 +1213,10 @@ void StreamedFileWriter::Commit() {
     try {
         if (!impl_) throw std::system_error(EBADF, std::generic_category());
         impl_->file.Commit();
+        written_ = impl_->file.Written();
         impl_.reset();
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
+        errno = e.code().value();
         throw FileWriteError("Error writing to " + path_);
     }
 }

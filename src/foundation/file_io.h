@@ -125,6 +125,15 @@ private:
     std::size_t scannedSize_ = 0;
 };
 
+// The file a write left at its name, as the descriptor written through saw it at once: what
+// the program wrote, never a change another program made right after.
+struct TWrittenFile {
+    bool known = false;
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t modifiedNs = 0, changedNs = 0;
+    std::uint64_t size = 0;  // the bytes written
+};
+
 // Makes `text` the whole content of the file at `path`, creating or replacing it. The
 // bytes go to a temporary file in the same folder (unnamed with O_TMPFILE where the file
 // system allows, so an interrupted write leaves nothing behind), are flushed to the disk,
@@ -133,10 +142,13 @@ private:
 // new file keeps the old one's owner, group, permissions, ACL and extended attributes. Where
 // it cannot (a file with a second name, an owner or attribute the process may not set, a
 // folder it may not write), the old file is written over in place instead, its old bytes
-// kept in a copy in the private temporary folder until the new ones are on the disk.
-// A symbolic link is written through to its target. A file the user may not write
-// (read-only) is refused. Raises FileWriteError; the old file is then untouched.
-void WriteWholeFile(std::string_view text, const AnsiString& path);
+// kept in a copy beside the settings until the new ones are on the disk (kept_old_bytes.h:
+// a write killed half-way is offered by the next start); the name must still lead to that
+// file before and after, else the write fails (errno ESTALE) and the file gets its old bytes
+// and times back. A symbolic link is written through to its target. A file the user may not
+// write (read-only) is refused. Raises FileWriteError with errno telling why; the old file
+// is then untouched. `written` gets the file as written.
+void WriteWholeFile(std::string_view text, const AnsiString& path, TWrittenFile* written = nullptr);
 
 // A file written in pieces the way WriteWholeFile writes it: the pieces go to the
 // temporary file as they come, Commit makes it the file at `path`. Destroyed without
@@ -149,11 +161,14 @@ public:
     StreamedFileWriter& operator=(const StreamedFileWriter&) = delete;
     void Write(std::string_view bytes);
     void Commit();
+    // After Commit: the file as written.
+    const TWrittenFile& Written() const { return written_; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     AnsiString path_;
+    TWrittenFile written_;
 };
 
 // Many whole files written the way WriteWholeFile writes each, with the flushes to the
@@ -382,8 +397,11 @@ void SetWriteFaultAfterBytes(std::optional<std::size_t> bytes);
 // The time LockFileWait keeps trying (15 s unless changed).
 void SetLockWaitTimeout(std::chrono::milliseconds timeout);
 // Called at each step of a write through a temporary file ("created", "synced": the data
-// is on the disk, "linked": the file has its temporary name, just before the rename) with
-// that file's name (empty while it has none); empty removes the hook.
+// is on the disk, "linked": the file has its temporary name, just before the rename,
+// "placed": the file is in place) with that file's name (empty while it has none); a write in
+// place has "created", "synced", "kept" (the old bytes' copy and record are on the disk),
+// "overwriting" (the first new bytes are over the old ones), "written" (all are, on the disk)
+// and "placed". Empty removes the hook.
 void SetTempFileStepHook(std::function<void(std::string_view step, const std::filesystem::path& temp)> hook);
 // false: temporary files are always named (as where the file system has no unnamed ones).
 void SetUnnamedTempFilesAllowed(bool allowed);

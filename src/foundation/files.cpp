@@ -129,6 +129,11 @@ bool ClearReadOnlyAttr(const AnsiString& path) {
     return ::chmod(FilesNative(path).c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
+bool IsOnReadOnlyFileSystem(const AnsiString& path) {
+    struct statvfs fsInfo;
+    return ::statvfs(FilesNative(path).c_str(), &fsInfo) == 0 && (fsInfo.f_flag & ST_RDONLY);
+}
+
 bool IsNetworkPath(const AnsiString& path) {
     if (path.size() >= 2 && (path[0] == '/' || path[0] == '\\') && path[1] == path[0]) return true;
     if (path.empty()) return false;
@@ -214,6 +219,7 @@ int SaveFailureReason(const AnsiString& path, int captured) {
     case EPERM:
     case EIO:
     case ENAMETOOLONG:
+    case ESTALE:
         return captured;
     default:
         break;
@@ -244,6 +250,7 @@ AnsiString SaveFailureReasonText(int reason) {
     case ENAMETOOLONG: return FromUtf8("Nazwa pliku jest zbyt długa.");
     case ENOENT:
     case ENOTDIR: return FromUtf8("Folder nie istnieje.");
+    case ESTALE: return FromUtf8("Plik lub jego folder został w tym czasie przeniesiony albo zastąpiony przez inny program.");
     default: return {};
     }
 }
@@ -294,23 +301,24 @@ void ReportSaveFailure(const AnsiString& path) { ReportSaveFailure(path, errno);
 
 void ReportSaveFailure(const AnsiString& path, int systemError) {
     const AnsiString reason = SaveFailureReasonText(SaveFailureReason(path, systemError));
+    // The file named too: of several saved at once, the user sees which one failed.
     const AnsiString message = FillInOrder(
         FromUtf8(reason.empty()
-                     ? "Błąd przy zapisie pliku. Proszę sprawdzić, czy nazwa pliku jest poprawna lub czy aktualny "
-                       "użytkownik posiada prawa do zapisu plików w katalogu \"%s\""
-                     : "Błąd przy zapisie pliku. Proszę sprawdzić, czy nazwa pliku jest poprawna lub czy aktualny "
-                       "użytkownik posiada prawa do zapisu plików w katalogu \"%s\"\r\n\r\nPrzyczyna: %s"),
-        {FolderOf(path), reason});
+                     ? "Błąd przy zapisie pliku \"%s\". Proszę sprawdzić, czy nazwa pliku jest poprawna lub czy "
+                       "aktualny użytkownik posiada prawa do zapisu plików w katalogu \"%s\""
+                     : "Błąd przy zapisie pliku \"%s\". Proszę sprawdzić, czy nazwa pliku jest poprawna lub czy "
+                       "aktualny użytkownik posiada prawa do zapisu plików w katalogu \"%s\"\r\n\r\nPrzyczyna: %s"),
+        {path.substr(path.rfind('/') + 1), FolderOf(path), reason});
     ReportFileError(FromUtf8("Błąd!"), message);
 }
 
-bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearReadOnly) {
+bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearReadOnly, TWrittenFile* written) {
     const SaveFolder folder = SaveFolderOf(path);
     // errno tells the reason of a failed write; what stood in it before is no reason.
     errno = 0;
     try {
         if (clearReadOnly && IsFileReadOnly(path)) ClearReadOnlyAttr(path);
-        WriteWholeFile(text, path);
+        WriteWholeFile(text, path, written);
         return true;
     } catch (const std::exception&) {
         ReportFailedSave(path, errno, folder);
@@ -318,7 +326,8 @@ bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearR
     }
 }
 
-bool SaveStreamToFile(const AnsiString& path, const std::function<void(const TextPieceSink& write)>& produce) {
+bool SaveStreamToFile(const AnsiString& path, const std::function<void(const TextPieceSink& write)>& produce,
+                      TWrittenFile* written) {
     const SaveFolder folder = SaveFolderOf(path);
     errno = 0;
     std::optional<StreamedFileWriter> file;
@@ -350,6 +359,8 @@ bool SaveStreamToFile(const AnsiString& path, const std::function<void(const Tex
     if (failed) {
         file.reset();
         ReportFailedSave(path, reason, folder);
+    } else if (written) {
+        *written = file->Written();
     }
     return !failed;
 }

@@ -11,12 +11,16 @@
 
 namespace foundation {
 
+struct TWrittenFile;
+
 // Existence and attributes. None of these raise.
 bool FileExistsSafe(const AnsiString& path);   // exists and is not a folder
 bool DirExistsSafe(const AnsiString& path);    // a folder; a trailing "/" is accepted
 // "Read-only": the owner's write permission is off, or this user may not write the file.
 bool IsFileReadOnly(const AnsiString& path);
 bool ClearReadOnlyAttr(const AnsiString& path);  // gives the owner write permission back
+// True when the file lies on a file system mounted read-only (no attribute to take away).
+bool IsOnReadOnlyFileSystem(const AnsiString& path);
 // True for "//server/share" forms and for paths on a network file system (NFS, SMB/CIFS,
 // AFS, Coda, NCP); a path that does not exist yet is judged by its nearest existing folder.
 bool IsNetworkPath(const AnsiString& path);
@@ -37,18 +41,21 @@ AnsiString LoadFileToString(const AnsiString& path);
 // Writes the text as the whole file (temporary file renamed over it). With
 // clearReadOnly a read-only file is made writable first. A failure is reported through
 // the file error reporter with the one designed message and gives false; a folder moved
-// away or swapped for a link during the save is told as that, naming the file.
-bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearReadOnly);
+// away or swapped for a link during the save is told as that, naming the file. `written`
+// gets the file as written (file_io.h).
+bool SaveStringToFile(const AnsiString& path, std::string_view text, bool clearReadOnly,
+                      TWrittenFile* written = nullptr);
 
 // SaveStringToFile for a text made in pieces: produce calls its argument with each piece,
 // which goes to the file at once (the whole text is never held). Failures of the file are
 // reported as SaveStringToFile reports them; an exception of produce passes on, and the
 // file then stays as it was.
 using TextPieceSink = std::function<void(std::string_view piece)>;
-bool SaveStreamToFile(const AnsiString& path, const std::function<void(const TextPieceSink& write)>& produce);
+bool SaveStreamToFile(const AnsiString& path, const std::function<void(const TextPieceSink& write)>& produce,
+                      TWrittenFile* written = nullptr);
 
 // What SaveStringToFile reports when the file at `path` could not be written: the one
-// message, naming the folder, with the system's reason (from `systemError`, the errno of
+// message, naming the file and its folder, with the system's reason (from `systemError`, the errno of
 // the failed write, else told from the file and its folder as they are now). The one-
 // argument form takes errno as it stands.
 void ReportSaveFailure(const AnsiString& path);

@@ -16,12 +16,12 @@ constexpr std::string_view kHttp = "http://";
 constexpr std::string_view kHttps = "https://";
 
 // ASCII letter case only: the prefixes are ASCII, and a national letter never equals one.
-inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char UrlAsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
+        if (UrlAsciiLower(text[i]) != UrlAsciiLower(prefix[i])) return false;
     return true;
 }
 
@@ -30,9 +30,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-int HexValue(char c) {
+int UrlHexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    return AsciiLower(c) - 'a' + 10;
+    return UrlAsciiLower(c) - 'a' + 10;
 }
 
 // A decimal port of at most five digits within the TCP range; -1 otherwise.
@@ -193,7 +193,7 @@ AnsiString DecodePercentEscapes(std::string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2])) {
-            const int value = HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]);
+            const int value = UrlHexValue(text[i + 1]) * 16 + UrlHexValue(text[i + 2]);
             if (value != 0) {
                 out += static_cast<char>(value);
                 i += 2;

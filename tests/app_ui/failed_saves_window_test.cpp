@@ -2,7 +2,10 @@
 // program builds it: the program's own error box tells why, and no close, quit, project
 // switch, close-all or session change goes on past the failed save. Also the stamp of an
 // opened page, which describes the bytes read and not a change made after the read.
+#include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
@@ -24,10 +27,12 @@
 #include "app/ui/main_window.h"
 #include "editor/ui/editor_widget.h"
 #include "documents/document_sessions.h"
+#include "documents/interrupted_saves.h"
 #include "documents/file_objects.h"
 #include "english_walk.h"
 #include "foundation/file_io.h"
 #include "foundation/global_options.h"
+#include "foundation/kept_old_bytes.h"
 #include "foundation/settings_store.h"
 #include "foundation/ui/task_dialog.h"
 #include "program_window_fixture.h"
@@ -177,7 +182,10 @@ protected:
             ::setfsuid(0);
             ::setfsgid(0);
             ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find("B\xC5\x82\xC4\x85" "d przy zapisie pliku."), std::string::npos) << errors[0];
+            // The file is named, not only its folder.
+            EXPECT_NE(errors[0].find("B\xC5\x82\xC4\x85" "d przy zapisie pliku \"" + page.filename().string() + "\"."),
+                      std::string::npos)
+                << errors[0];
             EXPECT_NE(errors[0].find("Przyczyna: " + reason), std::string::npos) << errors[0];
             EXPECT_EQ(errors[0].find("Windows"), std::string::npos) << errors[0];
             ASSERT_EQ(list.GetCount(), 1);
@@ -219,6 +227,33 @@ TEST_F(FailedSaves, OnAFullDiskTheBoxTellsWhyAndNoCloseGoesOn) {
     EXPECT_TRUE(documents::FileObjects().IsModified(0));
     EXPECT_EQ(ReadFileBytes(page), before);
     EXPECT_FALSE(fs::exists(page.parent_path() / "bak.strona.html"));
+}
+
+// Save All over two pages of one folder on a full disk, of which only the small one fits: the
+// one box names the page that failed, and the other is saved.
+TEST_F(FailedSaves, SaveAllNamesThePageThatFailed) {
+    TSmallDisk disk(env.Root() / "small");
+    ASSERT_TRUE(disk.Mounted()) << "a tmpfs could not be mounted (the test runs as root): " << disk.Error();
+    const fs::path small = env.Root() / "small" / "mala.html";
+    const fs::path large = env.Root() / "small" / "duza.html";
+    WriteFileBytes(small, "<p>mala</p>\n");
+    WriteFileBytes(large, PageOf(1000000));
+    disk.LeaveFree(512 * 1024);
+    const TProgramWindow window;
+    auto& list = documents::FileObjects();
+    ASSERT_TRUE(list.OpenDocument(large.string(), true));
+    list.SetText(list.GetActiveIndex(), PageOf(1000100), false);
+    ASSERT_TRUE(list.OpenDocument(small.string(), true));
+    list.SetText(list.GetActiveIndex(), "<p>nowa mala</p>\n", false);
+    {
+        const TModalAnswers answers(Answerer());
+        window->Action("MainMenu_Zachowaj_Wszystkie")->trigger();
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"duza.html\""), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("mala.html"), std::string::npos) << errors[0];
+    EXPECT_EQ(ReadFileBytes(small), "<p>nowa mala</p>\n");
+    EXPECT_TRUE(ReadFileBytes(large) == PageOf(1000000));
 }
 
 // A page in a folder without write right for the user the save runs as (folder 0555).
@@ -266,6 +301,80 @@ TEST_F(FailedSaves, AFolderSwappedDuringTheSaveIsToldAsThat) {
     EXPECT_EQ(ReadFileBytes(other / "strona.html"), "someone else's page\n");
 }
 
+// A page on a file system remounted read-only after it was opened: the box tells that the file
+// system is read-only (no read-only attribute the user could remove), and no close goes on.
+TEST_F(FailedSaves, OnAReadOnlyFileSystemTheBoxTellsWhyAndNoCloseGoesOn) {
+    PrepareSwitchAndSession();
+    TSmallDisk disk(env.Root() / "small");
+    ASSERT_TRUE(disk.Mounted()) << "a tmpfs could not be mounted (the test runs as root): " << disk.Error();
+    const fs::path page = env.Root() / "small" / "strona.html";
+    WriteFileBytes(page, PageOf(20000));
+    const TProgramWindow window;
+    OpenAndType(*window, page);
+    ASSERT_EQ(::mount("tmpfs", (env.Root() / "small").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=4m"), 0)
+        << std::strerror(errno);
+    EveryCloseStopsAtTheFailedSave(*window, page, "System plik\xC3\xB3w jest tylko do odczytu.");
+}
+
+// A 2 MiB page with a second name (written in place) on a 4 MiB disk with 0.6 MiB free, 3 MiB
+// pasted in: the save fails and the old bytes are put back, under both names. The program's
+// own putting back is no outside change: no question while watched for five seconds, nor
+// after a save in place that succeeds; an outside change afterwards is still asked about.
+TEST_F(FailedSaves, AFailedSaveInPlaceRaisesNoOutsideChangeQuestion) {
+    TSmallDisk disk(env.Root() / "small");
+    ASSERT_TRUE(disk.Mounted()) << "a tmpfs could not be mounted (the test runs as root): " << disk.Error();
+    const fs::path page = env.Root() / "small" / "strona.html";
+    const fs::path second = env.Root() / "small" / "druga.html";
+    const std::string old = PageOf(2 << 20);
+    WriteFileBytes(page, old);
+    fs::create_hard_link(page, second);
+    disk.LeaveFree(600 * 1024);
+    const TProgramWindow window;
+    auto& list = documents::FileObjects();
+    ASSERT_TRUE(list.OpenDocument(page.string(), true));
+    const int index = list.GetActiveIndex();
+    list.SetText(index, PageOf(3 << 20), false);
+    std::vector<std::string> questions;
+    const TModalAnswers answers([&](QDialog& dialog) {
+        auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog);
+        if (!box) return static_cast<int>(QDialog::Rejected);
+        (box->Icon() == foundation::TTaskIcon::Error ? errors : questions).push_back(box->Content().toStdString());
+        box->setResult(0);
+        if (QPushButton* cancel = box->Button(2)) cancel->click();  // Cancel: nothing reloaded
+        else if (box->Button(0)) box->Button(0)->click();
+        return box->result();
+    });
+    const auto watch = [&] {
+        for (int i = 0; i < 10 && questions.empty(); ++i) {
+            QTest::qWait(500);
+            list.CheckExternalChanges();
+        }
+    };
+    window->Action("MMNU_Zachowaj")->trigger();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Przyczyna: Brak miejsca na dysku."), std::string::npos) << errors[0];
+    EXPECT_TRUE(ReadFileBytes(page) == old);
+    EXPECT_TRUE(ReadFileBytes(second) == old);
+    watch();
+    EXPECT_TRUE(questions.empty()) << questions.front();
+    EXPECT_TRUE(list.IsModified(index));
+
+    fs::remove(env.Root() / "small" / "filler.bin");
+    window->Action("MMNU_Zachowaj")->trigger();
+    ASSERT_EQ(errors.size(), 1u) << errors.back();
+    EXPECT_FALSE(list.IsModified(index));
+    const std::string saved = ReadFileBytes(second);
+    EXPECT_TRUE(saved == ReadFileBytes(page));
+    EXPECT_GE(saved.size(), std::size_t{3} << 20);
+    watch();
+    EXPECT_TRUE(questions.empty()) << questions.front();
+
+    std::ofstream(page, std::ios::binary | std::ios::app) << "<p>inny program</p>\n";
+    list.CheckExternalChanges();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("uleg\xC5\x82 zmianie poza programem"), std::string::npos) << questions[0];
+}
+
 // The English interface tells the same in English, with no Polish left.
 class FailedSavesInEnglish : public vorlan::test::IsolatedTest, public vorlan::test::TFindings {
 protected:
@@ -299,8 +408,8 @@ TEST_F(FailedSavesInEnglish, TheFullDiskBoxIsEnglish) {
     list.SetText(list.GetActiveIndex(), PageOf(1000100), false);
     const std::vector<std::string> shown = Shown([&] { window->Action("MMNU_Zachowaj")->trigger(); });
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Error while writing the file. Please check that the file name is valid and that the current "
-                        "user has the right to write files in the folder \"" +
+    EXPECT_EQ(shown[0], "Error while writing the file \"page.html\". Please check that the file name is valid and that "
+                        "the current user has the right to write files in the folder \"" +
                             page.parent_path().string() + "/\"\r\n\r\nCause: There is no space left on the disk.");
     EXPECT_TRUE(polish.empty()) << Report();
     EXPECT_EQ(ReadFileBytes(page), PageOf(1000000));
@@ -328,6 +437,32 @@ TEST_F(FailedSavesInEnglish, TheSwappedFolderBoxIsEnglish) {
     EXPECT_TRUE(polish.empty()) << Report();
 }
 
+// The start's offer of a torn page's old bytes, and where the copy stays, in English.
+TEST_F(FailedSavesInEnglish, TheOfferOfATornPagesOldBytesIsEnglish) {
+    const fs::path page = env.Root() / "site" / "page.html";
+    WriteFileBytes(page, PageOf(100000));
+    {
+        const int fd = ::open(page.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        struct stat st {};
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        const foundation::TKeptOldBytes kept(fd, st, page.string(), 1, 0);
+        ASSERT_EQ(::pwrite(fd, "torn", 4, 0), 4);
+        ::close(fd);
+    }
+    const TProgramWindow window;
+    const std::vector<std::string> shown = Shown([] { documents::OfferInterruptedSaves(); });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Saving the file \"" + page.string() +
+                            "\" was interrupted, and the file may hold partly its new and partly its old content. Its "
+                            "previous content has been kept.\r\n\r\nDo you want to restore the previous content of the "
+                            "file?\r\n(YES \xE2\x80\x93 restore it; NO \xE2\x80\x93 leave the file as it is and show where "
+                            "the copy is kept)");
+    EXPECT_EQ(shown[1].rfind("The previous content of the file \"" + page.string() + "\" stays kept in the file:", 0), 0u)
+        << shown[1];
+    EXPECT_TRUE(polish.empty()) << Report();
+}
+
 // A file that is not there is told in one language, whichever the interface's.
 TEST_F(FailedSavesInEnglish, AMissingFileIsToldInOneLanguage) {
     const TProgramWindow window;
@@ -344,41 +479,67 @@ TEST_F(FailedSavesInEnglish, AMissingFileIsToldInOneLanguage) {
     EXPECT_EQ(shown[0], "Plik nie istnieje!\r\n\r\n" + missing);
 }
 
-// Another program appends to the page while the editor asks about its long line, after the
-// page was read: the next save of the typed-into page asks before writing over that change.
+// Another program changes the page while the editor asks about its long line, after the page
+// was read (appends to it, renames its own file over it, shortens it), the page opened by its
+// full path or by a name relative to the working folder: the next save of the typed-into page
+// asks before writing over that change.
 TEST_F(FailedSaves, AChangeMadeAfterTheReadIsAskedAboutBeforeTheSave) {
-    const fs::path page = env.Root() / "site" / "dluga.html";
-    const std::string read = "<p>" + std::string(3000, 'x') + "</p>\n<p>b</p>\n";
-    const std::string appended = "<p>dopisane przez inny program</p>\n";
-    WriteFileBytes(page, read);
-    std::vector<std::string> asked;
-    const TProgramWindow window;
-    auto& list = documents::FileObjects();
-    {
-        const TModalAnswers answers([&](QDialog& dialog) {
-            auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog);
-            if (!box) return static_cast<int>(QDialog::Rejected);
-            const std::string content = box->Content().toStdString();
-            asked.push_back(content);
-            if (content.find("bardzo d\xC5\x82ugich wierszy") != std::string::npos) {
-                std::ofstream out(page, std::ios::binary | std::ios::app);
-                out << appended;
+    const fs::path folder = env.Root() / "site";
+    const fs::path page = folder / "dluga.html";
+    const std::string read = "<p>" + std::string(3000, 'x') + "</p>\r\n\t<p>b &#20013;</p>\n<p>c</p>\r";
+    enum class Change { Append, RenameOver, Truncate };
+    const struct {
+        const char* what;
+        Change change;
+    } changes[] = {{"append", Change::Append}, {"rename over", Change::RenameOver}, {"truncate", Change::Truncate}};
+    const fs::path workingFolder = fs::current_path();
+    for (const bool relative : {false, true}) {
+        for (const auto& c : changes) {
+            SCOPED_TRACE(std::string(relative ? "relative, " : "full path, ") + c.what);
+            WriteFileBytes(page, read);
+            std::vector<std::string> asked;
+            const TProgramWindow window;
+            auto& list = documents::FileObjects();
+            const auto change = [&] {
+                if (c.change == Change::Append) {
+                    std::ofstream(page, std::ios::binary | std::ios::app) << "<p>dopisane przez inny program</p>\n";
+                } else if (c.change == Change::RenameOver) {
+                    WriteFileBytes(folder / "inny.tmp", "<p>plik innego programu</p>\n");
+                    fs::rename(folder / "inny.tmp", page);
+                } else {
+                    fs::resize_file(page, 1000);
+                }
+            };
+            {
+                const TModalAnswers answers([&](QDialog& dialog) {
+                    auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog);
+                    if (!box) return static_cast<int>(QDialog::Rejected);
+                    const std::string content = box->Content().toStdString();
+                    asked.push_back(content);
+                    if (content.find("bardzo d\xC5\x82ugich wierszy") != std::string::npos) change();
+                    box->setResult(0);
+                    if (box->Button(1)) box->Button(1)->click();  // No
+                    return box->result();
+                });
+                if (relative) fs::current_path(folder);
+                const bool opened = list.OpenDocument(relative ? std::string("dluga.html") : page.string(), true);
+                fs::current_path(workingFolder);
+                ASSERT_TRUE(opened);
+                ASSERT_EQ(asked.size(), 1u);
+                EXPECT_EQ(list.GetFileName(list.GetActiveIndex()), page.string());
+                EXPECT_EQ(list.GetText(list.GetActiveIndex()).substr(0, 3003), read.substr(0, 3003));
+                const std::string changed = ReadFileBytes(page);
+                QWidget* editor = window->Editor();
+                editor->setFocus();
+                QTest::keyClicks(editor, "slowo");
+                window->Action("MMNU_Zachowaj")->trigger();
+                ASSERT_EQ(asked.size(), 2u);
+                EXPECT_NE(asked[1].find("zosta\xC5\x82 zmieniony na dysku przez inny program"), std::string::npos)
+                    << asked[1];
+                EXPECT_EQ(ReadFileBytes(page), changed);
             }
-            box->setResult(0);
-            if (box->Button(1)) box->Button(1)->click();  // No
-            return box->result();
-        });
-        ASSERT_TRUE(list.OpenDocument(page.string(), true));
-        ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(list.GetText(list.GetActiveIndex()).substr(0, 3003), read.substr(0, 3003));
-        QWidget* editor = window->Editor();
-        editor->setFocus();
-        QTest::keyClicks(editor, "slowo");
-        window->Action("MMNU_Zachowaj")->trigger();
+        }
     }
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_NE(asked[1].find("zosta\xC5\x82 zmieniony na dysku przez inny program"), std::string::npos) << asked[1];
-    EXPECT_EQ(ReadFileBytes(page), read + appended);
 }
 
 } // namespace

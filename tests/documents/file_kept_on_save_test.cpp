@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "documents_fixture.h"
+#include "foundation/kept_old_bytes.h"
 
 namespace documents::test {
 namespace {
@@ -132,9 +133,14 @@ TEST_F(FileKeptOnSaveTest, ASavedPageKeepsItsNamesRightsAclAndAttributes)
 TEST_F(FileKeptOnSaveTest, APageOfAnotherUserOrInAFolderNotWritableIsWrittenInPlace)
 {
     constexpr uid_t kSaver = 65534, kOwner = 4242;
-    // The saving user reaches the test's folders and has a temporary folder of his own.
+    // The saving user reaches the test's folders and has a temporary folder of his own, and
+    // the folder of kept copies beside the settings is his, as a user's settings are.
     ::chmod(env.Root().c_str(), 0755);
     ::chmod(env.TempDir().c_str(), 01777);
+    const fs::path kept = foundation::KeptOldBytesFolder();
+    fs::create_directories(kept);
+    ASSERT_EQ(::chown(kept.c_str(), kSaver, kSaver), 0);
+    ::chmod(kept.c_str(), 0700);
     const struct Case {
         const char* what;
         mode_t folderMode;
@@ -168,7 +174,9 @@ TEST_F(FileKeptOnSaveTest, APageOfAnotherUserOrInAFolderNotWritableIsWrittenInPl
         EXPECT_EQ(after.st.st_gid, c.pageOwner);
         EXPECT_EQ(after.st.st_mode, before.st.st_mode);
         EXPECT_EQ(FolderNames(), std::vector<std::string>{"page.html"});
-        // The old bytes' copy went once the new ones were on the disk.
+        // The old bytes' copy went once the new ones were on the disk, and nothing of them
+        // stayed in the temporary folder.
+        EXPECT_TRUE(fs::is_empty(kept));
         const fs::path saversTemp = env.TempDir() / ("vorlan-" + std::to_string(kSaver));
         if (fs::exists(saversTemp))
             for (const auto& e : fs::recursive_directory_iterator(saversTemp))

@@ -120,11 +120,11 @@ TEST_F(FilesTest, SaveReportsFailureWithTheOneMessage) {
     EXPECT_FALSE(SaveStringToFile(path, "new", false));
     EXPECT_EQ(ReadFileBytes(file), "old");
     ASSERT_EQ(reports.size(), 1u);
-    // "Błąd!" and the text in Windows-1250, naming the folder with its "/" and the reason,
-    // without a word of another system.
+    // "Błąd!" and the text in Windows-1250, naming the file, its folder with its "/" and the
+    // reason, without a word of another system.
     EXPECT_EQ(reports[0].first, "B\xB3\xB9" "d!");
     EXPECT_EQ(reports[0].second,
-              "B\xB3\xB9" "d przy zapisie pliku. Prosz\xEA sprawdzi\xE6, czy nazwa pliku jest poprawna lub czy "
+              "B\xB3\xB9" "d przy zapisie pliku \"ro.htm\". Prosz\xEA sprawdzi\xE6, czy nazwa pliku jest poprawna lub czy "
               "aktualny u\xBFytkownik posiada prawa do zapisu plik\xF3w w katalogu \"" +
                   AnsiPath(Dir()) + "/\"\r\n\r\nPrzyczyna: Brak uprawnie\xF1 do zapisu.");
 

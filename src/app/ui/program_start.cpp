@@ -37,6 +37,7 @@
 #include "app/ui/message_boxes.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/window_glue.h"
+#include "documents/interrupted_saves.h"
 #include "documents/file_objects.h"
 #include "editor/ui/editor_widget.h"
 #include "editor/ui/qt_clipboard.h"
@@ -287,6 +288,9 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
     }
     StartOnlineHelpMenu(window);
     QApplication::processEvents();
+    // A write in place cut off last time: its file's old bytes offered back before any
+    // document is opened.
+    documents::OfferInterruptedSaves();
     // The last session's project and folder, before its documents; the folder follows
     // the document that becomes current from then on.
     RestoreProjectAndFolder();
