@@ -90,8 +90,9 @@ TWebViewHost* WebViewHostOf(const QWidget* view) {
 QWidget* FindWebView(const QWidget* root, const QString& name) {
     if (!root) return nullptr;
     if (QWidget* found = root->findChild<QWidget*>(name)) return found;
-    for (TWebViewHost* host : root->findChildren<TWebViewHost*>())
-        if (host->OwnWindow() && host->Inside())
+    // The host has no meta-object of its own: findChildren would take every widget for one.
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (auto* host = dynamic_cast<TWebViewHost*>(widget); host && host->OwnWindow() && host->Inside())
             if (QWidget* found = host->Inside()->findChild<QWidget*>(name)) return found;
     return nullptr;
 }
