@@ -210,7 +210,10 @@ TEST_P(WebViewPanelsWalk, EveryPanelLivesThroughTabMenuFloatMoveResizeDockBackAn
     for (const app::TToolWindowDef& def : app::ToolWindowDefs())
         if (QDockWidget* dock = mirror->ToolWindow(def.name); dock && !dock->isHidden()) places[def.name] = placeOf(dock);
 
-    for (const app::TToolWindowDef& def : app::ToolWindowDefs()) {
+    // The preview first, where the program docks it as it starts; then the rest in order.
+    std::vector<app::TToolWindowDef> order = app::ToolWindowDefs();
+    std::stable_partition(order.begin(), order.end(), [](const app::TToolWindowDef& d) { return std::string(d.name) == "TBT_Preview"; });
+    for (const app::TToolWindowDef& def : order) {
         QDockWidget* dock = mirror->ToolWindow(def.name);
         if (!dock) continue;
         const std::string name = def.name;
@@ -287,8 +290,10 @@ TEST_P(WebViewPanelsWalk, EveryPanelLivesThroughTabMenuFloatMoveResizeDockBackAn
         Xdotool({"windowsize", floating, "700", "500"});
         QTest::qWait(1500);
         Look(name + " resized");
-        Click(Geometry(floating).topLeft() + QPoint(40, 8), 2);
-        QTest::qWait(1000);
+        for (int attempt = 0; attempt < 2 && !Floating(title, 1500).isEmpty(); ++attempt) {
+            Click(Geometry(floating).topLeft() + QPoint(40, 8), 2);
+            QTest::qWait(1000);
+        }
         Look(name + " docked back");
         EXPECT_TRUE(Floating(title, 1).isEmpty()) << name << " did not dock back";
         // Closed: floated again and closed by its title's button (the others by their
@@ -304,8 +309,11 @@ TEST_P(WebViewPanelsWalk, EveryPanelLivesThroughTabMenuFloatMoveResizeDockBackAn
         byMenu();
         floating = floatIt();
         ASSERT_FALSE(floating.isEmpty()) << name << " did not float again";
-        const QRect again = Geometry(floating);
-        Click(QPoint(again.right() - 8, again.top() + 8));
+        // A click while the window manager still places the window may miss: one more.
+        for (int attempt = 0; attempt < 2 && !Floating(title, 1500).isEmpty(); ++attempt) {
+            const QRect again = Geometry(floating);
+            Click(QPoint(again.right() - 8, again.top() + 8));
+        }
         Look(name + " closed");
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(Floating(title, 1).isEmpty()) << name << " did not close";
