@@ -25,6 +25,7 @@
 #include "foundation/paths.h"
 #include "foundation/ui/file_dialogs.h"
 #include "platform/ansi_text.h"
+#include "platform/ui/web_view_ready.h"
 #include "foundation/ui/help_topics.h"
 #include "panels/console_runner.h"
 #include "panels/ui/bottom_panel.h"
@@ -168,7 +169,7 @@ void InstallNodeToolsPlugin(TMainFormx& window) {
     };
     pages.showInBrowser = [](QWidget* holder, const AnsiString& file) {
         if (!holder) return;
-        QWidget* view = holder->findChild<QWidget*>("WEB_TemplatePreview");
+        QWidget* view = platform::FindWebView(holder, "WEB_TemplatePreview");
         if (file == "about:blank") {
             if (view) WebEngine().SetUrl(view, QUrl(QStringLiteral("about:blank")));
             return;

@@ -45,6 +45,7 @@
 #include "platform/ansi_literals.h"
 #include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
+#include "platform/ui/web_view_ready.h"
 #include "dialogs/date_templates.h"
 #include "settings/ui/customisation_dialog.h"
 #include "tools/macro_code.h"
@@ -423,7 +424,7 @@ void RegisterTemplatesPlugin() {
         // The panel is in the default layout: its view, and with it the browser engine, is
         // made when the first template is shown, not with the window.
         browser.show = [holder](const QString& file) {
-            QWidget* view = holder->findChild<QWidget*>("MSIE_MacroCode");
+            QWidget* view = platform::FindWebView(holder, "MSIE_MacroCode");
             if (!view) {
                 view = app::CreateWebBrowser(holder);
                 view->setObjectName("MSIE_MacroCode");

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "app/preview/web_engine.h"
 #include "app/visual_source.h"
 #include "app/preview_files.h"
+#include "app/ui/editor_activity.h"
 #include "app/ui/main_window.h"
 #include "app/ui/tool_windows.h"
 #include "documents/file_object.h"
@@ -47,6 +49,10 @@ constexpr const char* kPaneWindow = "TBT_Preview";
 QString PreviewPluginQ(const char* utf8) { return QString::fromUtf8(utf8); }
 
 int g_saver = -1;
+int g_activityListener = -1;
+// The page the view and the pane last followed.
+documents::TFileObject* g_inFront = nullptr;
+AnsiString g_inFrontName;
 
 QDockWidget* PaneDock(const TMainFormx& window) { return window.ToolWindow(kPaneWindow); }
 
@@ -293,8 +299,28 @@ void FollowCurrentDocument(TMainFormx& window) {
     if (doc && doc->IsVisualMode()) {
         if (g_visual.shown != doc || !g_visual.view || !g_visual.view->isVisible()) ShowVisualView(window, doc);
     } else if (g_visual.view && g_visual.view->isVisible()) {
+        // The keys go to the source shown instead of the view.
+        const bool viewHadKeys = g_visual.view->isAncestorOf(QApplication::focusWidget());
         ShowSourceEditor(window);
+        if (viewHadKeys && window.Editor()) window.Editor()->setFocus();
     }
+}
+
+// The page in front, however it came there (a tab, Ctrl+Tab, a closed page, a search result):
+// the visual view gives the page it showed its changes, the view or the source of the new
+// page shows, and the pane shows the new page.
+void FollowPageInFront(TMainFormx& window) {
+    documents::TFileObjects& docs = documents::FileObjects();
+    documents::TFileObject* doc = docs.GetDocument(docs.GetActiveIndex());
+    // A page made where a closed one was is another page.
+    const AnsiString name = doc ? doc->FileName : AnsiString();
+    if (doc == g_inFront && name == g_inFrontName) return;
+    g_inFront = doc;
+    g_inFrontName = name;
+    if (g_visual.shown && g_visual.shown != doc) CopyBackFromVisualView({});
+    FollowCurrentDocument(window);
+    if (PaneVisible(window))
+        if (TPreviewPane* pane = PreviewPane(window)) pane->RefreshDynamicPreview(false, false);
 }
 
 void ToggleVisualMode(TMainFormx& window) {
@@ -485,12 +511,13 @@ void InstallPreview(TMainFormx& window) {
         };
         tabs->OnChange = [previous = tabs->OnChange, owner] {
             if (previous) previous();
-            if (!owner) return;
-            FollowCurrentDocument(*owner);
-            if (PaneVisible(*owner))
-                if (TPreviewPane* pane = PreviewPane(*owner)) pane->RefreshDynamicPreview(false, false);
+            if (owner) FollowPageInFront(*owner);
         };
     }
+    // Every other way a page comes to the front shows it to the editors, which tell.
+    g_activityListener = AddEditorActivityListener([owner = QPointer<TMainFormx>(&window)] {
+        if (owner) FollowPageInFront(*owner);
+    });
     window.SetCommand("BTN_Mini_WysiwygMode", [&window] { ToggleVisualMode(window); });
     // While the visual view is shown, the clipboard, undo and select-all commands work in it.
     window.SetCommandRoute([](const std::string& name) {
@@ -554,6 +581,10 @@ void UninstallPreview() {
     g_visual.shown = nullptr;
     if (g_saver >= 0) RemoveSettingsSaver(g_saver);
     g_saver = -1;
+    if (g_activityListener >= 0) RemoveEditorActivityListener(g_activityListener);
+    g_activityListener = -1;
+    g_inFront = nullptr;
+    g_inFrontName.clear();
     if (TDataMod* data = TDataMod::Instance()) {
         data->Hooks().previewVisible = {};
         data->Hooks().refreshDynamicPreview = {};

@@ -52,6 +52,7 @@
 #include "platform/ansi_text.h"
 #include "platform/registry.h"
 #include "platform/ui/keyboard_warm_up.h"
+#include "platform/ui/web_view_ready.h"
 
 namespace app {
 
@@ -315,7 +316,7 @@ int RunProgram(int argc, char** argv, const ProgramPlugins& plugins) {
         std::printf("vorlan: shown, %d documents, line %d\n", list.GetCount(),
                     doc && doc->MemoSource ? doc->MemoSource->GetCaretLine() + 1 : 0);
         // A preview pane shown at start says whether its browser engine library was found.
-        if (const QWidget* browser = window.findChild<QWidget*>(QStringLiteral("MSIE_Mini")))
+        if (const QWidget* browser = platform::FindWebView(&window, QStringLiteral("MSIE_Mini")))
             std::printf("vorlan: preview engine %s\n", browser->inherits("QWebEngineView") ? "found" : "missing");
         std::fflush(stdout);
         return 0;

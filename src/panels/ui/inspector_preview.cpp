@@ -33,7 +33,9 @@ bool TInspectorPreview::EnsurePreviewBrowser() {
         hide();
         return false;
     }
-    if (PNL_PreviewW->layout()->indexOf(Browser) < 0) PNL_PreviewW->layout()->addWidget(Browser);
+    // A view made in a window of its own inside PNL_PreviewW stays there.
+    if (Browser->parentWidget() == PNL_PreviewW && PNL_PreviewW->layout()->indexOf(Browser) < 0)
+        PNL_PreviewW->layout()->addWidget(Browser);
     return true;
 }
 

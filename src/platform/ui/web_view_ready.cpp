@@ -5,12 +5,28 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QOpenGLWidget>
+#include <QPlatformSurfaceEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace platform {
 
 namespace {
+
+// The window the views are made in; it knows its host.
+class TViewsWindow : public QWidget {
+public:
+    explicit TViewsWindow(TWebViewHost* host) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), host_(host) {
+        setObjectName(QStringLiteral("WebViewsInside"));
+    }
+    TWebViewHost* Host() const { return host_; }
+    // Its native window without marking it native: a widget marked so makes its parent's
+    // children native too, and a form's destroy takes marked windows with it.
+    void MakeNativeWindow() { create(); }
+
+private:
+    QPointer<TWebViewHost> host_;
+};
 
 bool DrawsWindows() {
     const QString platform = QGuiApplication::platformName();
@@ -28,10 +44,12 @@ TWebViewHost::TWebViewHost(QWidget* parent) : QWidget(parent) {
         inside_ = new QWidget(this);
         layout->addWidget(inside_);
     } else {
-        // A window of the host's own (a child object, so that a search from the form still
-        // finds the views), which never asks the window manager for the keyboard.
-        inside_ = new QWidget(this, Qt::Window | Qt::FramelessWindowHint);
+        // A window of the host's own, outside the form's tree (the host deletes it), which
+        // never asks the window manager for the keyboard nor keeps the program running.
+        auto* inside = new TViewsWindow(this);
+        inside_ = inside;
         inside_->setAttribute(Qt::WA_ShowWithoutActivating);
+        inside_->setAttribute(Qt::WA_QuitOnClose, false);
         // A child that composes through GPU, never shown, makes the inside window one that
         // composes from its start: the first view then does not replace it either.
         auto* marker = new QOpenGLWidget(inside_);
@@ -39,10 +57,11 @@ TWebViewHost::TWebViewHost(QWidget* parent) : QWidget(parent) {
         marker->setAttribute(Qt::WA_DontShowOnScreen);
         marker->setFocusPolicy(Qt::NoFocus);
         marker->hide();
-        inside_->winId();
+        inside->MakeNativeWindow();
         insideWindow_ = inside_->windowHandle();
         insideWindow_->installEventFilter(this);
         container_ = QWidget::createWindowContainer(insideWindow_, this);
+        keeping_ = insideWindow_->parent();
         container_->setObjectName(QStringLiteral("WebViewWindow"));
         container_->setFocusPolicy(Qt::NoFocus);
         container_->installEventFilter(this);
@@ -56,13 +75,34 @@ TWebViewHost::TWebViewHost(QWidget* parent) : QWidget(parent) {
 
 TWebViewHost::~TWebViewHost() {
     // The views and their window go before the container that shows it.
+    leaving_ = true;
     delete inside_.data();
 }
 
 TWebViewHost* WebViewHostOf(const QWidget* view) {
-    for (QObject* o = view ? view->parent() : nullptr; o; o = o->parent())
+    for (QObject* o = view ? view->parent() : nullptr; o; o = o->parent()) {
         if (auto* host = dynamic_cast<TWebViewHost*>(o)) return host;
+        if (auto* inside = dynamic_cast<TViewsWindow*>(o)) return inside->Host();
+    }
     return nullptr;
+}
+
+QWidget* FindWebView(const QWidget* root, const QString& name) {
+    if (!root) return nullptr;
+    if (QWidget* found = root->findChild<QWidget*>(name)) return found;
+    // The host has no meta-object of its own: findChildren would take every widget for one.
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (auto* host = dynamic_cast<TWebViewHost*>(widget); host && host->OwnWindow() && host->Inside())
+            if (QWidget* found = host->Inside()->findChild<QWidget*>(name)) return found;
+    return nullptr;
+}
+
+void TWebViewHost::KeepWindowThrough() {
+    if (leaving_ || !keeping_ || !container_ || insideWindow_->parent() == keeping_) return;
+    // The container follows its window's parent for its removal: it is told of the move.
+    if (QWindow* holder = insideWindow_->parent()) holder->removeEventFilter(container_);
+    insideWindow_->setParent(keeping_);
+    keeping_->installEventFilter(container_);
 }
 
 QWidget* TWebViewHost::KeyTarget() const {
@@ -131,6 +171,9 @@ bool TWebViewHost::event(QEvent* event) {
 }
 
 bool TWebViewHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == insideWindow_ && event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+        KeepWindowThrough();
     if (watched == container_ && event->type() == QEvent::Resize && inside_) {
         // The embedded window follows the container; the widget in it is told its new size.
         inside_->setGeometry(QRect(QPoint(0, 0), container_->size()));

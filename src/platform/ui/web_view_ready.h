@@ -5,6 +5,9 @@
 // from then on, every caret blink and key a full frame drawn in software on a machine without
 // a GPU. Here the views live in a window of their own embedded in the host: the form's window
 // is made once and drawn as ever, and the keyboard stays with it.
+// That window belongs to no form: a form that is floated, docked back or tabbed makes its
+// native windows anew (and tells by the widgets in it whether it composes through GPU), and
+// would take the views' window, and the views' wish to compose, with it.
 #pragma once
 
 #include <QPointer>
@@ -19,7 +22,8 @@ public:
     explicit TWebViewHost(QWidget* parent);
     ~TWebViewHost() override;
 
-    // The widget the views are made in; it lays its children out to fill the host.
+    // The widget the views are made in; it lays its children out to fill the host. It is a
+    // window without a parent: look views up with FindWebView, not from the form.
     QWidget* Inside() const { return inside_; }
     // Gives the keyboard to the views: the host takes the focus in its form and hands the
     // keys on to the view's focus widget.
@@ -33,6 +37,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The embedded window goes back to its container's keeping while the native window that
+    // holds it is destroyed, as the toolkit does for a form's own window: else it goes too
+    // and the container is left pointing at it.
+    void KeepWindowThrough();
     // The widget inside that takes the keys handed on (the one last focused, else the first
     // view's focus proxy); nullptr when no view takes the focus.
     QWidget* KeyTarget() const;
@@ -43,11 +51,17 @@ private:
     QPointer<QWidget> inside_;
     QWidget* container_ = nullptr;
     QWindow* insideWindow_ = nullptr;
+    // The container's own place for the window while no native window holds it.
+    QPointer<QWindow> keeping_;
     QPointer<QWidget> focused_;
     bool ownWindow_ = false;
+    bool leaving_ = false;
 };
 
 // The host `view` was made in (nullptr when none).
 TWebViewHost* WebViewHostOf(const QWidget* view);
+
+// The widget named `name` under `root`, in the views' windows of the hosts under it too.
+QWidget* FindWebView(const QWidget* root, const QString& name);
 
 } // namespace platform

@@ -141,16 +141,27 @@ TFRM_NewPageWizard::TFRM_NewPageWizard(const AnsiString& templatesFolder, QWidge
         SCB_DynBrowser->setObjectName("SCB_DynBrowser");
         SCB_DynBrowser->setFrameShape(QFrame::NoFrame);
         SCB_DynBrowser->setWidgetResizable(true);
+        // The view is made in a holder the area scrolls: the view may live in a window of its
+        // own inside what it was made in, and is not taken out of it.
+        auto* holder = new QWidget;
+        holder->setObjectName("PNL_DynBrowser");
         try {
-            BrowserPreview = NewPageWizardHooks().createBrowser(SCB_DynBrowser);
+            BrowserPreview = NewPageWizardHooks().createBrowser(holder);
         } catch (...) {
             BrowserPreview = nullptr;
         }
         if (BrowserPreview) {
             BrowserPreview->setFocusPolicy(Qt::NoFocus);
-            SCB_DynBrowser->setWidget(BrowserPreview);
+            if (!holder->layout()) {
+                auto* layout = new QVBoxLayout(holder);
+                layout->setContentsMargins(0, 0, 0, 0);
+            }
+            if (BrowserPreview->parentWidget() == holder && holder->layout()->indexOf(BrowserPreview) < 0)
+                holder->layout()->addWidget(BrowserPreview);
+            SCB_DynBrowser->setWidget(holder);
             previewStack_->addWidget(SCB_DynBrowser);
         } else {
+            delete holder;
             delete SCB_DynBrowser;
             SCB_DynBrowser = nullptr;
         }
@@ -227,14 +238,15 @@ void TFRM_NewPageWizard::ApplyPreviewWidth() {
     BTN_IE_Width->setText(width.caption.isEmpty() ? NewPageWizardQU("Szerokość dostosowana") : width.caption);
     if (!SCB_DynBrowser || !BrowserPreview) return;
     SCB_DynBrowser->setAlignment(width.alignment);
+    QWidget* shown = SCB_DynBrowser->widget();
     if (width.width <= 0) {
-        BrowserPreview->setMinimumSize(0, 0);
-        BrowserPreview->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        shown->setMinimumSize(0, 0);
+        shown->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         SCB_DynBrowser->setWidgetResizable(true);
         return;
     }
     SCB_DynBrowser->setWidgetResizable(false);
-    BrowserPreview->setFixedSize(width.width, width.height > 0 ? width.height : SCB_DynBrowser->viewport()->height());
+    shown->setFixedSize(width.width, width.height > 0 ? width.height : SCB_DynBrowser->viewport()->height());
 }
 
 void TFRM_NewPageWizard::FillTree() {
