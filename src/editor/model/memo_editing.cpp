@@ -485,7 +485,7 @@ std::vector<TCustomMemoSource::TInPlaceRun> InPlaceRuns(const TUndoRecord& r) {
     return runs;
 }
 
-bool TCustomMemoSource::ReplaceRunsInLine(int line, const std::vector<TLineRun>& runs) {
+bool TCustomMemoSource::ReplaceRunsInLine(int line, const std::vector<TLineRun>& runs, bool replay) {
     if (runs.empty() || GetReadOnly() || ParserKeepsAttributes()) return false;
     if (line < 0 || line >= GetLineCount() || !IsLineWritable(line)) return false;
     const std::string& old = store_.RawRef(line);
@@ -503,13 +503,22 @@ bool TCustomMemoSource::ReplaceRunsInLine(int line, const std::vector<TLineRun>&
                                                     [](int c, const TLineRun& run) { return c < run.Column; }) -
                                    runs.begin());
     };
-    // A marked position in text that goes sleeps, and its undo wakes it: the primitives do that.
-    if (!undoing_)
+    if (!replay) {
+        // References near the runs are left to the primitives: a marked position in text that
+        // goes sleeps and its undo wakes it where it stood, a reference made across a run is
+        // marked, and a reference put in may be marked afterwards (its mark must not fall
+        // inside a run that its undo takes out).
+        for (const TLineRun& run : runs) {
+            const size_t from = run.Column >= 10 ? static_cast<size_t>(run.Column) - 10 : 0;
+            const std::string_view near(old.data() + from, static_cast<size_t>(run.Column + run.Length) - from);
+            if (run.Text.find('&') != std::string::npos || near.find('&') != std::string_view::npos) return false;
+        }
         for (const auto& copy : copies_) {
             if (copy->Line != line || !StickyPositionText(copy.get())) continue;
             const size_t k = runAt(copy->Column);
-            if (k > 0 && copy->Column < runs[k - 1].Column + runs[k - 1].Length) return false;
+            if (k > 0 && copy->Column <= runs[k - 1].Column + runs[k - 1].Length) return false;
         }
+    }
 
     TMemoTransaction t(*this, ckReplaceRunsInLine);
     const uint64_t stampBefore = store_.TextStamp();

@@ -407,15 +407,16 @@ public:
     // columns, display columns alike there). Tracked positions after a run move with the
     // text, those in its old text end at its start, a marked position on the first character
     // after a run stays on it. False, nothing done, when a run does not fit, the line may not
-    // be written, the parser keeps attribute data or a marked position stands in the old text
-    // of a run (its deletion puts it to sleep: each such run goes by DeleteAtCaret). The caret
-    // ends after the first run.
+    // be written, the parser keeps attribute data, or a reference stands in or just before a
+    // run or in its new text, or a marked position in or right after its old text (those go
+    // by DeleteAtCaret and InsertAtCaret, which keep what undo needs of them). `replay`: the
+    // undo or redo of such a change, which never refuses. The caret ends after the first run.
     struct TLineRun {
         int Column = 0;  // stored
         int Length = 0;  // of the old text
         std::string Text;
     };
-    bool ReplaceRunsInLine(int line, const std::vector<TLineRun>& runs);
+    bool ReplaceRunsInLine(int line, const std::vector<TLineRun>& runs, bool replay = false);
     void LeaveLine(bool flag);
     bool IsLineWritable(int line) const;
     void CaretUp(), CaretDown(), CaretLeft(), CaretRight(), SkipTabLeft(), SkipTabRight(),
