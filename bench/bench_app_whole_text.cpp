@@ -17,6 +17,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QDeadlineTimer>
 #include <QPixmap>
@@ -38,6 +40,8 @@
 #include "tools/ui/quick_format.h"
 #include "foundation/global_options.h"
 #include "foundation/settings_store.h"
+#include "foundation/ui/task_dialog.h"
+#include "platform/ui/modal_runner.h"
 
 namespace {
 
@@ -333,6 +337,115 @@ void BM_TagCaseUndo(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TagCaseUndo)->ArgsProduct({{1, 2, 4, 8}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
+
+// Replace all of a word with 23,300 hits on a page of one line of 1 MB (the first argument
+// 0), beside the same hits over 23,300 lines (1): the changes of one line go in as one
+// change of it, so both should cost about the same. Its Undo, and one open and one save of
+// the same page, beside.
+fs::path SentencesFile(bool oneLine) {
+    const fs::path file = Root() / (oneLine ? "sentences-line.html" : "sentences-lines.html");
+    if (fs::exists(file)) return file;
+    std::string s;
+    for (int i = 0; i < 23300; ++i) s += oneLine ? "The quick brown fox jumps over the lazy dog. " : "The quick brown fox jumps over the lazy dog.\r\n";
+    std::ofstream(file, std::ios::binary) << s;
+    return file;
+}
+
+// The question about long lines at opening keeps the colouring (its second button).
+void AnswerLongLineQuestion() {
+    platform::SetModalRunner([](QDialog& d) -> int {
+        if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&d); box && box->Button(1)) {
+            box->Button(1)->click();
+            return box->result();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+}
+
+void BM_ReplaceAllOneLine(benchmark::State& state) {
+    const bool oneLine = state.range(0) == 0;
+    const bool expression = state.range(1) != 0;
+    const fs::path file = SentencesFile(oneLine);
+    AnswerLongLineQuestion();
+    app::TMainFormx& window = Window();
+    double open = 0, save = 0, replace = 0, undo = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        open += Timed(window, [&] { documents::FileObjects().OpenDocuments({file.string()}); });
+        editor::TDCMemo* memo = window.Editor();
+        if (!memo) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        replace += Timed(window, [&] {
+            documents::TSearchEngine engine(memo->Source());
+            documents::TFindOptions o;
+            o.Text = "fox";
+            o.Replacement = "X";
+            o.RegExp = expression;
+            o.CaseSensitive = true;
+            o.Direction = documents::TSearchDirection::Everywhere;
+            engine.ReplaceAll(o, false, hits);
+        });
+        undo += Timed(window, [&] { window.Action("MMNU_Undo")->trigger(); });
+        memo->Source().SetModified(true);
+        save += Timed(window, [&] { documents::FileObjects().SaveDocument(documents::FileObjects().GetCount() - 1); });
+        CloseAll();
+        QApplication::processEvents();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["hits"] = hits;
+    state.counters["open_s"] = open / n;
+    state.counters["save_s"] = save / n;
+    state.counters["replace_all_s"] = replace / n;
+    state.counters["replace_all_undo_s"] = undo / n;
+    state.counters["replace_all_per_open_save"] = replace / (open + save);
+}
+
+BENCHMARK(BM_ReplaceAllOneLine)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
+
+// Tags to upper case and its Undo on a PHP page whose comment mentions "<style>" (the style
+// text then runs to the end of the page: PHP with docblocks full of "@param"), at 2, 4, 8 and
+// 16 MB, beside one open and one save of the same page. The class list the editor reads
+// from that style text after the Undo should grow with the page, not with its square.
+fs::path StyleCommentPhpFile(int megabytes) {
+    const fs::path file = Root() / ("style-comment" + std::to_string(megabytes) + ".php");
+    if (!fs::exists(file))
+        std::ofstream(file, std::ios::binary)
+            << "<?php\n/**\n * Writes the page's <style> element and its rules.\n */\n"
+            << bench::RealPhpWithLineDocs(static_cast<size_t>(megabytes) << 20);
+    return file;
+}
+
+void BM_StyleCommentTagCaseUndo(benchmark::State& state) {
+    const int megabytes = static_cast<int>(state.range(0));
+    const fs::path file = StyleCommentPhpFile(megabytes);
+    AnswerLongLineQuestion();
+    app::TMainFormx& window = Window();
+    double open = 0, save = 0, undo = 0;
+    for (auto _ : state) {
+        open += Timed(window, [&] { documents::FileObjects().OpenDocuments({file.string()}); });
+        if (!window.Editor()) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        window.Action("MMNU_Edit_Tag_Case_Up")->trigger();
+        QApplication::processEvents();
+        undo += TimedToIdle(window, [&] { window.Action("MMNU_Undo")->trigger(); });
+        window.Editor()->Source().SetModified(true);
+        save += Timed(window, [&] { documents::FileObjects().SaveDocument(documents::FileObjects().GetCount() - 1); });
+        CloseAll();
+        QApplication::processEvents();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["open_s"] = open / n;
+    state.counters["save_s"] = save / n;
+    state.counters["tag_case_undo_s"] = undo / n;
+    state.counters["undo_per_open_save"] = undo / (open + save);
+    state.counters["undo_s_per_mb"] = undo / n / megabytes;
+}
+
+BENCHMARK(BM_StyleCommentTagCaseUndo)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // with node on the same file. Peer: scripts/install-bench-peers installs css-tree.
 #include <benchmark/benchmark.h>
 
+#include "bench_real_php.h"
 #include "bench_temp_folder.h"
 
 #include <chrono>
@@ -54,6 +55,31 @@ void BM_TOBCSSParser_2MB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * css.size()));
 }
 BENCHMARK(BM_TOBCSSParser_2MB)->Unit(benchmark::kMillisecond);
+
+// Style text that is no style sheet: a PHP page whose comment mentions "<style>" (no
+// "</style>", "@param" in its comments) as the class scan reads it, at 2, 4, 8 and 16 MB.
+// Each "@" after selector text is counted into that selector: the scan should grow with the
+// text, not with its square.
+void BM_DocblocksAsStyleText(benchmark::State& state) {
+    const std::string text = "<?php\n/**\n * Writes the page's <style> element and its rules.\n */\n" +
+                             bench::PhpWithLineDocs(static_cast<size_t>(state.range(0)) << 20);
+    if (text.size() < 100) {
+        state.SkipWithError("no PHP sources: run scripts/install-deps");
+        return;
+    }
+    double ms = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        language::TOBCSSParser parser;
+        parser.OnlySelectors = true;
+        parser.RemoveTags = true;
+        parser.Parse(text);
+        benchmark::DoNotOptimize(parser.Selectors.data());
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ms_per_mb"] = ms / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_DocblocksAsStyleText)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One iteration runs css-tree a few times in node; the counters give both means and
 // their ratio (peer time / our time).

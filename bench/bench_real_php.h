@@ -33,4 +33,35 @@ inline std::string RealPhpSources(std::size_t bytes) {
     return d;
 }
 
+// PHP of functions documented in line comments ("// @param", which no style sheet reads as a
+// comment), one every 4 KB, as hand-written PHP has them: a page whose comment mentions
+// "<style>" gives the class scan an "@" after text before a "{" in each.
+inline std::string PhpWithLineDocs(std::size_t bytes) {
+    std::string d;
+    d.reserve(bytes + 4096);
+    for (int i = 0; d.size() < bytes; ++i) {
+        const std::string n = std::to_string(i);
+        d += "// Returns the count of item " + n + ".\n// @param int $count the count so far\n// @return int\n";
+        d += "function item_count_" + n + "($count) {\n";
+        for (int k = 0; k < 120; ++k) d += "    $count = $count + " + std::to_string(k) + ";\n";
+        d += "    return $count;\n}\n\n";
+    }
+    return d;
+}
+
+// Real PHP with its HTML and such a documented function every 64 KB, for the commands that
+// change the HTML of such a page.
+inline std::string RealPhpWithLineDocs(std::size_t bytes) {
+    const std::string sources = RealPhpSources(bytes);
+    std::string d;
+    d.reserve(sources.size() + sources.size() / 512);
+    constexpr std::size_t kEvery = 64 << 10;
+    for (std::size_t at = 0; at < sources.size(); at += kEvery) {
+        d.append(sources, at, std::min(sources.size(), at + kEvery) - at);
+        d += "\n// Returns the name as given.\n// @param string $name the name\n// @return string\n"
+             "function given_name($name) {\n    return $name;\n}\n";
+    }
+    return d;
+}
+
 } // namespace bench

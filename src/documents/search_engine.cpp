@@ -1104,6 +1104,9 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
             addMatch(static_cast<size_t>(it->Start), static_cast<size_t>(it->Length), templ);
     }
     if (count == 0) return 0;
+    // Stop pressed while the last matches were found: nothing is changed.
+    const auto stop = [this] { return engine_.PollAtStart(); };
+    if (stop()) return -2;
     // Only the changed span goes through the editor: one replacement, one undo record.
     const size_t spanStart = midStart + firstChange;
     const size_t spanEnd = midStart + copied;
@@ -1123,7 +1126,8 @@ int TSearchEngine::ReplaceAllSilently(const TFindOptions& options, const std::st
         editor::TEditStep step(model_);
         const editor::TPoint from = editor::OffsetToPoint(model_, static_cast<int64_t>(spanStart));
         const editor::TPoint to = editor::OffsetToPoint(model_, static_cast<int64_t>(spanEnd));
-        editor::ReplaceRangeByPieces(model_, from, to, pieces);
+        // Stopped half made: the caller takes the step back.
+        if (!editor::ReplaceRangeByPieces(model_, from, to, pieces, editor::TOwnBreaks::Usual, stop)) return -3;
     }
     const int64_t newLength = static_cast<int64_t>(w.size()) - static_cast<int64_t>(spanEnd - spanStart) +
                               static_cast<int64_t>(replacementSize);
@@ -1155,13 +1159,17 @@ TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, i
     bool nothingFound = true;
     bool tooComplex = false;
     bool stopped = false;
+    bool takeBack = false;  // stopped while the page was being changed
+    int undoMark = 0;       // the undo records before the change
     if (!ask) {
         const TLongSearch watched(engine_);
+        undoMark = model_.UndoList().Count();
         count = ReplaceAllSilently(o, searchText, group);
         nothingFound = count <= 0;
         if (count < 0) {
             tooComplex = count == -1;
-            stopped = count == -2;
+            stopped = count <= -2;
+            takeBack = count == -3;
             count = 0;
         }
     } else {
@@ -1217,6 +1225,20 @@ TSearchResult TSearchEngine::ReplaceAll(const TFindOptions& options, bool ask, i
     }
     if (grouped) model_.EndUndoGroup();
     model_.EndUpdate();
+    if (takeBack) {
+        // A stopped replace leaves the page as it was: its half-made step is undone and
+        // cannot be redone.
+        const editor::TUndoList& history = model_.UndoList();
+        bool changed = false;
+        for (int i = std::min(undoMark, history.Count()); i < history.Count() && !changed; ++i)
+            changed = history[i].IsTextChange();
+        if (changed) {
+            model_.Undo();
+            model_.ClearRedo();
+        }
+        editor::SetSelStart(model_, kept.Start);
+        editor::SetSelLength(model_, kept.End - kept.Start);
+    }
     if (tooComplex) return TSearchResult::TooComplex;
     if (stopped && count == 0) return TSearchResult::Stopped;
     return count == 0 && nothingFound ? TSearchResult::NotFound : TSearchResult::Found;

@@ -82,22 +82,39 @@ void MaskTokens(AnsiString& s, std::string_view lines, char fill, char commentFi
     }
 }
 
-enum class Statement { None, Rule, AtRule };
+enum class Statement : uint8_t { None, Rule, AtRule, Skipped };
 
 // Brace depth before each character of the working copy; braces inside comments that
 // are still there (kept comments) do not count. The blocks are those the rule step reads:
 // a block after an at-rule's prelude holds statements and nested blocks, a rule's block
 // ends at its first "}" (a stray "{" in it opens nothing), so that what stands after such
 // a rule is at the level the rule step finds it at.
-// Counting may start inside a statement (`from`, `d`, `statement`): where text there came to
-// be read another way, the depths from that place on are counted anew.
-void CountBraceDepths(std::string_view work, std::vector<int>& depth, size_t from, int d, Statement statement) {
+struct TBraceDepths {
+    std::vector<int> depth;
+    // The statement the count was in before each character it read on its own (Skipped in
+    // comments and rule blocks, read whole).
+    std::vector<Statement> statement;
+};
+
+// Counts from `from` (at depth `d`, in `statement`) on. Counting again where text came to be
+// read another way (`changedTo`: the last character changed) ends where the count meets
+// the earlier one, in the same depth and statement, past the change: from there it would
+// only give the same again, so that each such change costs what it changed.
+void CountBraceDepths(std::string_view work, TBraceDepths& counts, size_t from, int d, Statement statement,
+                      size_t changedTo = kCssParserNpos) {
+    std::vector<int>& depth = counts.depth;
+    std::vector<Statement>& state = counts.statement;
     for (size_t i = from; i < work.size(); ++i) {
+        if (changedTo != kCssParserNpos && i > changedTo && depth[i] == d && state[i] == statement) return;
         depth[i] = d;
+        state[i] = statement;
         if (work[i] == '/' && i + 1 < work.size() && work[i + 1] == '*') {
             const size_t close = work.find("*/", i + 2);
             const size_t end = close == kCssParserNpos ? work.size() : close + 2;
-            for (size_t k = i; k < end; ++k) depth[k] = d;
+            for (size_t k = i + 1; k < end; ++k) {
+                depth[k] = d;
+                state[k] = Statement::Skipped;
+            }
             i = end - 1;
             continue;
         }
@@ -111,7 +128,10 @@ void CountBraceDepths(std::string_view work, std::vector<int>& depth, size_t fro
             }
             const size_t close = work.find('}', i + 1);
             const size_t end = close == kCssParserNpos ? work.size() : close + 1;
-            for (size_t k = i + 1; k < end; ++k) depth[k] = d + 1;
+            for (size_t k = i + 1; k < end; ++k) {
+                depth[k] = d + 1;
+                state[k] = Statement::Skipped;
+            }
             i = end - 1;
         } else if (c == '}') {
             if (d > 0) --d;
@@ -127,10 +147,12 @@ void CountBraceDepths(std::string_view work, std::vector<int>& depth, size_t fro
     depth[work.size()] = d;
 }
 
-std::vector<int> BraceDepths(std::string_view work) {
-    std::vector<int> depth(work.size() + 1, 0);
-    CountBraceDepths(work, depth, 0, 0, Statement::None);
-    return depth;
+TBraceDepths BraceDepths(std::string_view work) {
+    TBraceDepths counts;
+    counts.depth.assign(work.size() + 1, 0);
+    counts.statement.assign(work.size() + 1, Statement::Skipped);
+    CountBraceDepths(work, counts, 0, 0, Statement::None);
+    return counts;
 }
 
 // The "}" that closes the "{" at `open` by the depths above; npos when the block is unclosed.
@@ -257,7 +279,8 @@ void TOBCSSParser::ParseText(std::string_view input) {
         }
     }
 
-    std::vector<int> depth = BraceDepths(work);
+    TBraceDepths counts = BraceDepths(work);
+    const std::vector<int>& depth = counts.depth;
     // The working copy as the depths read it (the at-rule step blanks the other one).
     AnsiString counted = work;
     // What was there to read: a place blank in the working copy only afterwards was read.
@@ -362,7 +385,7 @@ void TOBCSSParser::ParseText(std::string_view input) {
                     if (work[i] == '@' || work[i] == ';') work[i] = counted[i] = '_';  // the rule's selector runs on
                 // The "{" now opens that rule's block, which ends at its first "}", not a
                 // block of an at-rule written after it: what follows is at another depth.
-                CountBraceDepths(counted, depth, p, depth[p], Statement::Rule);
+                CountBraceDepths(counted, counts, p, depth[p], Statement::Rule, brace);
                 continue;
             }
         }

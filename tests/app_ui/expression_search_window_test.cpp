@@ -2,7 +2,9 @@
 // search: ranges and classes read the page's own letters (windows-1250 under the Polish
 // interface) in Unicode order, a stand-in of a character is one character to every class, an
 // expression that backtracks for ever over a large page can be stopped at the busy window and
-// leaves the page as it was, and one that reaches the engine's limits says so.
+// leaves the page as it was (also when stopped while Zamień wszystko changes the page), only
+// the busy window paints while it runs, one that reaches the engine's limits says so, and a
+// replacement on a page of one long line gives the bytes it gives over many lines.
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -16,13 +18,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "plugged_window_fixture.h"
 #include "app/interface_language.h"
 #include "common/code_page_bytes.h"
+#include "documents/file_object.h"
 #include "documents/search_engine.h"
+#include "editor/model/memo_source.h"
 #include "documents/ui/find_dialog.h"
 #include "foundation/ui/progress_window.h"
 #include "task_dialog_script.h"
@@ -39,9 +45,11 @@ public:
 protected:
     int RunModal(QDialog& dialog) override {
         if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog)) {
-            // The questions (long lines at opening, a replace over open documents) are answered Yes.
-            std::deque<QMessageBox::StandardButton> yes{QMessageBox::Yes};
-            return app_test::AnswerTaskDialog(*box, yes, asked);
+            // The questions (long lines at opening, a replace over open documents) are answered
+            // Yes, but a page of one long line is opened as it is, not made readable first.
+            const bool readable = box->Content().contains(QString::fromUtf8("dekompresji"));
+            std::deque<QMessageBox::StandardButton> answer{readable ? QMessageBox::No : QMessageBox::Yes};
+            return app_test::AnswerTaskDialog(*box, answer, asked);
         }
         return static_cast<int>(QDialog::Rejected);
     }
@@ -72,13 +80,13 @@ protected:
         QApplication::processEvents();
     }
     // Zamień wszystko over the whole page, without questions.
-    void ReplaceAll(const std::string& find, const std::string& with, bool matchCase = true) {
+    void ReplaceAll(const std::string& find, const std::string& with, bool matchCase = true, bool expression = true) {
         Trigger("MainMenu_Szukaj_Zamien");
         documents::TIdzDoEDlg* d = Dialog();
         ASSERT_NE(d, nullptr);
         d->LST_ReplF->setEditText(QString::fromUtf8(find.c_str()));
         d->LST_ReplT->setEditText(QString::fromUtf8(with.c_str()));
-        d->CHK_Repl_RegExp->setChecked(true);
+        d->CHK_Repl_RegExp->setChecked(expression);
         d->CHK_Repl_Case->setChecked(matchCase);
         d->CHK_Repl_WholeWordsOnly->setChecked(false);
         d->CHK_Repl_Ask->setChecked(false);
@@ -150,8 +158,51 @@ protected:
         timer->start();
     }
 
+    editor::TCustomMemoSource& Model() {
+        return *documents::FileObjects().GetDocument(documents::FileObjects().GetActiveIndex())->MemoSource;
+    }
+    // The bytes of the page as the editor holds it, written by a save.
+    std::string SavedBytes(const fs::path& file) {
+        Model().SetModified(true);
+        EXPECT_TRUE(documents::FileObjects().SaveDocument(documents::FileObjects().GetActiveIndex()));
+        return vorlan::test::ReadFileBytes(file);
+    }
+
     std::vector<std::string> asked;
     int stopsPressed = 0;
+};
+
+foundation::TBusyDlg* ShownBusyWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* busy = dynamic_cast<foundation::TBusyDlg*>(w); busy && busy->isVisible()) return busy;
+    return nullptr;
+}
+
+// Paint events of the busy window, and of the main window while a busy window shows and
+// after it went.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* main) : main_(main) { QApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QApplication::instance()->removeEventFilter(this); }
+    int busy = 0, behindBusy = 0, afterBusy = 0;
+    bool seenBusy = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Paint || !widget) return false;
+        foundation::TBusyDlg* shown = ShownBusyWindow();
+        if (shown && widget->window() == shown) ++busy;
+        if (widget->window() == main_) {
+            if (shown) ++behindBusy;
+            else if (seenBusy) ++afterBusy;
+        }
+        seenBusy = seenBusy || shown;
+        return false;
+    }
+
+private:
+    QWidget* main_;
 };
 
 // Ranges between letters of the page hold the characters between their ends in Unicode
@@ -260,6 +311,118 @@ TEST_F(ExpressionSearchWindow, AnExpressionAtTheLimitsIsReportedAsTooComplex) {
     EXPECT_EQ(vorlan::test::ReadFileBytes(other), page);
     ASSERT_TRUE(documents::FileObjects().SaveDocument(documents::FileObjects().GetActiveIndex()));
     EXPECT_EQ(vorlan::test::ReadFileBytes(file), page);
+}
+
+// Zamień wszystko stopped while it changes the page, by the busy window's Zatrzymaj or by
+// Escape: with the page's words (the busy window first shows while the page is changed) and
+// with an alternation of 300 words (it may show while they are looked for, and is answered
+// once the page has begun to change). The page is as it was, byte for byte, and not
+// modified; run to its end, the same replacement changes every hit.
+TEST_F(ExpressionSearchWindow, ReplaceAllStoppedWhileChangingThePageLeavesItAsItWas) {
+    const vorlan::test::ScopedAnsiPage ansi(1250);
+    std::string alternation;
+    for (int i = 0; i < 300; ++i) alternation += "w" + std::to_string(i) + "x|";
+    alternation += "fox";
+    const struct {
+        const char* name;
+        std::string find;
+        bool expression;
+        bool escape;
+    } cases[] = {
+        {"words, Zatrzymaj", "fox", false, false},
+        {"alternation, Escape", alternation, true, true},
+    };
+    // Lines of a sentence with a hit, breaks of all three kinds, now and then a reference
+    // written as text.
+    static const char* const breaks[] = {"\r\n", "\n", "\r"};
+    std::string page = "<meta charset=\"windows-1250\">\r\n";
+    for (int i = 0; i < 120000; ++i)
+        page += std::string("<p>The quick brown fox") + (i % 1000 ? "" : " &#20013;") + " jumps.</p>" + breaks[i % 3];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = OpenPage(page);
+        asked.clear();
+        const int records = Model().UndoList().Count();
+        foundation::TBusyDlg* pressed = nullptr;
+        QTimer stopper;
+        stopper.setInterval(20);
+        QObject::connect(&stopper, &QTimer::timeout, [&] {
+            foundation::TBusyDlg* busy = ShownBusyWindow();
+            // Answered once the page is being changed.
+            if (!busy || busy == pressed || Model().UndoList().Count() == records) return;
+            pressed = busy;
+            if (c.escape) QTest::keyClick(busy, Qt::Key_Escape);
+            else QTest::mouseClick(busy->StopButton(), Qt::LeftButton);
+        });
+        stopper.start();
+        ReplaceAll(c.find, "X", true, c.expression);
+        stopper.stop();
+        EXPECT_NE(pressed, nullptr);
+        EXPECT_EQ(ShownBusyWindow(), nullptr);
+        EXPECT_FALSE(documents::FileObjects().IsModified(documents::FileObjects().GetActiveIndex()));
+        EXPECT_FALSE(Model().CanRedo());
+        EXPECT_TRUE(asked.empty()) << asked.front();
+        EXPECT_EQ(SavedBytes(file), page);
+    }
+    // Not stopped, the same replacement changes every hit.
+    const fs::path file = OpenPage(page);
+    ReplaceAll("fox", "X", true, false);
+    std::string replaced = page;
+    for (size_t at = replaced.find("fox"); at != std::string::npos; at = replaced.find("fox", at)) replaced.replace(at, 3, "X");
+    EXPECT_EQ(SavedBytes(file), replaced);
+}
+
+// Zamień wszystko on a page of one long line gives the bytes it gives on the same hits over
+// many lines, keeps the references written as text, and its Undo gives the page back.
+TEST_F(ExpressionSearchWindow, ReplaceAllOnOneLongLineGivesTheBytesOfManyLines) {
+    const vorlan::test::ScopedAnsiPage ansi(1250);
+    const std::string sentence = "The quick brown fox &#20013; jumps over the lazy dog.";
+    for (const bool expression : {false, true}) {
+        for (const char* between : {" ", "\r\n"}) {
+            SCOPED_TRACE(std::string(expression ? "expression" : "words") + (between[0] == ' ' ? ", one line" : ", lines"));
+            std::string page;
+            for (int i = 0; i < 1500; ++i) page += sentence + between;
+            page += "end";
+            const fs::path file = OpenPage(page);
+            ReplaceAll(expression ? "f(o)x" : "fox", expression ? "[$1]" : "[o]", true, expression);
+            std::string replaced = page;
+            for (size_t at = replaced.find("fox"); at != std::string::npos; at = replaced.find("fox", at))
+                replaced.replace(at, 3, "[o]");
+            EXPECT_EQ(SavedBytes(file), replaced);
+            Trigger("MMNU_Undo");
+            EXPECT_EQ(SavedBytes(file), page);
+        }
+    }
+}
+
+// While a long search runs only the busy window paints, as soon as it shows: the page behind
+// it (one line of 1 MB) is painted again once the search has ended.
+TEST_F(ExpressionSearchWindow, ALongSearchPaintsOnlyTheBusyWindow) {
+    const vorlan::test::ScopedAnsiPage ansi(1250);
+    const std::string large = Backtracking(512u << 10);
+    OpenPage(large);
+    QApplication::processEvents();
+    PaintCounter paints(window.get());
+    int ticks = 0;
+    int busyPaintsAtFirstSight = -1;
+    QTimer stopper;
+    stopper.setInterval(20);
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        foundation::TBusyDlg* busy = ShownBusyWindow();
+        if (!busy || busy->Stopped || !busy->windowHandle() || !busy->windowHandle()->isExposed()) return;
+        if (busyPaintsAtFirstSight < 0) busyPaintsAtFirstSight = paints.busy;
+        // A while of the search's polls, the caret blinking behind.
+        if (++ticks == 30) QTest::keyClick(busy, Qt::Key_Escape);
+    });
+    stopper.start();
+    ReplaceAll("(a|b)*c", "X");
+    stopper.stop();
+    EXPECT_EQ(ticks, 30);
+    EXPECT_GT(busyPaintsAtFirstSight, 0);
+    EXPECT_EQ(paints.behindBusy, 0);
+    for (int i = 0; i < 20 && paints.afterBusy == 0; ++i) QTest::qWait(20);
+    EXPECT_GT(paints.afterBusy, 0);
+    EXPECT_FALSE(documents::FileObjects().IsModified(documents::FileObjects().GetActiveIndex()));
 }
 
 } // namespace

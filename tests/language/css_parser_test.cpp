@@ -432,4 +432,46 @@ TEST(CssFormatting, IsIdempotentAndKeepsEveryRule) {
         }
 }
 
+// Text written after a selector before its "{" ("h1 @import x; h2 {", a PHP docblock's
+// "@param" in style text left open) is part of that selector, however often: a sheet of such
+// blocks repeated gives each copy's rules and at-rules as one copy alone gives them, at the
+// copy's own place.
+TEST(CssParser, AtSignsAfterSelectorTextReadAlikeInEveryCopy) {
+    const std::vector<std::string> blocks = {
+        "h1 @import url(a.css); h2 { color: red }\n",
+        " * @param string $name the name\n * @return void\n */\nfunction f($a) { return $a; }\n",
+        "a@b { x: 1 } @media print { p { y: 2 } } q @c; r { z: 3 }\n",
+        "/* @param x */ s @t { u: 4 } @page { margin: 0 }\n",
+    };
+    for (const std::string& block : blocks) {
+        SCOPED_TRACE(block);
+        TOBCSSParser one;
+        one.Parse(block);
+        const std::string normalised = Normalised(block);
+        std::string sheet;
+        constexpr int kCopies = 200;
+        for (int i = 0; i < kCopies; ++i) sheet += block;
+        TOBCSSParser many;
+        many.Parse(sheet);
+        ASSERT_EQ(many.SelectorCount(), kCopies * one.SelectorCount());
+        ASSERT_EQ(many.AtRuleCount(), kCopies * one.AtRuleCount());
+        const int copyLength = static_cast<int>(normalised.size());
+        for (int i = 0; i < kCopies; ++i) {
+            for (int k = 0; k < one.SelectorCount(); ++k) {
+                const TCSSSelector& a = one.Selectors[static_cast<size_t>(k)];
+                const TCSSSelector& b = many.Selectors[static_cast<size_t>(i * one.SelectorCount() + k)];
+                ASSERT_EQ(b.Selector, a.Selector) << "copy " << i;
+                ASSERT_EQ(b.Start, a.Start + i * copyLength) << "copy " << i;
+                ASSERT_EQ(b.PropertyCount(), a.PropertyCount()) << "copy " << i;
+            }
+            for (int k = 0; k < one.AtRuleCount(); ++k) {
+                const TCSSAtKeyword& a = one.AtRules[static_cast<size_t>(k)];
+                const TCSSAtKeyword& b = many.AtRules[static_cast<size_t>(i * one.AtRuleCount() + k)];
+                ASSERT_EQ(b.Text, a.Text) << "copy " << i;
+                ASSERT_EQ(b.Start, a.Start + i * copyLength) << "copy " << i;
+            }
+        }
+    }
+}
+
 } // namespace

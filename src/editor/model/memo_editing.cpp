@@ -485,6 +485,116 @@ std::vector<TCustomMemoSource::TInPlaceRun> InPlaceRuns(const TUndoRecord& r) {
     return runs;
 }
 
+bool TCustomMemoSource::ReplaceRunsInLine(int line, const std::vector<TLineRun>& runs, bool replay) {
+    if (runs.empty() || GetReadOnly() || ParserKeepsAttributes()) return false;
+    if (line < 0 || line >= GetLineCount() || !IsLineWritable(line)) return false;
+    const std::string& old = store_.RawRef(line);
+    if (old.find('\t') != std::string::npos) return false;
+    int end = 0;  // of the run before
+    for (const TLineRun& run : runs) {
+        if (run.Column < end || run.Length < 0 || static_cast<size_t>(run.Column) + static_cast<size_t>(run.Length) > old.size() ||
+            run.Text.find_first_of("\t\r\n") != std::string::npos)
+            return false;
+        end = run.Column + run.Length;
+    }
+    // Which run's old text a column lies in or after: the runs ascend.
+    const auto runAt = [&](int column) {
+        return static_cast<size_t>(std::upper_bound(runs.begin(), runs.end(), column,
+                                                    [](int c, const TLineRun& run) { return c < run.Column; }) -
+                                   runs.begin());
+    };
+    if (!replay) {
+        // References near the runs are left to the primitives: a marked position in text that
+        // goes sleeps and its undo wakes it where it stood, a reference made across a run is
+        // marked, and a reference put in may be marked afterwards (its mark must not fall
+        // inside a run that its undo takes out).
+        for (const TLineRun& run : runs) {
+            const size_t from = run.Column >= 10 ? static_cast<size_t>(run.Column) - 10 : 0;
+            const std::string_view near(old.data() + from, static_cast<size_t>(run.Column + run.Length) - from);
+            if (run.Text.find('&') != std::string::npos || near.find('&') != std::string_view::npos) return false;
+        }
+        for (const auto& copy : copies_) {
+            if (copy->Line != line || !StickyPositionText(copy.get())) continue;
+            const size_t k = runAt(copy->Column);
+            if (k > 0 && copy->Column <= runs[k - 1].Column + runs[k - 1].Length) return false;
+        }
+    }
+
+    TMemoTransaction t(*this, ckReplaceRunsInLine);
+    const uint64_t stampBefore = store_.TextStamp();
+    const int oldLength = DisplayLength(old);
+    // Each run's start in the new line, and the change of length up to it.
+    std::vector<int> shifts(runs.size() + 1, 0);
+    for (size_t k = 0; k < runs.size(); ++k)
+        shifts[k + 1] = shifts[k] + static_cast<int>(runs[k].Text.size()) - runs[k].Length;
+    TUndoRecord* record = allowUndo_ ? AddUndoRecord(utLineRuns) : nullptr;
+    std::string made;
+    made.reserve(old.size() + static_cast<size_t>(std::max(shifts.back(), 0)));
+    size_t copied = 0;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const TLineRun& run = runs[k];
+        made.append(old, copied, static_cast<size_t>(run.Column) - copied);
+        made += run.Text;
+        copied = static_cast<size_t>(run.Column + run.Length);
+        if (record) {
+            record->S1.append(old, static_cast<size_t>(run.Column), static_cast<size_t>(run.Length));
+            const int32_t fields[3] = {run.Column + shifts[k], static_cast<int32_t>(run.Text.size()), run.Length};
+            record->S2.append(reinterpret_cast<const char*>(fields), sizeof fields);
+        }
+    }
+    made.append(old, copied, std::string::npos);
+    if (record) {
+        record->A = static_cast<int32_t>(runs.size());
+        record->Y = line;
+    }
+    NoteLineEdit(line, runs.front().Column);
+    store_.MutableText(line) = std::move(made);
+    if (!Item(line).Attributes.empty()) Item(line).Attributes.resize(store_.RawRef(line).size(), '\0');
+
+    // Positions as the deletions and insertions one by one would leave them.
+    const auto moved = [&](const TPosition& p, bool keepsItsCharacter) {
+        const size_t k = runAt(p.Column);
+        if (k == 0) return p.Column;
+        const TLineRun& run = runs[k - 1];
+        const int runEnd = run.Column + run.Length;
+        if (p.Column > runEnd || (p.Column == runEnd && keepsItsCharacter)) return p.Column + shifts[k];
+        return run.Column + shifts[k - 1];
+    };
+    const auto adjust = [&](TPosition& p, bool keepsItsCharacter) {
+        if (p.Tracked && p.Line == line) p.Column = moved(p, keepsItsCharacter);
+    };
+    adjust(selStart_, true);
+    adjust(selEnd_, false);
+    for (auto& copy : copies_)
+        if (copy->Line == line) adjust(*copy, StickyPositionText(copy.get()) != nullptr);
+    if (!LineMarkTrackingOff)
+        for (size_t k = runs.size(); k-- > 0;) {
+            const TLineRun& run = runs[k];
+            if (run.Length > 0) bookmarks_.ShiftColumns(line, run.Column + run.Length - 1, -run.Length);
+            if (!run.Text.empty()) bookmarks_.ShiftColumns(line, run.Column, static_cast<int>(run.Text.size()));
+        }
+    const bool endStateChanged = ReparseLine(line);
+    LinesChanged(line, line);
+    if (shifts.back() >= 0) UpdateLongestAfterInsert(line, endStateChanged, oldLength, stampBefore);
+    else if (!UpdateLongestForLine(line, oldLength, stampBefore)) RecalcLongestLine();
+    SetCaretPos(runs.front().Column + static_cast<int>(runs.front().Text.size()), line);
+    return true;
+}
+
+std::vector<TCustomMemoSource::TLineRun> LineRunsUndoing(const TUndoRecord& r) {
+    std::vector<TCustomMemoSource::TLineRun> runs(static_cast<size_t>(std::max(r.A, 0)));
+    size_t from = 0;
+    for (size_t k = 0; k < runs.size() && (k + 1) * 3 * sizeof(int32_t) <= r.S2.size(); ++k) {
+        int32_t fields[3];
+        std::memcpy(fields, r.S2.data() + k * sizeof fields, sizeof fields);
+        runs[k].Column = fields[0];
+        runs[k].Length = fields[1];
+        runs[k].Text = r.S1.substr(from, static_cast<size_t>(fields[2]));
+        from += static_cast<size_t>(fields[2]);
+    }
+    return runs;
+}
+
 bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
     if (count <= 0 || line < 0 || line + count >= GetLineCount() || GetReadOnly()) return false;
     // One pass over the lines that go and the one that takes their place: a read-only line

@@ -400,6 +400,23 @@ public:
         std::string Text;
     };
     bool ReplaceInPlace(const std::vector<TInPlaceRun>& runs);
+    // Runs of characters of one line replaced by others of any length, as one edit and one
+    // undo record however many: the line is made once and coloured once (a page of one long
+    // line may take tens of thousands of replacements). The line holds no tab, no run's old
+    // or new text a tab or line break; the runs ascend, apart, inside the line (stored
+    // columns, display columns alike there). Tracked positions after a run move with the
+    // text, those in its old text end at its start, a marked position on the first character
+    // after a run stays on it. False, nothing done, when a run does not fit, the line may not
+    // be written, the parser keeps attribute data, or a reference stands in or just before a
+    // run or in its new text, or a marked position in or right after its old text (those go
+    // by DeleteAtCaret and InsertAtCaret, which keep what undo needs of them). `replay`: the
+    // undo or redo of such a change, which never refuses. The caret ends after the first run.
+    struct TLineRun {
+        int Column = 0;  // stored
+        int Length = 0;  // of the old text
+        std::string Text;
+    };
+    bool ReplaceRunsInLine(int line, const std::vector<TLineRun>& runs, bool replay = false);
     void LeaveLine(bool flag);
     bool IsLineWritable(int line) const;
     void CaretUp(), CaretDown(), CaretLeft(), CaretRight(), SkipTabLeft(), SkipTabRight(),
@@ -761,6 +778,8 @@ private:
 bool PutDeletedLines(const TTakenLineRecords& lines, uint64_t colouring, TStringItem* items, int count);
 // The runs a record of characters replaced in place (utInPlace) gives back.
 std::vector<TCustomMemoSource::TInPlaceRun> InPlaceRuns(const TUndoRecord& r);
+// The runs that undo a record of runs replaced in one line (utLineRuns), its line aside.
+std::vector<TCustomMemoSource::TLineRun> LineRunsUndoing(const TUndoRecord& r);
 
 // The length of the reference "&#N;" (or "&#xH;") that ends right before `end` (or
 // starts at `at`) and names a character the ANSI code page cannot hold: the form characters

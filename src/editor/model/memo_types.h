@@ -105,7 +105,7 @@ enum TChangeKind : int {
     ckUnindentBlock = 66, ckQuoteBlock = 67, ckLineMark = 68, ckCopyBlockToCaret = 69,
     ckReadOnly = 70, ckApplyAttributes = 71, ckImportFormatted = 72, ckLineFlags = 73,
     ckFoldingRebuilt = 74, ckRecordedProperty = 75, ckReplaceInPlace = 76, ckReferenceLiteral = 77,
-    ckBreakKind = 78
+    ckBreakKind = 78, ckReplaceRunsInLine = 79
 };
 
 } // namespace editor

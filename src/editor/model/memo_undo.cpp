@@ -306,6 +306,7 @@ void TCustomMemoSource::ReplayRecord(const TUndoRecord& p) {
         break;
     }
     case utInPlace: ReplaceInPlace(InPlaceRuns(p)); break;
+    case utLineRuns: ReplaceRunsInLine(p.Y, LineRunsUndoing(p), true); break;
     case utReferenceLiteral: WakeMarkedPositions(p, p.A == 0); break;
     case utBreakKind: SetLineBreakKind(p.Y, static_cast<uint8_t>(p.A)); break;
     }

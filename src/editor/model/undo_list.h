@@ -28,10 +28,13 @@ namespace editor {
 //    ReplaceInPlace with the old characters
 // 12 reference at display column X of line Y made text (A 1) or a stand-in (A 0); S2 the
 //    numbers of its marks (StickyPositionId, four bytes each): they sleep (or wake) again
+// 14 runs of characters of line Y replaced by others (A count; S1 the old characters one run
+//    after another, S2 per run its stored column and length after the change and its old
+//    length, as three int32): ReplaceRunsInLine with the old characters
 enum TUndoType : uint8_t {
     utCaret = 0, utInsert = 1, utBreak = 2, utJoin = 3, utDelete = 4, utAttributes = 5,
     utPositionMark = 6, utInsertOnlyChanges = 7, utLinesInserted = 8, utLinesDeleted = 9, utProperty = 10,
-    utInPlace = 11, utReferenceLiteral = 12, utBreakKind = 13
+    utInPlace = 11, utReferenceLiteral = 12, utBreakKind = 13, utLineRuns = 14
 };
 
 // The records of whole lines a delete took out, as they stood, with what says which of

@@ -338,16 +338,22 @@ std::vector<TCustomMemoSource::TInPlaceRun> SameLengthRuns(const TCustomMemoSour
 
 // The edits of `run` (the old text of lines `firstLine`... joined by LF) applied to the
 // model from the last up: each changed run of characters deleted and its new text put in.
-void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std::string_view before,
-                std::string_view after, const std::vector<TTextEdit>& edits, bool inPlaceAllowed = true) {
+// False when `stop` said so before all were applied (what was applied stays).
+bool ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std::string_view before,
+                std::string_view after, const std::vector<TTextEdit>& edits, bool inPlaceAllowed = true,
+                const std::function<bool()>& stop = {}) {
     // Offsets of `before` to (line, stored column).
     std::vector<size_t> starts{0};
     for (size_t k = 0; k < before.size(); ++k)
         if (before[k] == '\n') starts.push_back(k + 1);
+    const auto indexOf = [&](size_t offset) {
+        return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+    };
+    const auto storedAt = [&](size_t offset, size_t index) { return offset - starts[index] + (index == 0 ? firstColumn : 0); };
     const auto point = [&](size_t offset) {
-        const size_t index = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+        const size_t index = indexOf(offset);
         const int line = firstLine + static_cast<int>(index);
-        const size_t stored = offset - starts[index] + (index == 0 ? firstColumn : 0);
+        const size_t stored = storedAt(offset, index);
         return TPoint{model.StoredToDisplayColumn(model.LineStore().RawRef(line), static_cast<int>(stored)), line};
     };
     // Characters changed for as many others (a letter's case, a word for one as long) go
@@ -357,11 +363,57 @@ void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
     if (std::vector<TCustomMemoSource::TInPlaceRun> runs = SameLengthRuns(model, firstLine, firstColumn, before, after, edits, starts, inPlace);
         !inPlaceAllowed || runs.empty() || !model.ReplaceInPlace(runs))
         inPlace.assign(edits.size(), false);
+    // An edit inside its line that puts in no tab or break.
+    const auto withinLine = [&](const TTextEdit& e) {
+        return before.substr(e.OldFrom, e.OldTo - e.OldFrom).find('\n') == std::string_view::npos &&
+               after.substr(e.NewFrom, e.NewTo - e.NewFrom).find_first_of("\t\r\n") == std::string_view::npos;
+    };
     // The caret after a change made inside its line by the primitives (see below): after
     // its new text, where InsertText leaves it.
     std::optional<TPoint> caretAfter;
-    for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
-        if (inPlace[static_cast<size_t>(edits.rend() - e - 1)]) continue;
+    int unjoined = -1;  // a line whose edits did not go in as one
+    std::vector<TCustomMemoSource::TLineRun> lineRuns;
+    for (size_t k = edits.size(); k-- > 0;) {
+        if (stop && stop()) return false;
+        if (inPlace[k]) continue;
+        const TTextEdit* e = &edits[k];
+        // The edits of one line without tabs go in as one change: a long line is made and
+        // coloured once, not once for each edit.
+        if (const size_t index = indexOf(e->OldFrom); withinLine(*e) && firstLine + static_cast<int>(index) != unjoined) {
+            const int line = firstLine + static_cast<int>(index);
+            size_t first = k, count = 1;
+            for (size_t q = k; q-- > 0;) {
+                if (inPlace[q]) continue;
+                if (indexOf(edits[q].OldFrom) != index || !withinLine(edits[q])) break;
+                first = q;
+                ++count;
+            }
+            if (count > 1 && model.IsLineWritable(line) && model.LineStore().RawRef(line).find('\t') == std::string::npos) {
+                lineRuns.clear();
+                lineRuns.reserve(count);
+                for (size_t q = first; q <= k; ++q) {
+                    if (inPlace[q]) continue;
+                    const TTextEdit& d = edits[q];
+                    lineRuns.push_back({static_cast<int>(storedAt(d.OldFrom, index)), static_cast<int>(d.OldTo - d.OldFrom),
+                                        std::string(after.substr(d.NewFrom, d.NewTo - d.NewFrom))});
+                }
+                model.ClearSelection();
+                if (model.ReplaceRunsInLine(line, lineRuns)) {
+                    // As each deletion would: a reference its two sides make is text.
+                    int shift = 0;
+                    std::vector<int> joints;
+                    for (const TCustomMemoSource::TLineRun& run : lineRuns) {
+                        if (run.Length > 0) joints.push_back(run.Column + shift);
+                        shift += static_cast<int>(run.Text.size()) - run.Length;
+                    }
+                    for (auto joint = joints.rbegin(); joint != joints.rend(); ++joint) model.KeepReferenceMadeAt(line, *joint);
+                    caretAfter = TPoint{lineRuns.front().Column + static_cast<int>(lineRuns.front().Text.size()), line};
+                    k = first;
+                    continue;
+                }
+            }
+            unjoined = line;
+        }
         const TPoint from = point(e->OldFrom);
         caretAfter.reset();
         const std::string_view oldText = before.substr(e->OldFrom, e->OldTo - e->OldFrom);
@@ -391,6 +443,7 @@ void ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
         if (e->NewTo > e->NewFrom) model.InsertText(std::string(after.substr(e->NewFrom, e->NewTo - e->NewFrom)));
     }
     if (caretAfter) model.SetCaretPos(caretAfter->X, caretAfter->Y);
+    return true;
 }
 
 } // namespace
@@ -1087,8 +1140,8 @@ std::vector<TTextPiece> LinePieces(std::string_view text, const std::vector<size
     return pieces;
 }
 
-void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces,
-                          TOwnBreaks ownBreaks) {
+bool ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces,
+                          TOwnBreaks ownBreaks, const std::function<bool()>& stop) {
     const TDCStringListEx& store = model.LineStore();
     const int n = store.Count();
     if (n == 0 || from.Y >= n) {
@@ -1096,7 +1149,7 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
         for (const TTextPiece& piece : pieces)
             if (!piece.Own) text += piece.Text;
         ReplaceTextRange(model, from, to, text);
-        return;
+        return true;
     }
     if (to.Y >= n) to = {model.GetLineDisplayLength(n - 1), n - 1};
     const std::string before = RangeText(model, from, to);
@@ -1234,7 +1287,7 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
     } else {
         edits = CharacterEdits(before, after);
     }
-    ApplyEdits(model, from.Y, fromColumn, before, after, edits);
+    if (!ApplyEdits(model, from.Y, fromColumn, before, after, edits, true, stop)) return false;
     // Each break of the new text of the kind its piece gives it.
     for (size_t i = 0; i < kinds.size(); ++i) {
         const int line = from.Y + static_cast<int>(i);
@@ -1265,6 +1318,7 @@ void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
     const size_t endColumn = lastBreak == std::string::npos ? fromColumn + after.size() : after.size() - lastBreak - 1;
     model.ClearSelection();
     model.SetCaretPos(model.StoredToDisplayColumn(store.RawRef(line), static_cast<int>(endColumn)), line);
+    return true;
 }
 
 } // namespace editor

@@ -108,10 +108,11 @@ std::string RangeText(const TCustomMemoSource& model, TPoint from, TPoint to);
 // kind, or with `TOwnBreaks::OfTheirLine` of the kind of the range's line it stands in: the
 // line the run before it ended in, or a later one (before the next run's) whose start or end
 // the new line it ends shares, as a line changed or split is. The caret ends after the new
-// text, with nothing selected.
+// text, with nothing selected. `stop`, asked between the edits, may end the change half
+// made: false then, and the caller takes back what the step did (Undo).
 enum class TOwnBreaks { Usual, OfTheirLine };
-void ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces,
-                          TOwnBreaks ownBreaks = TOwnBreaks::Usual);
+bool ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces,
+                          TOwnBreaks ownBreaks = TOwnBreaks::Usual, const std::function<bool()>& stop = {});
 
 // The pieces that put the lines of `text` (split at '\n'; a final break ends the last
 // line, it adds none) in `order`, each with its own break: a line without one gets a new
