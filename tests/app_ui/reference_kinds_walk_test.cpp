@@ -247,6 +247,23 @@ TEST_P(ReferenceKindsWalk, CommandsChangeOnlyWhatTheyAreFor) {
         {"Szybkie formatowanie: Tidy, a bare page",
          [](ReferenceKindsWalk& t) { t.QuickFormatPreset(1); },
          "<meta charset=\"windows-1252\"><p>año ñ\r\n", "", false, "WINDOWS-1252"},
+        // The tab setting is the Tab key's (off as a first start leaves it): a command keeps
+        // every tab it does not change.
+        {"Znaczniki na małe litery, tabs", [](ReferenceKindsWalk& t) { t.Trigger("MMNU_Edit_Tag_Case_Low"); },
+         "<B>x</B>\r\n\tq\r\n<I>\tz</I>\r\n", "<b>x</b>\r\n\tq\r\n<i>\tz</i>\r\n"},
+        {"Zamień wszystko, a letter between tabs",
+         [](ReferenceKindsWalk& t) { t.ReplaceAllByExpression("a", "A", true); }, "a\ta\r\n", "A\tA\r\n"},
+        {"Zamień wszystko, a group around a tab",
+         [](ReferenceKindsWalk& t) { t.ReplaceAllByExpression("([a-z]+)", "<$1>", true); }, "a\tb\r\n", "<a>\t<b>\r\n"},
+        {"Wyszukiwanie rozszerzone, a letter between tabs", [](ReferenceKindsWalk& t) { t.ExtendedReplace("a", "A"); },
+         "a\ta\r\n", "A\tA\r\n"},
+        // A tag taken out of the middle of a line leaves the line its break.
+        {"Zaznaczony na bez znaczników HTML, a tag across a break and one inside a line",
+         [](ReferenceKindsWalk& t) {
+             t.SelectAll();
+             t.Trigger("PopUpEdytor_Zaznaczony_Usun_Znaczniki");
+         },
+         "<a\r\nhref=\"q\">w\r\n\r\ne<p title=\"r\">x\n", "w\r\n\r\nex\n"},
         {"Formatuj kod źródłowy, control characters",
          [](ReferenceKindsWalk& t) { t.CodeFormat(); },
          "<p title=\"t\x01\">a\x01" "b</p>\r\n<pre>a\x01" "b</pre>\r\n<script>var s=\"\x01\";</script>",
@@ -296,9 +313,10 @@ TEST_P(ReferenceKindsWalk, CommandsChangeOnlyWhatTheyAreFor) {
 // letters (outside its code page) and the reference written as text in ways of different
 // lengths, so a mark kept at a wrong place shows here as a letter of the wrong kind.
 TEST_P(ReferenceKindsWalk, CommandsOnRandomPagesMatchThemOnPlainStandIns) {
-    // No line ends in a blank: the program takes those off as it opens a page (a setting).
+    // No line ends in a blank or a tab: the program takes those off as it opens a page (a
+    // setting). Tabs stay tabs with the tab setting as a first start leaves it (off).
     const char* pieces[] = {"<b>", "</b>", "<title>", "</title>", "<p title=\"R\">", "<i class=\"P\">", "</i>",
-                            "x", "\xC5\x82", " y", "R", "R", "C", "P", "\r\n", "\n", "\r", "<br>\r\n"};
+                            "x", "\xC5\x82", " y", "R", "R", "C", "P", "\r\n", "\n", "\r", "<br>\r\n", "\tx", "y\tz"};
     const auto spelled = [](const std::string& page, bool plain) {
         std::string out;
         for (const char c : page)
@@ -341,7 +359,7 @@ TEST_P(ReferenceKindsWalk, CommandsOnRandomPagesMatchThemOnPlainStandIns) {
     std::mt19937 random(getenv("SEED") ? static_cast<unsigned>(atoi(getenv("SEED"))) : 20261217u);
     const fs::path file = env.Root() / "page.html";
     auto& list = documents::FileObjects();
-    const auto runOn = [&](const std::string& bytes, const auto& command, std::string& undone) {
+    const auto runOn = [&](const std::string& bytes, const auto& command, std::string& undone, std::string& redone) {
         CloseAll();
         vorlan::test::WriteFileBytes(file, bytes);
         EXPECT_TRUE(list.OpenDocument(file.string(), true));
@@ -353,6 +371,9 @@ TEST_P(ReferenceKindsWalk, CommandsOnRandomPagesMatchThemOnPlainStandIns) {
         for (int i = 0; i < 100 && Model().CanUndo(); ++i) Trigger("MMNU_Undo");
         EXPECT_TRUE(list.SaveDocument(0));
         undone = vorlan::test::ReadFileBytes(file);
+        for (int i = 0; i < 100 && Model().CanRedo(); ++i) Trigger("MMNU_REDO");
+        EXPECT_TRUE(list.SaveDocument(0));
+        redone = vorlan::test::ReadFileBytes(file);
         return saved;
     };
     for (int round = 0; round < (getenv("ROUNDS") ? atoi(getenv("ROUNDS")) : 40); ++round) {
@@ -361,13 +382,15 @@ TEST_P(ReferenceKindsWalk, CommandsOnRandomPagesMatchThemOnPlainStandIns) {
         for (int i = 0; i < count; ++i) page += pieces[random() % std::size(pieces)];
         for (const auto& command : commands) {
             std::string shown;
-            for (const char c : page) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+            for (const char c : page)
+                shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : std::string(1, c);
             SCOPED_TRACE(std::string(command.name) + " on " + shown + (GetParam() == 1 ? " (pl)" : " (en)"));
-            std::string undone, plainUndone;
-            const std::string saved = runOn(spelled(page, false), command, undone);
-            const std::string plain = runOn(spelled(page, true), command, plainUndone);
+            std::string undone, plainUndone, redone, plainRedone;
+            const std::string saved = runOn(spelled(page, false), command, undone, redone);
+            const std::string plain = runOn(spelled(page, true), command, plainUndone, plainRedone);
             EXPECT_EQ(saved, putBack(plain));
             EXPECT_EQ(undone, spelled(page, false)) << "after Undo";
+            EXPECT_EQ(redone, saved) << "after Redo";
         }
         if (HasFailure()) break;
     }

@@ -76,6 +76,8 @@ std::vector<TTextPiece> PiecesKeepingLines(std::string_view plainBefore, std::st
         }
         return at;
     };
+    const auto tabs = [](std::string_view t) { return std::count(t.begin(), t.end(), '\t'); };
+    const bool pageTabs = tabs(before) > 0 && tabs(after) <= tabs(before);
     std::vector<TTextPiece> pieces;
     size_t pos = 0;   // in `after`: what the pieces spell so far
     size_t kept = 0;  // in `before`: the end of the last run
@@ -103,14 +105,27 @@ std::vector<TTextPiece> PiecesKeepingLines(std::string_view plainBefore, std::st
                 from = brk + 1;
             }
         };
+        // New text of a change: where the command wrote no tab of its own (the range holds as
+        // many as its text), a tab in it is one of the range's, a run kept as it is.
+        const auto changed = [&](std::string_view text, size_t oldFrom) {
+            size_t start = 0;
+            for (size_t k = text.find('\t'); pageTabs && k != std::string_view::npos; k = text.find('\t', k + 1)) {
+                size_t tab = before.find('\t', oldFrom);
+                if (tab == std::string_view::npos) tab = before.rfind('\t', oldFrom);
+                if (k > start) ownText(text.substr(start, k - start));
+                pieces.push_back(TTextPiece::Run(tab, tab + 1));
+                start = k + 1;
+            }
+            if (text.size() > start) ownText(text.substr(start));
+        };
         if (oldText.empty()) {
-            ownText(newText);
+            changed(newText, kept);
         } else {
             // The characters the edits leave are the same runs on both sides.
             size_t oldAt = 0;
             for (const TTextEdit& edit : CharacterEdits(oldText, newText, mark ? mark : '&')) {
                 if (edit.OldFrom > oldAt) keepRun(kept + oldAt, kept + edit.OldFrom);
-                if (edit.NewTo > edit.NewFrom) ownText(newText.substr(edit.NewFrom, edit.NewTo - edit.NewFrom));
+                if (edit.NewTo > edit.NewFrom) changed(newText.substr(edit.NewFrom, edit.NewTo - edit.NewFrom), kept + edit.OldFrom);
                 oldAt = edit.OldTo;
             }
             if (oldText.size() > oldAt) keepRun(kept + oldAt, kept + oldText.size());

@@ -186,7 +186,7 @@ const std::string& TCustomMemoSource::DisplayRef(int line) const {
 }
 
 std::string TCustomMemoSource::StoreForm(std::string_view text) const {
-    if (HasOption(soUseTabCharacter) || text.find('\t') == std::string_view::npos) return std::string(text);
+    if (tabsKept_ > 0 || HasOption(soUseTabCharacter) || text.find('\t') == std::string_view::npos) return std::string(text);
     return ExpandTabs(text, spacesInTab_);
 }
 

@@ -295,7 +295,20 @@ public:
     // The display form of a line without a copy when it holds no tab (empty outside the
     // text). The reference lasts until the next call or the next change of the text.
     const std::string& DisplayRef(int line) const;
+    // A line as it is put in: its tabs blanks when tabs are not kept.
     std::string StoreForm(std::string_view text) const;
+    // While one lives, text put in keeps its tabs whatever soUseTabCharacter says: a command
+    // putting back a text it rewrote changes no tab of the page (the setting is the Tab key's).
+    class TTabsKept {
+    public:
+        explicit TTabsKept(TCustomMemoSource& model) : model_(model) { ++model_.tabsKept_; }
+        ~TTabsKept() { --model_.tabsKept_; }
+        TTabsKept(const TTabsKept&) = delete;
+        TTabsKept& operator=(const TTabsKept&) = delete;
+
+    private:
+        TCustomMemoSource& model_;
+    };
     void GetDisplayLine(int line, bool withSymbols, char spaceSymbol, char tabSymbol, std::string& text) const;
     virtual void LoadFromFile(const std::string& fileName);
     virtual void SaveToFile(const std::string& fileName);
@@ -723,6 +736,7 @@ protected:
     bool longestDeferred_ = false;
     bool longestPending_ = false;
     bool loading_ = false;
+    int tabsKept_ = 0;  // TTabsKept
     int lastInsertLength_ = 0;
 
     // The model's lines as the colouring sees them.

@@ -236,10 +236,11 @@ TMeeting NextMeeting(std::string_view a, std::string_view b, size_t i, size_t j)
     return weak;
 }
 
-// Reference (its '&' or `mark`) or line break in a[from, to).
+// Reference (its '&' or `mark`), line break or tab in a[from, to): a change never takes one
+// along that it does not change.
 bool HoldsMark(std::string_view a, size_t from, size_t to, char mark) {
     for (size_t k = from; k < to; ++k)
-        if (a[k] == '\n' || a[k] == '&' || a[k] == mark) return true;
+        if (a[k] == '\n' || a[k] == '&' || a[k] == '\t' || a[k] == mark) return true;
     return false;
 }
 
@@ -342,6 +343,8 @@ std::vector<TCustomMemoSource::TInPlaceRun> SameLengthRuns(const TCustomMemoSour
 bool ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std::string_view before,
                 std::string_view after, const std::vector<TTextEdit>& edits, bool inPlaceAllowed = true,
                 const std::function<bool()>& stop = {}) {
+    // `after` is in the form the model stores: its tabs go in as they are.
+    const TCustomMemoSource::TTabsKept tabs(model);
     // Offsets of `before` to (line, stored column).
     std::vector<size_t> starts{0};
     for (size_t k = 0; k < before.size(); ++k)
@@ -589,6 +592,9 @@ std::vector<uint8_t> NewBreakKinds(const TCustomMemoSource& model, int firstLine
 
 void ReplaceWholeTextWith(TCustomMemoSource& model, std::string_view text, const std::vector<size_t>* offsets,
                           TSameLengthChanges sameLength) {
+    // The new text is the page as the command left it: a tab in it, the page's own or the
+    // command's, stays a tab, and a line the command did not change is equal to the old one.
+    const TCustomMemoSource::TTabsKept tabs(model);
     const TDCStringListEx& store = model.LineStore();
     const int n = store.Count();
     TLineLiterals oldLiterals, newLiterals;
@@ -1047,16 +1053,17 @@ void ReplaceTextRange(TCustomMemoSource& model, TPoint from, TPoint to, std::str
 
 namespace {
 
-// True when `a` and `b` start or end alike over a few characters (all of the shorter one
-// when it is shorter): a line changed at one end, or one part of a line split in two.
+// True when `a` and `b` start or end alike, or both together, over a few characters (all of
+// the shorter one when it is shorter): a line changed at one end or in its middle (a tag
+// taken out), or one part of a line split in two.
 bool SharesAnEnd(std::string_view a, std::string_view b) {
     const size_t most = std::min(a.size(), b.size());
     const size_t need = std::min<size_t>(4, most);
     if (need == 0) return false;
     size_t start = 0, end = 0;
     while (start < most && a[start] == b[start]) ++start;
-    while (end < most && a[a.size() - 1 - end] == b[b.size() - 1 - end]) ++end;
-    return std::max(start, end) >= need;
+    while (end < most - start && a[a.size() - 1 - end] == b[b.size() - 1 - end]) ++end;
+    return start + end >= need;
 }
 
 // Whether the text `pieces` spell has the lines of `before` (joined by '\n'), each with

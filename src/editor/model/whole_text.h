@@ -20,6 +20,7 @@ namespace editor {
 // added or taken away to match the text it replaces. The caret and selection are left
 // where the edits put them. Characters changed for as many others (and away from tabs,
 // breaks and references) change in place as one edit; OneByOne edits them as the rest.
+// The text's tabs stay tabs whatever the tab setting (the Tab key's).
 enum class TSameLengthChanges { InPlace, OneByOne };
 void ReplaceWholeText(TCustomMemoSource& model, std::string_view text,
                       TSameLengthChanges sameLength = TSameLengthChanges::InPlace);
@@ -128,7 +129,7 @@ struct TTextEdit {
 // The changes that turn `before` into `after`, ascending and apart: a short diff that
 // keeps unchanged characters unchanged (a changed character, a tag taken away, blanks
 // put in), near linear in the texts. Two changes are never separated by an unchanged
-// run without a line break or '&' shorter than a few characters.
+// run without a line break, tab or '&' shorter than a few characters.
 // `mark`, when given, is one more byte that stands for a reference (a hidden one).
 std::vector<TTextEdit> CharacterEdits(std::string_view before, std::string_view after, char mark = '&');
 
