@@ -615,6 +615,7 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         const bool safe = sync ? foundation::ReadSettingBool("Main", "ServiceSync_SafeTransfers", true)
                                : foundation::ReadSettingBool("Main", "FTP_QueueSafeTransfers", false);
         began_ = false;
+        directUpload_ = !safe;
         const bool ok = safe ? c.UploadFileSafe(job.RemotePath, job.LocalPath, token)
                              : c.UploadFile(job.RemotePath, job.LocalPath, token, resume);
         if (!ok) {
@@ -754,10 +755,15 @@ void TFtpRunning::Execute() {
             failed_ = retryable_ = local_ = timedOut_ = false;
             errorText_.clear();
             partialWritten_ = false;
+            directUpload_ = false;
             bool stopRun = false, skipJob = false;
             const bool ok = RunJob(*job, isRetry, stopRun, skipJob) && !failed_;
             if (terminated_ || stopRun) {
-                RunOnMainThread([&] { supplier_.ItemSkipped(id); });
+                const bool cutShort = directUpload_ && partialWritten_;
+                RunOnMainThread([&] {
+                    if (cutShort) supplier_.ItemCutShort(id);
+                    else supplier_.ItemSkipped(id);
+                });
                 job.reset();
                 break;
             }
