@@ -98,7 +98,8 @@ AnsiString FtpDocumentUrl(const TFtpAddress& address) {
            ":" + std::to_string(address.port) + address.path;
 }
 
-bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString& error, int timeoutMs) {
+bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString& error, int timeoutMs,
+                     const std::function<bool()>& stopped) {
     const QUrl url(platform::AnsiToQString(request.url));
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) {
         error = documents::Txt("Nieprawidłowy adres URL!");
@@ -131,11 +132,11 @@ bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString&
         }
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    bool stopped = false;
+    bool aborted = false;
     QTimer stopCheck;
     QObject::connect(&stopCheck, &QTimer::timeout, reply, [&] {
-        if (!downloadsStopped) return;
-        stopped = true;
+        if (!downloadsStopped && !(stopped && stopped())) return;
+        aborted = true;
         reply->abort();
     });
     stopCheck.start(100);
@@ -147,7 +148,7 @@ bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString&
     const QNetworkReply::NetworkError failure = reply->error();
     const QString reason = reply->errorString();
     reply->deleteLater();
-    if (stopped) {
+    if (aborted || (stopped && stopped())) {
         error = documents::Txt("Przerwano!");
         return false;
     }
@@ -174,11 +175,14 @@ bool WaitForWebDownloads(int ms) {
     return true;
 }
 
-bool OpenWebDocument(documents::TFileObjects& list, const TWebRequest& request) {
+bool OpenWebDocument(documents::TFileObjects& list, const TWebRequest& request, const std::function<bool()>& stopped) {
     if (documents::InternetConnectionMissing()) return false;
     std::string bytes;
     AnsiString error;
-    if (!DownloadWebPage(request, bytes, error)) {
+    const bool done = DownloadWebPage(request, bytes, error, 60000, stopped);
+    // A download the user stopped opens nothing, whenever it would have ended.
+    if (stopped && stopped()) return false;
+    if (!done) {
         documents::ShowMessage(documents::TMessageKind::Error, documents::Txt("Błąd!"),
                                foundation::NormalizeRemoteUrl(request.url, false) + "\r\n\r\n" + error);
         return false;

@@ -2,6 +2,7 @@
 // user typed it, the download and the new document.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "foundation/ansi_string.h"
@@ -43,8 +44,10 @@ TFtpAddressProblem CompleteFtpAddress(TFtpAddress& address);
 AnsiString FtpDocumentUrl(const TFtpAddress& address);
 
 // Downloads the page (redirects followed up to five times, never from HTTPS to HTTP;
-// certificates checked). False with the reason in `error`.
-bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString& error, int timeoutMs = 60000);
+// certificates checked). False with the reason in `error`. `stopped`, asked while the
+// download runs, ends it at once when it answers true.
+bool DownloadWebPage(const TWebRequest& request, std::string& bytes, AnsiString& error, int timeoutMs = 60000,
+                     const std::function<bool()>& stopped = {});
 
 // Ends the downloads under way and refuses new ones while set: the program sets it when it
 // closes, so that a download in a worker (the online help index) does not hold the exit for
@@ -56,7 +59,9 @@ void SetWebDownloadsStopped(bool stopped);
 bool WaitForWebDownloads(int ms);
 
 // Downloads and opens the page as a new untitled document (its declared encoding decides,
-// else the default for opening). Errors are shown; false when nothing was opened.
-bool OpenWebDocument(documents::TFileObjects& list, const TWebRequest& request);
+// else the default for opening). Errors are shown; false when nothing was opened. A download
+// that `stopped` ends opens nothing and shows nothing.
+bool OpenWebDocument(documents::TFileObjects& list, const TWebRequest& request,
+                     const std::function<bool()>& stopped = {});
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +127,15 @@ size_t OnRead(char* buffer, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const ssize_t n = ::read(t->fd, buffer, size * count);
     return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
+}
+
+// A connection closed because of Stop is reset: a body still queued never reaches the server.
+int OnCloseSocket(void* user, curl_socket_t fd) {
+    if (static_cast<std::atomic<bool>*>(user)->load()) {
+        const linger reset{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    }
+    return ::close(fd);
 }
 
 // An upload sent again from its start (a kept connection the server had closed).
@@ -324,6 +334,8 @@ bool TVorClientDav::PerformOnce(Request& r, const std::string& baseUrl, bool sen
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgressInfo);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &abort_);
     const CURLcode rc = curl_easy_perform(curl);
     r.curlCode = rc;
     if (rc != CURLE_OK) r.curlError = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);

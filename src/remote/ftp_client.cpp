@@ -388,8 +388,9 @@ bool TVorClientFtp::CheckConnectionLost() { return session_ && !IsConnected(); }
 void TVorClientFtp::Abort() {
     std::lock_guard<std::mutex> lock(sessionMutex_);
     if (!session_) return;
+    // A stopped upload must not end as a short file the server takes for complete.
+    if (session_->data) session_->data->ResetAndShutdown();
     session_->control.Shutdown();
-    if (session_->data) session_->data->Shutdown();
 }
 
 bool TVorClientFtp::OpenData(std::unique_ptr<FtpSocket>& data, int& listenFd) {
@@ -1083,7 +1084,8 @@ bool TVorClientFtp::UploadFile(const AnsiString& remotePath, const AnsiString& l
         } else {
             FailTransfer(reply.code == 0 ? Reply{100, {}} : reply, began);
         }
-        if (sent > 0) {
+        // Once the server took the STOR its file is cut, even when no byte followed.
+        if (began || sent > 0) {
             const std::int64_t present = sent + offset;
             Raise([&](TVorCacheChange& c) {
                 c.ItemWritten(kServerFtp, Host, false, present, false, remotePath, Username, Port);

@@ -247,6 +247,14 @@ void FtpSocket::Shutdown() {
     if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
 }
 
+void FtpSocket::ResetAndShutdown() {
+    std::lock_guard<std::mutex> lock(fdMutex_);
+    if (fd_ < 0) return;
+    const linger reset{1, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::shutdown(fd_, SHUT_RDWR);
+}
+
 void FtpSocket::Close() {
     if (ssl_) {
         // A close without close_notify makes the server drop the shared TLS session, and

@@ -57,6 +57,9 @@ public:
     void FinishWriting();
     // From any thread: breaks blocked reads and writes. Safe against a concurrent Close.
     void Shutdown();
+    // As Shutdown, and the close that follows resets the connection: bytes still queued
+    // for the peer are dropped instead of reaching it as if the data had ended there.
+    void ResetAndShutdown();
     void Close();
     bool IsOpen();
 

@@ -657,6 +657,7 @@ bool TFtpRunning::RunJob(TFtpRunningItem& job, bool retry, bool& stopRun, bool& 
         began_ = false;
         // The file sent is the one dated afterwards, not what its path may name by then.
         const TransferredFileDate sentTime(job, false);
+        directUpload_ = !safe;
         const bool ok = safe ? c.UploadFileSafe(job.RemotePath, job.LocalPath, token)
                              : c.UploadFile(job.RemotePath, job.LocalPath, token, resume);
         if (!ok) {
@@ -801,10 +802,15 @@ void TFtpRunning::Execute() {
             failed_ = retryable_ = local_ = timedOut_ = false;
             errorText_.clear();
             partialWritten_ = false;
+            directUpload_ = false;
             bool stopRun = false, skipJob = false;
             const bool ok = RunJob(*job, isRetry, stopRun, skipJob) && !failed_;
             if (terminated_ || stopRun) {
-                RunOnMainThread([&] { supplier_.ItemSkipped(id); });
+                const bool cutShort = directUpload_ && partialWritten_;
+                RunOnMainThread([&] {
+                    if (cutShort) supplier_.ItemCutShort(id);
+                    else supplier_.ItemSkipped(id);
+                });
                 job.reset();
                 break;
             }

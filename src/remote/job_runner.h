@@ -57,6 +57,8 @@ public:
     virtual void ItemDone(int id) = 0;
     virtual void ItemFailed(int id, const AnsiString& message, const AnsiString& description) = 0;
     virtual void ItemSkipped(int id) = 0;
+    // A stopped upload that went to the file's own name left the server's copy cut short.
+    virtual void ItemCutShort(int id) { ItemSkipped(id); }
     virtual void InsertSubItems(int, const std::vector<TFtpRunningItem>&) {}
     virtual void SetProgress(const AnsiString& text, int value) = 0;
     // Remembered overwrite answers per server ("ftp#friendly#name" = code); may be null.
@@ -160,6 +162,7 @@ private:
     AnsiString errorText_;
     bool began_ = false;  // the last transfer moved bytes (a retry may resume only then)
     std::atomic<bool> partialWritten_{false};
+    bool directUpload_ = false;  // the running upload writes the file's own name
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Never changed: the worker copies it while the destructor may reset alive_.
     const std::weak_ptr<bool> aliveWeak_{alive_};

@@ -230,7 +230,12 @@ void TVorClientSftp::Abort() {
     std::lock_guard<std::mutex> lock(sessionMutex_);
     if (session_ && session_->ssh) {
         const socket_t fd = ssh_get_fd(session_->ssh);
-        if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+        if (fd >= 0) {
+            // The close that follows resets the line: queued writes never reach the file.
+            const linger reset{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            ::shutdown(fd, SHUT_RDWR);
+        }
     }
 }
 
@@ -1137,8 +1142,9 @@ bool TVorClientSftp::UploadFile(const AnsiString& remoteIn, const AnsiString& lo
         ClearError();
         Raise([&](TVorCacheChange& c) { c.ItemWritten(kServerSftp, Host, true, size, false, remoteIn, Username, Port); });
         Progress({}, 0);
-    } else if (began && sent > 0) {
-        // What reached the server stays there, so that a retry can continue it.
+    } else if (began) {
+        // What reached the server stays there, so that a retry can continue it; the open
+        // alone already cut the file.
         Raise([&](TVorCacheChange& c) { c.ItemWritten(kServerSftp, Host, false, sent, false, remoteIn, Username, Port); });
     }
     progress_.Reset(-1, 0);

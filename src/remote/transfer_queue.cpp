@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "app/text_utilities.h"
 #include "documents/file_objects.h"
@@ -472,6 +473,15 @@ void TFtpQueue::RunFinished(TFtpRunning& runner) {
     progressText_.clear();
     progressValue_ = 0;
     if (OnRunStateChange) OnRunStateChange();
+    if (!cutShortPath_.empty() && Ui.Warning) {
+        const AnsiString path = std::exchange(cutShortPath_, AnsiString());
+        Ui.Warning(Txt("Kolejka plików"),
+                   FormatOne(Txt("Wysyłanie pliku \"%s\" zostało przerwane, a jego kopia na serwerze jest teraz "
+                                 "niekompletna.\r\n\r\nZadanie pozostało w kolejce: wykonaj je ponownie, aby wysłać "
+                                 "cały plik."),
+                             path));
+    }
+    cutShortPath_.clear();
     if (!stoppedByUser_) {
         if (Ui.PlaySound) Ui.PlaySound(1);  // the queue finished
         if (errorCount_ > 0 && Ui.Warning)
@@ -543,6 +553,17 @@ void TFtpQueue::ItemSkipped(int id) {
     const int index = IndexOfId(id);
     if (index >= 0) items_[static_cast<size_t>(index)]->Status.clear();
     if (OnItemStatus) OnItemStatus(id, {});
+}
+
+void TFtpQueue::ItemCutShort(int id) {
+    nextItemId_ = NextIdAfter(id);
+    const int index = IndexOfId(id);
+    const AnsiString status = Txt("PRZERWANO: plik na serwerze jest niekompletny");
+    if (index >= 0) {
+        items_[static_cast<size_t>(index)]->Status = status;
+        cutShortPath_ = items_[static_cast<size_t>(index)]->RemotePath;
+    }
+    if (OnItemStatus) OnItemStatus(id, status);
 }
 
 void TFtpQueue::InsertSubItems(int, const std::vector<TFtpRunningItem>& jobs) {

@@ -105,6 +105,8 @@ public:
     void ItemDone(int id) override;
     void ItemFailed(int id, const AnsiString& message, const AnsiString& description) override;
     void ItemSkipped(int id) override;
+    // The task stays for another run; its row and a warning at the end of the run say so.
+    void ItemCutShort(int id) override;
     void InsertSubItems(int id, const std::vector<TFtpRunningItem>& jobs) override;
     void SetProgress(const AnsiString& text, int value) override;
     std::map<std::string, int>* GetServerValues() override { return &serverValues_; }
@@ -129,6 +131,7 @@ private:
     int currentId_ = -1;
     int errorCount_ = 0;
     bool stoppedByUser_ = false;
+    AnsiString cutShortPath_;  // the server file a stopped upload left incomplete in this run
 };
 
 } // namespace remote

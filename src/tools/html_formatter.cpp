@@ -327,7 +327,13 @@ bool THtmlFormatter::FormatHtmlText(AnsiString& text) {
     const long unit = std::max(preset.SingleIndentSize, 0);
     long level = 0;
     bool inside = false;
+    size_t lines = 0;
     for (size_t from = 0; from <= out.size();) {
+        // The pass is asked to stop as the tag pass is: a stop leaves the text untouched.
+        if (++lines % 4096 == 0) {
+            if (OnProgress) OnProgress(*this, 100);
+            if (StopRequested) return false;
+        }
         const size_t end = static_cast<size_t>(foundation::NextLineBreak(out.data() + from, out.data() + out.size()) - out.data());
         const std::string_view line(out.data() + from, end - from);
         from = end + 1;

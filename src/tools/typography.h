@@ -33,12 +33,14 @@ struct TTypographyOptions {
     bool OmitTables = false;
 };
 
+// Each rule takes time in proportion to the text.
 // 1-based position inside a tag, comment, PHP block, SCRIPT or STYLE element (or a table
 // when omitTables), where no rule changes anything.
 bool IsProtectedPosition(std::string_view text, int pos, bool omitTables);
 void BindWordToNext(AnsiString& text, std::string_view word, std::string_view delimiter, bool omitTables);
 void ReplaceOutsideMarkup(AnsiString& text, std::string_view what, std::string_view with, bool omitTables);
-void ConvertTypographicChars(AnsiString& text, bool omitTables);
+// False (the text unchanged) when `stopped` answers true between its passes.
+bool ConvertTypographicChars(AnsiString& text, bool omitTables, const std::function<bool()>& stopped = {});
 void RemoveSpacesBeforePunctuation(AnsiString& text, bool omitTables);
 
 // Corrects the text in place. `stopped` is asked after each word (and may let the user

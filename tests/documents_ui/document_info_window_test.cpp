@@ -12,6 +12,7 @@
 
 #include "common/isolated_env.h"
 #include "documents/file_objects.h"
+#include "documents/file_utilities.h"
 #include "documents/ui/document_info_window.h"
 #include "editor/view/editor_store_options.h"
 #include "foundation/global_options.h"
@@ -78,6 +79,33 @@ TEST_F(DocInfoDialogTest, StatisticsAndLoadTimeOfAFixturePage) {
     EXPECT_EQ(dialog.LST_Sizes->topLevelItem(0)->text(0), "a.png");
     dialog.LST_Sizes->header()->sectionClicked(0);
     EXPECT_EQ(dialog.LST_Sizes->topLevelItem(0)->text(0), "gone.png");
+}
+
+// The file size is the file's own bytes on disk, whatever its encoding and line breaks hold
+// against the text the editor keeps.
+TEST_F(DocInfoDialogTest, TheFileSizeIsTheSizeOfTheFileOnDisk) {
+    const struct {
+        const char* name;
+        std::string line;
+        std::string head;
+    } cases[] = {
+        {"utf8.html", "<p>za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE4\xB8\xAD\xE6\x96\x87 &#20013;\t\xE2\x80\x94</p>\r\n",
+         "\xEF\xBB\xBF<meta charset=\"utf-8\">\r\n"},
+        {"lf.html", "<p>a line with a tab\tand an LF break only</p>\n", "<html>\n"},
+        {"mixed.html", "<p>CR\r<p>LF\n<p>CR LF\r\n", "<html>\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string page = c.head;
+        while (page.size() < 900000) page += c.line;
+        Open(c.name, page);
+        TDocInfo_DLG dialog;
+        dialog.RefreshGeneralInfo();
+        dialog.ShowPage(TDocInfo_DLG::pgStatistics);
+        const auto onDisk = static_cast<std::int64_t>(fs::file_size(env.Root() / c.name));
+        EXPECT_EQ(Value(dialog.LST_General, "Rozmiar pliku"), QString::fromStdString(documents::FormatFileSize(onDisk, true)));
+        Docs().RemoveDocument(Docs().GetActiveIndex());
+    }
 }
 
 TEST_F(DocInfoDialogTest, LoadTimesOfA51200BytePage) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStandardPaths>
 #include <QComboBox>
 #include <QRadioButton>
@@ -147,6 +149,31 @@ TEST_F(FormatCommands, CharactersOutsideTheCodePageStayWholeWords) {
             documents::FileObjects().CloseAllDocuments();
         }
     }
+}
+
+// Escape pressed as the busy window of a quick format shows reaches the program only when it
+// next looks at its events: here after the formatter (a short page gives it no progress
+// step), as the result is about to go into the page. The page keeps its bytes.
+TEST_F(FormatCommands, AQuickFormatStoppedAfterTheFormattersLastLookChangesNothing) {
+    const std::string page = "<DIV><P>a</P><PRE>\tb\t1</PRE></DIV>\r\n<DIV>\n<p>&#20013; c\rd</p></DIV>";
+    struct EscapeOnShow : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && dynamic_cast<foundation::TBusyDlg*>(watched)) {
+                QCoreApplication::postEvent(watched, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                ++posted;
+            }
+            return false;
+        }
+        int posted = 0;
+    } escape;
+    qApp->installEventFilter(&escape);
+    Open("stopped.html", page);
+    tools::ui::RunQuickFormatPreset(tools::ui::qfHtml, "Bloki", nullptr);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&escape);
+    EXPECT_EQ(escape.posted, 1);
+    EXPECT_FALSE(documents::ActiveTextDocument()->MemoSource->Modified());
+    EXPECT_EQ(Saved("stopped.html"), page);
 }
 
 // A PRE shows its text as written: its tabs stay, closed or never closed, and so does the start

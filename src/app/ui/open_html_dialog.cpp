@@ -17,6 +17,7 @@
 #include "documents/file_utilities.h"
 #include "documents/message_hooks.h"
 #include "foundation/settings_store.h"
+#include "foundation/ui/progress_window.h"
 #include "platform/ansi_text.h"
 
 namespace app {
@@ -212,7 +213,25 @@ void TOpenHTMLF::OpenWebPage() {
         Edit_URL->setFocus();
         return;
     }
-    if (OpenWebDocument(list_, request)) accept();
+    // The download runs with a busy window whose Stop (or Escape) ends it.
+    foundation::TBusyDlg busy(this);
+    busy.SetLine1(OpenHtmlDialogQ("Pobieranie pliku..."));
+    busy.SetLine2(platform::AnsiToQString(address));
+    busy.SetAutoProgress(true);
+    busy.show();
+    stopDownload_ = [&busy] { busy.Stopped = true; };
+    const bool opened = OpenWebDocument(list_, request, [&busy] { return busy.Stopped || busy.StopRequested(); });
+    stopDownload_ = nullptr;
+    busy.hide();
+    if (opened) accept();
+}
+
+void TOpenHTMLF::reject() {
+    if (stopDownload_) {
+        stopDownload_();
+        return;
+    }
+    QDialog::reject();
 }
 
 } // namespace app

@@ -64,10 +64,15 @@ public:
     // Fills the server fields from the definition of that name.
     void PMNU_ServersList_ItemClick(const foundation::AnsiString& name);
 
+protected:
+    // While a page downloads, Escape and Anuluj stop the download instead of closing.
+    void reject() override;
+
 private:
     void OpenWebPage();
     void OpenFtpFile();
     documents::TFileObjects& list_;
+    std::function<void()> stopDownload_;
 };
 
 } // namespace app

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,6 +46,7 @@
 #include "foundation/question_sets.h"
 #include "foundation/remote_url.h"
 #include "foundation/settings_store.h"
+#include "platform/ansi_text.h"
 #include "platform/ui/modal_runner.h"
 #include "foundation/ui/help_topics.h"
 #include "foundation/ui/task_dialog.h"
@@ -891,13 +893,21 @@ void TDocInfo_DLG::RefreshSecondTab() {
     }
     TDocInfoObj info;
     info.Analyze(base, text, true);
+    // The file's own size on disk (its encoding and line breaks); a page with no file of its
+    // own counts its text.
+    std::int64_t fileSize = info.TextSize;
+    if (!base.empty()) {
+        std::error_code error;
+        const auto onDisk = std::filesystem::file_size(platform::AnsiToNativePath(base), error);
+        if (!error) fileSize = static_cast<std::int64_t>(onDisk);
+    }
     LST_General->clear();
     const AnsiString shownName = FileMode ? foundation::ExtractUrlFileName(InfoFileName)
                                           : foundation::ExtractUrlFileName(Docs().GetFileName(Docs().GetActiveIndex()));
     const std::pair<const char*, AnsiString> general[] = {
         {"Tytuł dokumentu", info.Title},        {"Autor", info.Author},
         {"Opis dokumentu", info.Description},   {"Data utworzenia", info.CreationDate},
-        {"Nazwa pliku", shownName},             {"Rozmiar pliku", FormatFileSize(info.TextSize, true)},
+        {"Nazwa pliku", shownName},             {"Rozmiar pliku", FormatFileSize(fileSize, true)},
         {"Strona kodowa", info.Charset},        {"Słowa kluczowe", info.Keywords},
         {"Dokument bazowy", info.BaseHref},     {"Arkusz stylów", info.StyleSheet},
         {"Liczba linii", std::to_string(info.LineCount)},

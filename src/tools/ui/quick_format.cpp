@@ -134,10 +134,22 @@ void RunQuickFormatPreset(int kind, const AnsiString& preset, QWidget* owner) {
             QApplication::processEvents();
             return busy.Stopped || busy.StopRequested();
         };
-        const bool selection = documents::ActiveTextDocument()->MemoSource->HasSelection();
+        editor::TCustomMemoSource& model = *documents::ActiveTextDocument()->MemoSource;
+        const bool selection = model.HasSelection();
+        const int undoRecords = model.UndoList().Count();
         ChangeSelectionOrText([&](AnsiString& text, int documentKind) {
-            return selection ? job.FormatSelection(text) : job.FormatText(text, documentKind);
+            if (!(selection ? job.FormatSelection(text) : job.FormatText(text, documentKind))) return false;
+            // A stop the formatter no longer saw (pressed during its last steps) still
+            // leaves the page as it was.
+            if (job.Progress(100)) job.Stopped = true;
+            return !job.Stopped;
         });
+        // The window answers again only once the result is in the page: a stop pressed
+        // meanwhile takes the command back, so that it changes nothing.
+        if (!job.Stopped && job.Progress(100)) {
+            job.Stopped = true;
+            while (model.UndoList().Count() > undoRecords && model.CanUndo()) model.Undo();
+        }
         busy.hide();
         if (!job.Stopped && !job.UnclosedTags.empty()) {
             AnsiString names;

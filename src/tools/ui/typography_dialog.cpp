@@ -442,11 +442,12 @@ void TFRM_TypoCorr::Przycisk_OKClick() {
     std::vector<AnsiString> failures;
     if (RAD_Otwarty->isChecked()) {
         busy.SetLine2(Q("(bieżący dokument)"));
-        correct(docs.GetActiveIndex(), false);
+        stop = !correct(docs.GetActiveIndex(), false);
     } else if (RAD_SelectedText->isChecked()) {
         busy.SetLine2(Q("(zaznaczony tekst)"));
         AnsiString text = editor::GetSelText(*active->MemoSource);
-        if (CorrectTypography(text, words, options, stopped)) editor::ReplaceSelText(*active->MemoSource, text);
+        stop = !CorrectTypography(text, words, options, stopped);
+        if (!stop) editor::ReplaceSelText(*active->MemoSource, text);
     } else if (RAD_Wszystkie->isChecked()) {
         const int count = docs.GetCount();
         for (int i = 0; i < count && !stop; ++i) {
