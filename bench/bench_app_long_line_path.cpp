@@ -4,7 +4,8 @@
 // Ctrl+S, each key sent through the X server (XTest) once the window is still, until the
 // file on disk is the page with "Zq" after it. Pages of ASCII, Polish, Cyrillic and Chinese
 // letters and of "hello<Tab>world<Tab>" (UTF-8, "<meta charset>" first on the same line) at
-// the sizes of VORLAN_BENCH_SIZES (megabytes, default "1,4"). Figures per page and program:
+// the sizes of VORLAN_BENCH_SIZES (megabytes, default "1,4"), lines wrapped with
+// VORLAN_BENCH_WRAP=1. Figures per page and program:
 // wall time from the start until the bytes are on disk, the process's CPU time until then,
 // the CPU of the open alone (start to the first still window), and the CPU of the next 5 s
 // left alone (the caret blinking at the line's end). The word click: the page
@@ -71,6 +72,9 @@ fs::path Root() {
         foundation::WriteSettingBool("Main", "Show_modeselector", false);
         foundation::WriteSettingBool("Main", "ShowNewPageWizard", false);
         foundation::WriteSettingInteger("Main", "RememberOpened", 0);
+        // VORLAN_BENCH_WRAP=1: long lines wrapped ("Domyślnie zawijaj długie wiersze w edytorze").
+        if (const char* wrap = std::getenv("VORLAN_BENCH_WRAP"); wrap && *wrap == '1')
+            foundation::WriteSettingBool("Editor", "WordWrap", true);
         return dir;
     }();
     return root;
