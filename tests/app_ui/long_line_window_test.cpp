@@ -29,6 +29,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_frame.h"
 #include "foundation/global_options.h"
+#include "foundation/settings_store.h"
 #include "foundation/ui/encoding_guess_dialog.h"
 #include "foundation/ui/task_dialog.h"
 #include "program_window_fixture.h"
@@ -211,20 +212,23 @@ INSTANTIATE_TEST_SUITE_P(
 // The whole path a person takes on such a page, through the window: open (either answer to
 // the long-line question), Ctrl+Home, End, Ctrl+End, Shift+Home, End, "Zq" typed, Ctrl+S.
 // The file on disk is then the page with "Zq" after it, byte for byte, for each script and
-// for text with tabs. Painting, the caret and the keys read only the part of the line shown:
-// a view that rebuilt the whole line for each row it painted (or measured a wrapped line row
-// by row) never got there within the budget.
+// for text with tabs, with lines wrapped or not. Painting, the caret and the keys read only the
+// part of the line shown: a view that rebuilt the whole line for each row it painted (or
+// measured a wrapped line row by row), or an open and a save that scanned a line from its start
+// for each reference written as text, never got there within the budget.
 struct TWholePathCase {
     const char* name;
     const char* words;  // UTF-8, repeated to the page's size
     QMessageBox::StandardButton answer;
+    bool wrapped = false;  // "Domyślnie zawijaj długie wiersze w edytorze"
 };
 
 constexpr size_t kPathPageBytes = 1 << 20;
 
 class LongLineWholePath : public LongLinePage, public testing::WithParamInterface<TWholePathCase> {};
 
-std::string TypeAndSave(const fs::path& file) {
+std::string TypeAndSave(const fs::path& file, bool wrapped) {
+    foundation::WriteSettingBool("Editor", "WordWrap", wrapped);
     app::LoadStartUpSettings();
     vorlan::test::TProgramWindow window;
     window->resize(1000, 700);
@@ -262,7 +266,7 @@ TEST_P(LongLineWholePath, TheTypedLettersReachTheDiskBehindThePage) {
     const fs::path file = env.Root() / "site" / "path.html";
     vorlan::test::WriteFileBytes(file, page);
 
-    const TChildEnd end = RunWithCpuBudget(kCpuBudget, [&] { return TypeAndSave(file); });
+    const TChildEnd end = RunWithCpuBudget(kCpuBudget, [&] { return TypeAndSave(file, c.wrapped); });
     ASSERT_TRUE(end.exited) << "ended by signal " << end.signal << (end.signal == SIGXCPU ? " (the CPU budget)" : "")
                             << "; it had said:\n"
                             << end.said;
@@ -278,6 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TWholePathCase{"CyrillicWithoutColours", "привет мир ", QMessageBox::Yes},
                     TWholePathCase{"Chinese", "你好世界 ", QMessageBox::Yes},
                     TWholePathCase{"Tabs", "hello\tworld\t", QMessageBox::No},
+                    TWholePathCase{"TabsWrapped", "hello\tworld\t", QMessageBox::No, true},
+                    TWholePathCase{"CyrillicWrapped", "привет мир ", QMessageBox::Yes, true},
                     TWholePathCase{"MixedWithTabs", "zażółć\tпривет\t你好\t&#20013; ok ", QMessageBox::Yes}),
     [](const testing::TestParamInfo<TWholePathCase>& info) { return std::string(info.param.name); });
 
