@@ -227,8 +227,7 @@ constexpr size_t kPathPageBytes = 1 << 20;
 
 class LongLineWholePath : public LongLinePage, public testing::WithParamInterface<TWholePathCase> {};
 
-std::string TypeAndSave(const fs::path& file, bool wrapped) {
-    foundation::WriteSettingBool("Editor", "WordWrap", wrapped);
+std::string TypeAndSave(const fs::path& file) {
     app::LoadStartUpSettings();
     vorlan::test::TProgramWindow window;
     window->resize(1000, 700);
@@ -266,7 +265,9 @@ TEST_P(LongLineWholePath, TheTypedLettersReachTheDiskBehindThePage) {
     const fs::path file = env.Root() / "site" / "path.html";
     vorlan::test::WriteFileBytes(file, page);
 
-    const TChildEnd end = RunWithCpuBudget(kCpuBudget, [&] { return TypeAndSave(file, c.wrapped); });
+    // Written before the child starts: the settings store is not the child's to write.
+    foundation::WriteSettingBool("Editor", "WordWrap", c.wrapped);
+    const TChildEnd end = RunWithCpuBudget(kCpuBudget, [&] { return TypeAndSave(file); });
     ASSERT_TRUE(end.exited) << "ended by signal " << end.signal << (end.signal == SIGXCPU ? " (the CPU budget)" : "")
                             << "; it had said:\n"
                             << end.said;
