@@ -492,7 +492,7 @@ void TFileObject::RestoreOpenedLiterals()
             editor::IsPositionDormant(literal.Position))
             continue;
         const std::string& stored = model.LineStore().RawRef(p.Line);
-        const int at = model.DisplayToStoredColumn(stored, p.Column);
+        const int at = model.LineColumns(p.Line).Stored(p.Column);
         if (at >= 0 && editor::CharacterReferenceAt(stored, static_cast<size_t>(at)) > 0)
             held.insert({p.Line, p.Column});
     }
@@ -500,7 +500,7 @@ void TFileObject::RestoreOpenedLiterals()
         if (o.Line >= model.GetLineCount() || !held.insert({o.Line, o.Column}).second)
             continue;
         const std::string& lineText = model.LineStore().RawRef(o.Line);
-        const int stored = model.DisplayToStoredColumn(lineText, o.Column);
+        const int stored = model.LineColumns(o.Line).Stored(o.Column);
         if (stored < 0 || lineText.compare(static_cast<size_t>(stored), o.Text.size(), o.Text) != 0)
             continue;
         editor::TPosition at;
@@ -823,13 +823,14 @@ std::optional<std::vector<size_t>> LiteralReferenceOffsets(std::string_view byte
 
 void TFileObject::KeepLiteralReference(int line, size_t stored, std::string_view text)
 {
-    std::string lineText;
-    editor::GetLineText(*MemoSource, line, lineText);
+    // The line is read in place and its columns through its index: a long line holding many
+    // such references was copied and scanned from its start once per reference.
+    const std::string& lineText = MemoSource->LineStore().RawRef(line);
     if (lineText.compare(std::min(stored, lineText.size()), text.size(), text) != 0)
         return;  // the buffer changed the line on loading (tabs, blanks)
     editor::TPosition at;
     at.Line = line;
-    at.Column = MemoSource->StoredToDisplayColumn(lineText, static_cast<int>(stored));
+    at.Column = MemoSource->LineColumns(line).Display(static_cast<int>(stored));
     editor::TPosition* tracked = MemoSource->CopyPosition(at);
     editor::MakePositionSticky(tracked, AnsiString(text));
     literals_.push_back({tracked, AnsiString(text)});
@@ -1017,7 +1018,9 @@ AnsiString TFileObject::TextWithLiteralMarkers(char marker) const
             editor::IsPositionDormant(literal.Position))
             continue;
         const std::string& lineText = model.LineStore().GetItem(line)->Text;
-        const int stored = model.DisplayToStoredColumn(lineText, literal.Position->Column);
+        // Through the line's column index: many references of one long line with tabs each
+        // scanned it from its start.
+        const int stored = model.LineColumns(line).Stored(literal.Position->Column);
         if (stored < 0 || editor::CharacterReferenceAt(lineText, static_cast<size_t>(stored)) <= 0)
             continue;  // edited away
         text[lineStarts[static_cast<size_t>(line)] + static_cast<size_t>(stored)] = marker;

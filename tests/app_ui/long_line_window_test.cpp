@@ -29,6 +29,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_frame.h"
 #include "foundation/global_options.h"
+#include "foundation/settings_store.h"
 #include "foundation/ui/encoding_guess_dialog.h"
 #include "foundation/ui/task_dialog.h"
 #include "program_window_fixture.h"
@@ -102,7 +103,9 @@ struct TLongLineCase {
     QMessageBox::StandardButton answer;  // to "wyłączyć podświetlanie błędów pisowni i nawiasów?"
 };
 
-class LongLineWindow : public vorlan::test::ProgramWindowTest, public testing::WithParamInterface<TLongLineCase> {
+// The program's start-up over isolated settings, the questions of the open answered from
+// `answers`.
+class LongLinePage : public vorlan::test::ProgramWindowTest {
 protected:
     void SetUp() override {
         ProgramWindowTest::SetUp();
@@ -120,11 +123,14 @@ protected:
         });
     }
 
-    // What the child saw, one fact a line.
-    std::string OpenPaintAndMove(const fs::path& file, const std::string& expected);
-
     std::deque<QMessageBox::StandardButton> answers;
     std::vector<std::string> asked;
+};
+
+class LongLineWindow : public LongLinePage, public testing::WithParamInterface<TLongLineCase> {
+protected:
+    // What the child saw, one fact a line.
+    std::string OpenPaintAndMove(const fs::path& file, const std::string& expected);
 };
 
 std::string LongLineWindow::OpenPaintAndMove(const fs::path& file, const std::string& expected) {
@@ -202,5 +208,84 @@ INSTANTIATE_TEST_SUITE_P(
                     TLongLineCase{"CyrillicWithoutColours", "привет мир ", QMessageBox::Yes},
                     TLongLineCase{"ChineseKeepingColours", "你好世界 ", QMessageBox::No}),
     [](const testing::TestParamInfo<TLongLineCase>& info) { return std::string(info.param.name); });
+
+// The whole path a person takes on such a page, through the window: open (either answer to
+// the long-line question), Ctrl+Home, End, Ctrl+End, Shift+Home, End, "Zq" typed, Ctrl+S.
+// The file on disk is then the page with "Zq" after it, byte for byte, for each script and
+// for text with tabs, with lines wrapped or not. Painting, the caret and the keys read only the
+// part of the line shown: a view that rebuilt the whole line for each row it painted (or
+// measured a wrapped line row by row), or an open and a save that scanned a line from its start
+// for each reference written as text, never got there within the budget.
+struct TWholePathCase {
+    const char* name;
+    const char* words;  // UTF-8, repeated to the page's size
+    QMessageBox::StandardButton answer;
+    bool wrapped = false;  // "Domyślnie zawijaj długie wiersze w edytorze"
+};
+
+constexpr size_t kPathPageBytes = 1 << 20;
+
+class LongLineWholePath : public LongLinePage, public testing::WithParamInterface<TWholePathCase> {};
+
+std::string TypeAndSave(const fs::path& file) {
+    app::LoadStartUpSettings();
+    vorlan::test::TProgramWindow window;
+    window->resize(1000, 700);
+    std::ostringstream out;
+    out << "opened " << documents::FileObjects().OpenDocument(file.string(), true) << "\n";
+    editor::TDcVorMemo* memo = window->EditorFrame()->Memo();
+    memo->setFocus();
+    memo->grab();
+    QApplication::processEvents();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Home, Qt::ControlModifier},
+                                                              {Qt::Key_End, Qt::NoModifier},
+                                                              {Qt::Key_End, Qt::ControlModifier},
+                                                              {Qt::Key_Home, Qt::ShiftModifier},
+                                                              {Qt::Key_End, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        QTest::keyClick(memo, key, modifiers);
+        memo->grab();
+        QApplication::processEvents();
+    }
+    QTest::keyClicks(memo, "Zq");
+    memo->grab();
+    QApplication::processEvents();
+    QTest::keyClick(memo, Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    out << "modified " << documents::FileObjects().GetDocument(0)->MemoSource->Modified() << "\n";
+    return out.str();
+}
+
+TEST_P(LongLineWholePath, TheTypedLettersReachTheDiskBehindThePage) {
+    const TWholePathCase& c = GetParam();
+    answers = {c.answer, QMessageBox::No};
+    std::string page = "<p>";
+    while (page.size() < kPathPageBytes) page += c.words;
+    page += "</p>";
+    const fs::path file = env.Root() / "site" / "path.html";
+    vorlan::test::WriteFileBytes(file, page);
+
+    // Written before the child starts: the settings store is not the child's to write.
+    foundation::WriteSettingBool("Editor", "WordWrap", c.wrapped);
+    const TChildEnd end = RunWithCpuBudget(kCpuBudget, [&] { return TypeAndSave(file); });
+    ASSERT_TRUE(end.exited) << "ended by signal " << end.signal << (end.signal == SIGXCPU ? " (the CPU budget)" : "")
+                            << "; it had said:\n"
+                            << end.said;
+    EXPECT_EQ(end.said, "opened 1\nmodified 0\n");
+    EXPECT_TRUE(vorlan::test::ReadFileBytes(file) == page + "Zq") << "the file on disk is not the page with \"Zq\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LongLineWholePath,
+    testing::Values(TWholePathCase{"Ascii", "The quick brown fox jumps. ", QMessageBox::No},
+                    TWholePathCase{"Polish", "Zażółć gęślą jaźń. ", QMessageBox::No},
+                    TWholePathCase{"CyrillicKeepingColours", "привет мир ", QMessageBox::No},
+                    TWholePathCase{"CyrillicWithoutColours", "привет мир ", QMessageBox::Yes},
+                    TWholePathCase{"Chinese", "你好世界 ", QMessageBox::Yes},
+                    TWholePathCase{"Tabs", "hello\tworld\t", QMessageBox::No},
+                    TWholePathCase{"TabsWrapped", "hello\tworld\t", QMessageBox::No, true},
+                    TWholePathCase{"CyrillicWrapped", "привет мир ", QMessageBox::Yes, true},
+                    TWholePathCase{"MixedWithTabs", "zażółć\tпривет\t你好\t&#20013; ok ", QMessageBox::Yes}),
+    [](const testing::TestParamInfo<TWholePathCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -434,5 +434,30 @@ TEST_F(FindDialog, ReplaceAllKeepsCharactersOutsideTheCodePageWhole) {
     }
 }
 
+// A pasted text longer than a line edit holds by default (32,767 characters), on the page
+// once with a tail after it: every text field of the dialog keeps it whole, and "Wszystkie"
+// replaces all of it, not the first 32,767 characters.
+TEST_F(FindDialog, ATextLongerThanALineEditDefaultReachesTheSearchWhole) {
+    QString text;
+    for (int i = 0; text.size() < 40000; ++i) text += QString("słowo %1, ").arg(i);
+    Open("<meta charset=\"utf-8\">\n" + text.toStdString() + " tail\n");
+    TIdzDoEDlg& d = Create(TIdzDoEDlg::pgReplace);
+    for (QComboBox* box : {d.LST_Find, d.LST_ReplF, d.LST_ReplT}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->lineEdit()->clear();
+        box->lineEdit()->insert(text);
+        EXPECT_EQ(box->currentText(), text);
+    }
+    d.RAD_FindFocusThisWindow->setChecked(true);
+    d.CHK_Repl_All->setChecked(true);
+    d.LST_ReplT->setEditText("X");
+    messages.clear();
+    d.BTN_ReplAll->click();
+    ASSERT_TRUE(FileObjects().SaveDocument(FileObjects().GetActiveIndex()));
+    EXPECT_EQ(vorlan::test::ReadFileBytes(env.Root() / "page.html"), "<meta charset=\"utf-8\">\nX tail\n");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Zamieniono 1 wystąpienie", 0), 0u);
+}
+
 } // namespace
 } // namespace documents::test

@@ -2,7 +2,10 @@
 // rows of folded text, and measuring with proportional fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <vector>
 #include <ostream>
 #include <string>
 
@@ -208,6 +211,49 @@ TEST(DisplayRows, FittingCountsHalfCharactersAndBlanksPastTheText) {
     }
     EXPECT_EQ(view.MeasureWidth("mim", {}, 0, 3, 0), 28);
     EXPECT_EQ(view.MeasureWidth("mim", {}, 0, 3, 2), 16 + 12) << "two indent blanks then 'm'";
+}
+
+// The cells of a part of a line (what a row of a long line paints) are the same cells, styles,
+// marks and shown symbols as the whole line's from that column on, wherever the part starts:
+// inside a tab's blanks, past the line's end, across a stand-in, short lines and long ones
+// (read through the line's column index), with tab stops of their own.
+TEST(DisplayRows, APartOfALineHasTheWholeLinesCellsThere) {
+    std::mt19937 random(20261217);
+    const std::vector<std::string> pieces = {"a", "ż", " ", "\t", "&#20013;", "<p>", "hello\tworld\t", "  \t "};
+    for (const std::string stops : {"", "4", "3,7,20"}) {
+        for (const size_t length : {size_t{40}, size_t{300}, size_t{9000}}) {
+            SCOPED_TRACE("stops \"" + stops + "\", length " + std::to_string(length));
+            std::string line;
+            while (line.size() < length) line += pieces[random() % pieces.size()];
+            TMemoSource model;
+            if (!stops.empty()) model.SetTabStops(stops);
+            model.Lines().SetTextStr(line + "\nnext");
+            std::string attributes(line.size(), '\0');
+            for (char& a : attributes) a = static_cast<char>(random() % 256);
+            model.GetLineItem(0)->Attributes = attributes;
+            TMemoView view;
+            view.SetSource(&model);
+            std::string text, styles, marks, shown;
+            view.DisplayTextAndStyles(0, text, styles, marks);
+            model.GetDisplayLine(0, true, '.', '>', shown);
+            ASSERT_EQ(view.DisplayLength(0), static_cast<int>(text.size()));
+            const int n = static_cast<int>(text.size());
+            for (int k = 0; k < 200; ++k) {
+                const int from = static_cast<int>(random() % static_cast<unsigned>(n + 10));
+                const int to = from + static_cast<int>(random() % 150);
+                SCOPED_TRACE(std::to_string(from) + ".." + std::to_string(to));
+                std::string partText, partStyles, partMarks;
+                view.DisplayCells(0, from, to, '\0', '\0', partText, partStyles, partMarks);
+                const size_t at = static_cast<size_t>(std::min(from, n));
+                const size_t count = static_cast<size_t>(std::max(0, std::min(to, n) - from));
+                EXPECT_EQ(partText, text.substr(at, count));
+                EXPECT_EQ(partStyles, styles.substr(at, count));
+                EXPECT_EQ(partMarks, marks.substr(at, count));
+                view.DisplayCells(0, from, to, '.', '>', partText, partStyles, partMarks);
+                EXPECT_EQ(partText, shown.substr(at, count));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "documents/ui/find_dialog.h"
 
 #include <functional>
+#include <limits>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -54,6 +55,9 @@ QComboBox* HistoryBox(const char* name, QWidget* parent) {
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMinimumWidth(300);
+    // A line edit cuts its text at 32,767 characters by default, without a word: a long
+    // expression (an alternation of many words) must reach the search whole.
+    c->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     return c;
 }
 

@@ -56,4 +56,10 @@ const TColumnIndex& TCustomMemoSource::LineColumns(int line) const {
     return *cache.index;
 }
 
+int TCustomMemoSource::LineDisplayLength(int line) const {
+    const std::string& stored = store_.RawRef(line);
+    if (stored.size() < kIndexedLineLength) return DisplayLength(stored);
+    return LineColumns(line).Length();
+}
+
 } // namespace editor

@@ -22,6 +22,8 @@ public:
     // The stored column at display column `column` (inside a tab's blanks: the tab).
     int Stored(int column) const;
     bool HasTabs() const { return !tabs_.empty(); }
+    // The display length of the whole line.
+    int Length() const { return Display(size_); }
 
 private:
     int size_ = 0;

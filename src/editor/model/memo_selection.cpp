@@ -400,9 +400,10 @@ void TCustomMemoSource::SelectWordAtCaret() {
     const int c = caret_.Column;
     const std::string& text = DisplayRef(line);
     const int len = static_cast<int>(text.size());
-    if (c < len && IsWordBreak(text[static_cast<size_t>(c)])) {
+    const bool ctrl = CtrlKeyDown();
+    if (c < len && IsWordBreak(text[static_cast<size_t>(c)], ctrl)) {
         int s = c;
-        while (s < len && IsWordBreak(text[static_cast<size_t>(s)])) ++s;
+        while (s < len && IsWordBreak(text[static_cast<size_t>(s)], ctrl)) ++s;
         SetSelectionRect({c, line, s, line});
         SetSelectionType(stStreamSel);
         return;
@@ -421,9 +422,11 @@ bool TCustomMemoSource::IsDelimiter(std::string_view text, int position) const {
     return delimiterSet_.test(static_cast<unsigned char>(text[static_cast<size_t>(position - 1)]));
 }
 
-bool TCustomMemoSource::IsWordBreak(char c) const {
+bool TCustomMemoSource::IsWordBreak(char c) const { return IsWordBreak(c, CtrlKeyDown()); }
+
+bool TCustomMemoSource::IsWordBreak(char c, bool ctrl) const {
     if (c == '#') return false;
-    if (CtrlKeyDown()) {
+    if (ctrl) {
         if (c == '!' || c == '?') return true;
         if (c == '$') return false;
     }
@@ -437,22 +440,25 @@ bool TCustomMemoSource::FindWordBounds(int column, int line, int& wordStart, int
     const int len = static_cast<int>(text.size());
     if (len == 0) return false;
     auto at = [&](int i) { return text[static_cast<size_t>(i - 1)]; };  // 1-based
+    // The keyboard is asked once for the whole scan, not once per character.
+    const bool ctrl = CtrlKeyDown();
+    auto isBreak = [&](int i) { return IsWordBreak(at(i), ctrl); };
     int i = std::min(column + 1, len);
     const int remembered = i;
-    while (i > 0 && IsWordBreak(at(i))) --i;
+    while (i > 0 && isBreak(i)) --i;
     if (i > 0) {
-        while (i > 1 && !IsWordBreak(at(i - 1))) --i;
+        while (i > 1 && !isBreak(i - 1)) --i;
     } else {
         i = remembered;
-        while (i <= len && IsWordBreak(at(i))) ++i;
+        while (i <= len && isBreak(i)) ++i;
     }
     if (i <= len) {
         wordStart = i;
-        while (i < len && !IsWordBreak(at(i + 1))) ++i;
+        while (i < len && !isBreak(i + 1)) ++i;
         if (type == wsWordWithSpace) {
             if (i < len && at(i + 1) == ' ') ++i;
         } else if (type == wsUntilNextWord) {
-            while (i < len && IsWordBreak(at(i + 1))) ++i;
+            while (i < len && isBreak(i + 1)) ++i;
         }
         wordEnd = i;
     }

@@ -573,7 +573,7 @@ int TCustomMemoSource::GetLineDisplayLength(int line) {
         if (!item->HasFlag(lfParsed)) colouring_.ParseLineOnly(line);
         if (item->Width > 0) return item->Width;
     }
-    return DisplayLength(item->Text);
+    return LineDisplayLength(line);
 }
 
 void TCustomMemoSource::UpdateLongestAfterInsert(int line, bool endStateChanged, int oldLength,

@@ -291,6 +291,12 @@ public:
     // that come one call at a time (the document's references held as text). The reference
     // lasts until the next call.
     const TColumnIndex& LineColumns(int line) const;
+    // The display length of stored line `line`. A long line's comes from its column index,
+    // kept until the text changes: painting, the caret and the scroll range ask it again and
+    // again, and each answer scanned the whole line.
+    int LineDisplayLength(int line) const;
+    // Lines at least this long are measured through their column index.
+    static constexpr size_t kIndexedLineLength = 4096;
     std::string DisplayForm(std::string_view text) const;
     // The display form of a line without a copy when it holds no tab (empty outside the
     // text). The reference lasts until the next call or the next change of the text.
@@ -371,7 +377,10 @@ public:
 
     // ---- words
     bool IsDelimiter(std::string_view text, int position) const;  // 1-based position
+    // Whether c ends a word; with Ctrl held '!' and '?' do and '$' does not. The first form
+    // asks the keyboard; a scan over many characters asks once and passes the answer.
     bool IsWordBreak(char c) const;
+    bool IsWordBreak(char c, bool ctrl) const;
     bool FindWordBounds(int column, int line, int& wordStart, int& wordEnd, TWordSelectionType type) const;
     foundation::AnsiString GetWordAt(int column, int line) const;
     foundation::AnsiString GetWordAtCaret() const { return GetWordAt(caret_.Column, caret_.Line); }

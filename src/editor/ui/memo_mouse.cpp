@@ -31,11 +31,13 @@ struct KeepSelection {
 };
 
 // The word touching column `c` of `line` (inside it or at one of its ends) as [start, end).
-bool WordAround(const TCustomMemoSource& model, int line, int c, int& start, int& end) {
+// `ctrl` is the Ctrl key as the mouse event found it: asking the keyboard per character
+// made a click into a long word wait for one round trip to the display per character.
+bool WordAround(const TCustomMemoSource& model, int line, int c, bool ctrl, int& start, int& end) {
     if (line < 0 || line >= model.GetLineCount()) return false;
     const std::string& text = model.DisplayRef(line);
     const int len = static_cast<int>(text.size());
-    auto word = [&](int i) { return i >= 0 && i < len && !model.IsWordBreak(text[static_cast<size_t>(i)]); };
+    auto word = [&](int i) { return i >= 0 && i < len && !model.IsWordBreak(text[static_cast<size_t>(i)], ctrl); };
     if (!word(c) && !word(c - 1)) return false;
     start = word(c) ? c : c - 1;
     while (word(start - 1)) --start;
@@ -228,10 +230,11 @@ TPoint TMemoMouse::WordWiseTarget(TPoint pos, TPoint& anchor) {
     const TCustomMemoSource& model = memo_.Source();
     const bool forward = !MemoMouseBefore(pos, anchor_);
     int ws = 0, we = 0;
-    const bool inWord = WordAround(model, pos.Y, pos.X, ws, we);
+    const bool ctrl = lastMods_.testFlag(Qt::ControlModifier);
+    const bool inWord = WordAround(model, pos.Y, pos.X, ctrl, ws, we);
     const bool anchorWord = anchorWidened_ && pos.Y == anchor_.Y && pos.X >= anchorWordStart_ && pos.X <= anchorWordEnd_;
     if (inWord && !anchorWord && !(pos.Y == anchor_.Y && ws <= anchor_.X && anchor_.X <= we)) {
-        if (!anchorWidened_ && WordAround(model, anchor_.Y, anchor_.X, anchorWordStart_, anchorWordEnd_))
+        if (!anchorWidened_ && WordAround(model, anchor_.Y, anchor_.X, ctrl, anchorWordStart_, anchorWordEnd_))
             anchorWidened_ = true;
         pos = {forward ? we : ws, pos.Y};
     }

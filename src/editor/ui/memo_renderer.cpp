@@ -297,16 +297,23 @@ void TMemoRenderer::PaintFoldStrip(QPainter& p, const QRect& clip) {
     const int left = view_.TextLeft() - lh;
     if (clip.right() < left || clip.left() >= view_.TextLeft()) return;
     const int count = view_.Source().GetLineCount();
-    // Rows of one line are painted together: the strip spans the line's whole height.
+    // Rows of one line are painted together: the strip spans the line's whole height. A
+    // line wrapped into many rows is measured from the break list, not row by row, and
+    // its part below the view is left out (its end stays out of sight).
+    const long long below = static_cast<long long>(s.ClientHeight) + 2LL * lh;
     for (int row = view_.RowAtY(clip.top());; ++row) {
         const int top = (row - view_.TopLine()) * lh;
         if (top > clip.bottom() || row > view_.LastTextRow()) break;
         const TRowSegment seg = view_.RowSegment(row);
         if (seg.Line >= count) break;
-        int rows = 1;
-        while (!view_.RowSegment(row + rows - 1).LastOfLine && row + rows <= view_.LastTextRow()) ++rows;
-        PaintFoldLine(p, seg.Line, top, rows * lh, seg.FirstOfLine);
-        row += rows - 1;
+        const long long lastRow = std::min<long long>(
+            static_cast<long long>(view_.FirstRowOfLine(seg.Line)) + std::max(view_.RowsOfLine(seg.Line), 1) - 1,
+            view_.LastTextRow());
+        const long long rows = std::max<long long>(lastRow - row + 1, 1);
+        const int height = static_cast<int>(std::min<long long>(rows * lh, below - top));
+        PaintFoldLine(p, seg.Line, top, height, seg.FirstOfLine);
+        if (rows * lh >= below - top) break;
+        row += static_cast<int>(rows) - 1;
     }
 }
 
@@ -441,10 +448,25 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     const int cw = view_.CharWidth();
     const int top = (row - view_.TopLine()) * lh;
     const int rightEdge = std::max(textRect.right() + 1, s.ClientWidth);
-    const TRowSegment seg = view_.RowSegment(row);
+    TRowSegment seg = view_.RowSegment(row);
     const bool exists = seg.Line < model.GetLineCount() && row <= view_.LastTextRow();
     const bool mono = view_.MonoMode();
-    const int leftCol = s.WordWrap ? 0 : view_.LeftCol();
+    int leftCol = s.WordWrap ? 0 : view_.LeftCol();
+    // A long line in cells of one width is read only where the row shows it: the row's own
+    // part when wrapped, else the columns from the view's left edge to its right one. The
+    // row then stands for that part (its columns keep their places in the line).
+    const bool windowed = exists && mono && !in_.OnCustomString && cw > 0 &&
+                          model.LineStore().RawRef(seg.Line).size() >= TCustomMemoSource::kIndexedLineLength;
+    if (windowed && !s.WordWrap) {
+        const int lineLength = seg.Length;
+        const int columns = std::max(0, (s.ClientWidth - view_.TextLeft()) / cw) + 2;
+        const int from = std::min(leftCol, lineLength);
+        const int to = static_cast<int>(std::min<long long>(lineLength, static_cast<long long>(leftCol) + columns));
+        seg.Start = from;
+        seg.Length = std::max(to - from, 0);
+        seg.LastOfLine = to >= lineLength;
+        leftCol -= from;
+    }
 
     // The line's text with its appended symbol, as OnCustomString leaves it; a missing
     // attribute byte is -1.
@@ -457,7 +479,26 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     std::string cells;
     std::string styles;
     std::string cellMarks;
-    if (exists) {
+    if (windowed) {
+        // The same cells as below, read for the row's part of the line alone.
+        const bool symbols = props_.Options.Has(moDrawSpecialSymbols);
+        std::string partText, partStyles, partMarks;
+        const int to = seg.LastOfLine ? view_.DisplayLength(seg.Line) : seg.Start + seg.Length;
+        view_.DisplayCells(seg.Line, seg.Start, to, symbols ? props_.SpecialSymbols.SpaceChar() : '\0',
+                           symbols ? props_.SpecialSymbols.TabChar() : '\0', partText, partStyles, partMarks);
+        const bool attributes = AttributesUsed();
+        if (!attributes) partStyles.assign(partText.size(), static_cast<char>(-1));
+        if (symbols && seg.LastOfLine) {
+            partText += props_.SpecialSymbols.EOLString();
+            partStyles.append(props_.SpecialSymbols.EOLString().size(), attributes ? '\0' : static_cast<char>(-1));
+        }
+        cells.assign(static_cast<size_t>(seg.Indent), ' ');
+        styles.assign(static_cast<size_t>(seg.Indent), '\0');
+        cells += partText;
+        styles += partStyles;
+        cellMarks.assign(static_cast<size_t>(seg.Indent), '\0');
+        cellMarks += partMarks;
+    } else if (exists) {
         if (cachedLine_ != seg.Line) {
             cachedLine_ = seg.Line;
             view_.DisplayTextAndStyles(seg.Line, lineText_, lineStyles_, lineMarks_);

@@ -45,7 +45,7 @@ private:
 };
 
 int DisplayLengthOf(const TCustomMemoSource& model, int line) {
-    return model.DisplayLength(model.LineStore().RawRef(line));
+    return model.LineDisplayLength(line);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "editor/model/column_index.h"
+
 namespace editor {
 
 namespace {
@@ -124,6 +126,56 @@ void TDisplayLayout::DisplayTextAndStyles(int line, std::string& text, std::stri
             styles += style;
             marks += mark;
         }
+    }
+}
+
+void TDisplayLayout::DisplayCells(int line, int from, int to, char spaceSymbol, char tabSymbol, std::string& text,
+                                  std::string& styles, std::string& marks) const {
+    text.clear();
+    styles.clear();
+    marks.clear();
+    const TCustomMemoSource& model = Source();
+    const std::string& stored = model.LineStore().RawRef(line);
+    const TStringItem* item = model.GetLineItem(line);
+    const std::string empty;
+    const std::string& attributes = item ? item->Attributes : empty;
+    from = std::max(from, 0);
+    if (to <= from || stored.empty()) return;
+    // The stored character shown at `from` (a tab when `from` falls among its blanks) and
+    // the display column it starts at.
+    int at = 0, column = 0;
+    if (stored.size() < TCustomMemoSource::kIndexedLineLength) {
+        while (at < static_cast<int>(stored.size())) {
+            const int next = stored[static_cast<size_t>(at)] == '\t' ? model.NextTabStop(column) : column + 1;
+            if (next > from) break;
+            column = next;
+            ++at;
+        }
+    } else {
+        const TColumnIndex& columns = model.LineColumns(line);
+        at = columns.Stored(from);
+        column = columns.Display(at);
+    }
+    const size_t reserve = static_cast<size_t>(std::min(to - from, 1 << 16));
+    text.reserve(reserve);
+    styles.reserve(reserve);
+    marks.reserve(reserve);
+    for (size_t i = static_cast<size_t>(at); i < stored.size() && column < to; ++i) {
+        const char style = i < attributes.size() ? static_cast<char>(attributes[i] & 0x3F) : static_cast<char>(-1);
+        const char mark = i < attributes.size() ? static_cast<char>(attributes[i] & 0xC0) : '\0';
+        const char c = stored[i];
+        const int next = c == '\t' ? model.NextTabStop(column) : column + 1;
+        const int symbolAt = c == '\t' ? column + std::max((next - column) / 2 - 1, 0) : -1;
+        for (int d = column; d < next && d < to; ++d) {
+            if (d < from) continue;
+            char shown = c;
+            if (c == '\t') shown = d == symbolAt && tabSymbol != 0 ? tabSymbol : ' ';
+            else if (c == ' ' && spaceSymbol != 0) shown = spaceSymbol;
+            text += shown;
+            styles += style;
+            marks += mark;
+        }
+        column = next;
     }
 }
 

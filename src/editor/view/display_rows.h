@@ -189,6 +189,13 @@ public:
 
     // The line's display text (tabs expanded); buffer holds it when expansion was needed.
     std::string_view DisplayText(int line, std::string& buffer) const;
+    // The display length of the line, without expanding it.
+    int DisplayLength(int line) const { return Source().LineDisplayLength(line); }
+    // The display cells from..to-1 of the line (clipped to it) with their styles and marks as
+    // DisplayTextAndStyles gives them; blanks of a tab show tabSymbol as GetDisplayLine places
+    // it and blanks spaceSymbol (0: as they are). Costs the cells asked for, not the line.
+    void DisplayCells(int line, int from, int to, char spaceSymbol, char tabSymbol, std::string& text,
+                      std::string& styles, std::string& marks) const;
     // Display text and its attribute styles, one per display character (-1 where none).
     void DisplayTextAndStyles(int line, std::string& text, std::string& styles) const;
     // The same, with the bits above the style (0x40 bracket, 0x80 misspelt) of each

@@ -270,8 +270,7 @@ void TMemoView::SetClientSize(int width, int height) {
     if (settings_.WordWrap && ((!settings_.BreakWordAtMargin && textWidth() != before) || numbersChanged)) {
         if (OnBeforeWrap) OnBeforeWrap();
         TCustomMemoSource& model = Source();
-        std::string buffer;
-        const int length = static_cast<int>(DisplayText(model.GetCaretLine(), buffer).size());
+        const int length = DisplayLength(model.GetCaretLine());
         if (model.GetCaretColumn() > length) model.SetCaretPos(length, model.GetCaretLine());
         WordWrapLines(0, MaxInt, true, true);
         if (OnAfterWrap) OnAfterWrap();

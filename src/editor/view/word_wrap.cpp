@@ -297,10 +297,9 @@ int TWordWrapView::RowToTextLine(int row) { return DisplayToText({0, row}).Y; }
 TRowSegment TWordWrapView::RowSegment(int row) {
     row = std::max(row, 0);
     TRowSegment seg;
-    std::string buffer;
     if (!settings_.WordWrap) {
         seg.Line = VisibleToTextLine(row);
-        seg.Length = static_cast<int>(DisplayText(seg.Line, buffer).size());
+        seg.Length = DisplayLength(seg.Line);
         return seg;
     }
     EnsureRowWrapped(row);
@@ -313,7 +312,7 @@ TRowSegment TWordWrapView::RowSegment(int row) {
         seg.FirstOfLine = false;
     }
     seg.Line = VisibleToTextLine(v);
-    const int len = static_cast<int>(DisplayText(seg.Line, buffer).size());
+    const int len = DisplayLength(seg.Line);
     int end = len;
     if (i + 1 < wrapList_.Count() && wrapList_[i + 1].Line == v) {
         end = wrapList_[i + 1].Col;

@@ -1,0 +1,484 @@
+// A page of one long line as a person goes through it, in the real program's window beside
+// Geany's: the program started on the page (the question about long lines answered Yes with
+// Return or No with Escape), then Ctrl+Home, End, Ctrl+End, Shift+Home, End, "Zq" typed and
+// Ctrl+S, each key sent through the X server (XTest) once the window is still, until the
+// file on disk is the page with "Zq" after it. Pages of ASCII, Polish, Cyrillic and Chinese
+// letters and of "hello<Tab>world<Tab>" (UTF-8, "<meta charset>" first on the same line) at
+// the sizes of VORLAN_BENCH_SIZES (megabytes, default "1,4"), lines wrapped with
+// VORLAN_BENCH_WRAP=1. Figures per page and program:
+// wall time from the start until the bytes are on disk, the process's CPU time until then,
+// the CPU of the open alone (start to the first still window), and the CPU of the next 5 s
+// left alone (the caret blinking at the line's end). The word click: the page
+// "<p>" + "a" x N + "</p>" at 16 KB, 64 KB and 1 MB, one plain click into the word once the
+// window is still, the main thread's CPU until it is still again. Both programs are pinned
+// to one core (VORLAN_BENCH_CPUS, default "3"), rounds (VORLAN_BENCH_ROUNDS, default 1)
+// interleaved; VORLAN_BENCH_BASELINE naming an earlier build runs it in the same rounds. A
+// run that has not saved after VORLAN_BENCH_TIMEOUT seconds (default 300) counts as that.
+// Needs an X display (e.g. xvfb-run -a -s "-screen 0 1400x900x24"), xdotool and Geany
+// (scripts/install-bench-peers). Each still-wait asks for 200 ms without work, so the walls
+// hold about 2 s of such waiting.
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/user_data_setup.h"
+#include "foundation/settings_store.h"
+#include "platform/locations.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path Root() {
+    static const fs::path root = [] {
+        char pattern[] = "/tmp/vorlan-bench-XXXXXX";
+        const fs::path dir = ::mkdtemp(pattern);
+        setenv("HOME", (dir / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir / "home/.local/share").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
+        setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
+        setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
+        fs::create_directories(dir / "home");
+        fs::create_directories(dir / "runtime");
+        fs::permissions(dir / "runtime", fs::perms::owner_all);
+        const fs::path data = dir / "userdata";
+        for (const char* part : {"Settings", "Templates"})
+            app::CopyMissingUserData(platform::ShippedDataFolder() / part, data / part);
+        foundation::WriteSettingBool("Main", "FirstTimeRun600", false);
+        foundation::WriteSettingString("Main", "MultiUserPathV6", data.string() + "/");
+        foundation::WriteSettingBool("Main", "Show_modeselector", false);
+        foundation::WriteSettingBool("Main", "ShowNewPageWizard", false);
+        foundation::WriteSettingInteger("Main", "RememberOpened", 0);
+        // VORLAN_BENCH_WRAP=1: long lines wrapped ("Domyślnie zawijaj długie wiersze w edytorze").
+        if (const char* wrap = std::getenv("VORLAN_BENCH_WRAP"); wrap && *wrap == '1')
+            foundation::WriteSettingBool("Editor", "WordWrap", true);
+        return dir;
+    }();
+    return root;
+}
+
+int EnvInt(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::atoi(text) : fallback;
+}
+
+std::vector<int> Sizes() {
+    const char* text = std::getenv("VORLAN_BENCH_SIZES");
+    std::vector<int> sizes;
+    std::istringstream in(text && *text ? text : "1,4");
+    for (std::string part; std::getline(in, part, ',');)
+        if (const int mb = std::atoi(part.c_str()); mb > 0) sizes.push_back(mb);
+    return sizes;
+}
+
+long long MainThreadNs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+    long long ns = -1;
+    if (!(in >> ns)) return -1;
+    return ns;
+}
+
+long long ProcessCpuNs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14) utime = std::atoll(field.c_str());
+        if (n == 15) stime = std::atoll(field.c_str());
+    }
+    return (utime + stime) * (1'000'000'000LL / sysconf(_SC_CLK_TCK));
+}
+
+// Waits until the main thread has run for less than 3 ms during 200 ms (a blinking caret
+// costs Geany about 1 ms in that span); false when the process is gone or `until` passed.
+bool WaitStill(pid_t pid, Clock::time_point until) {
+    long long mark = MainThreadNs(pid);
+    auto markTime = Clock::now();
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const long long now = MainThreadNs(pid);
+        if (now < 0) return false;
+        const auto t = Clock::now();
+        if (now - mark > 3'000'000) {
+            mark = now;
+            markTime = t;
+        } else if (t - markTime >= std::chrono::milliseconds(200)) {
+            return true;
+        }
+        if (t > until) return false;
+    }
+}
+
+// The visible windows of a process, largest first.
+std::vector<Window> WindowsOf(Display* display, pid_t pid) {
+    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
+    std::vector<std::pair<long, Window>> found;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        unsigned long id = 0;
+        while (std::fscanf(out, "%lu", &id) == 1) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(display, id, &a) || a.map_state != IsViewable || a.width < 50) continue;
+            found.push_back({static_cast<long>(a.width) * a.height, id});
+        }
+        pclose(out);
+    }
+    std::sort(found.rbegin(), found.rend());
+    std::vector<Window> windows;
+    for (const auto& [area, id] : found) windows.push_back(id);
+    return windows;
+}
+
+void Press(Display* display, KeySym key, KeySym modifier = NoSymbol) {
+    const KeyCode mod = modifier != NoSymbol ? XKeysymToKeycode(display, modifier) : 0;
+    const KeyCode code = XKeysymToKeycode(display, key);
+    if (mod) XTestFakeKeyEvent(display, mod, True, 0);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    if (mod) XTestFakeKeyEvent(display, mod, False, 0);
+    XFlush(display);
+}
+
+void Focus(Display* display, Window window) {
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+struct Running {
+    pid_t pid = 0;
+    Clock::time_point started;
+};
+
+Running Launch(const std::vector<std::string>& argv) {
+    Running r;
+    r.started = Clock::now();
+    r.pid = fork();
+    if (r.pid == 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(EnvInt("VORLAN_BENCH_CPUS", 3), &set);
+        sched_setaffinity(0, sizeof set, &set);
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
+        std::vector<std::string> copy = argv;
+        std::vector<char*> args;
+        for (std::string& a : copy) args.push_back(a.data());
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return r;
+}
+
+void Kill(Running& r) {
+    if (r.pid <= 0) return;
+    kill(r.pid, SIGKILL);
+    int status = 0;
+    waitpid(r.pid, &status, 0);
+    r.pid = 0;
+}
+
+// The main window once the start (and the open) settled; a question shown meanwhile (the
+// long lines) answered with `answer`. 0 when none came before `until`.
+Window Settle(Display* display, const Running& r, KeySym answer, Clock::time_point until) {
+    while (Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        int status = 0;
+        if (waitpid(r.pid, &status, WNOHANG) == r.pid) return 0;
+        if (!WindowsOf(display, r.pid).empty()) break;
+    }
+    bool answered = answer == NoSymbol;
+    for (;;) {
+        if (!WaitStill(r.pid, until)) return 0;
+        const std::vector<Window> windows = WindowsOf(display, r.pid);
+        if (windows.empty()) return 0;
+        if (windows.size() >= 2) {
+            // The main window and a question over it: the long lines first, then whether to
+            // unpack what looks minified (No: the page stays as it is).
+            Focus(display, windows.back());
+            Press(display, answered ? XK_Escape : answer);
+            answered = true;
+            continue;
+        }
+        // A question may still come (the open runs after the window shows).
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (WindowsOf(display, r.pid).size() != windows.size()) continue;
+        Focus(display, windows.front());
+        return windows.front();
+    }
+}
+
+bool FileIs(const fs::path& file, const std::string& bytes) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) != bytes.size() || ec) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text == bytes;
+}
+
+struct Figures {
+    std::vector<double> wall, cpu, open, idle;
+    int unsaved = 0;
+};
+
+// One walk of one program over one page: the figures, or `unsaved` counted.
+void Walk(Display* display, const std::vector<std::string>& argv, KeySym answer, const fs::path& file,
+          const std::string& page, Figures& f) {
+    const bool peerNewline = argv.front() == "geany";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << page;
+    const std::string wanted = page + "Zq";
+    const auto until = Clock::now() + std::chrono::seconds(EnvInt("VORLAN_BENCH_TIMEOUT", 300));
+    std::vector<std::string> args = argv;
+    args.push_back(file.string());
+    Running r = Launch(args);
+    const Window window = Settle(display, r, answer, until);
+    if (!window) {
+        std::fprintf(stderr, "%s: no settled window\n", file.filename().c_str());
+        ++f.unsaved;
+        Kill(r);
+        return;
+    }
+    const double openCpu = static_cast<double>(ProcessCpuNs(r.pid)) / 1e6;
+    struct Key {
+        KeySym key, modifier;
+    };
+    const Key keys[] = {{XK_Home, XK_Control_L}, {XK_End, NoSymbol},   {XK_End, XK_Control_L},
+                        {XK_Home, XK_Shift_L},   {XK_End, NoSymbol},   {XK_Z, XK_Shift_L},
+                        {XK_q, NoSymbol},        {XK_s, XK_Control_L}};
+    // Each key once the window is still, or after 5 s (keys wait in the queue as a person's
+    // would); a process that went away ends the walk.
+    bool alive = true;
+    for (const Key& k : keys) {
+        Press(display, k.key, k.modifier);
+        WaitStill(r.pid, std::min(until, Clock::now() + std::chrono::seconds(5)));
+        if (!(alive = MainThreadNs(r.pid) >= 0)) break;
+    }
+    bool saved = false;
+    // Geany ends the file with a line break of its own.
+    while (alive && !(saved = FileIs(file, wanted) || (peerNewline && FileIs(file, wanted + "\n"))) &&
+           Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (saved) {
+        f.wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - r.started).count());
+        f.cpu.push_back(static_cast<double>(ProcessCpuNs(r.pid)) / 1e6);
+        f.open.push_back(openCpu);
+        // Then left alone for 5 s, the caret blinking at the line's end.
+        WaitStill(r.pid, std::min(until, Clock::now() + std::chrono::seconds(10)));
+        const long long before = ProcessCpuNs(r.pid);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        f.idle.push_back(static_cast<double>(ProcessCpuNs(r.pid) - before) / 1e6);
+    } else {
+        if (const char* shot = std::getenv("VORLAN_BENCH_SHOT"); shot && *shot)
+            std::system(("/usr/bin/import -window root " + std::string(shot)).c_str());
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::fprintf(stderr, "%s: not saved (%s), %zu bytes, ending \"%s\"\n", file.filename().c_str(),
+                     alive ? "bytes differ" : "gone", text.size(),
+                     text.substr(text.size() - std::min<size_t>(text.size(), 12)).c_str());
+        ++f.unsaved;
+    }
+    Kill(r);
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+std::string Repeat(const std::string& words, size_t bytes) {
+    std::string text;
+    text.reserve(bytes + words.size());
+    while (text.size() < bytes) text += words;
+    return text;
+}
+
+struct Program {
+    std::string name;
+    std::vector<std::string> argv;
+    KeySym answer;
+};
+
+std::vector<Program> Programs() {
+    const fs::path geanyConfig = Root() / "geany-config";
+    std::error_code ec;
+    fs::create_directories(geanyConfig, ec);
+    std::vector<Program> programs = {{"ours_yes", {VORLAN_PROGRAM}, XK_Return},
+                                     {"ours_no", {VORLAN_PROGRAM}, XK_Escape},
+                                     {"geany", {"geany", "--new-instance", "--config=" + geanyConfig.string()}, NoSymbol}};
+    if (const char* base = std::getenv("VORLAN_BENCH_BASELINE"); base && *base) {
+        programs.push_back({"before_yes", {base}, XK_Return});
+        programs.push_back({"before_no", {base}, XK_Escape});
+    }
+    return programs;
+}
+
+void Report(benchmark::State& state, const std::map<std::string, Figures>& figures) {
+    for (const auto& [name, f] : figures) {
+        state.counters[name + "_wall_ms"] = Median(f.wall);
+        state.counters[name + "_cpu_ms"] = Median(f.cpu);
+        state.counters[name + "_open_cpu_ms"] = Median(f.open);
+        state.counters[name + "_unsaved"] = f.unsaved;
+        state.counters[name + "_idle_cpu_per_5s_ms"] = Median(f.idle);
+        std::fprintf(stderr, "%-28s saved %zu, unsaved %d | wall ms:", name.c_str(), f.wall.size(), f.unsaved);
+        for (double v : f.wall) std::fprintf(stderr, " %.0f", v);
+        std::fprintf(stderr, " | cpu ms:");
+        for (double v : f.cpu) std::fprintf(stderr, " %.0f", v);
+        std::fprintf(stderr, " | open cpu ms:");
+        for (double v : f.open) std::fprintf(stderr, " %.0f", v);
+        std::fprintf(stderr, " | idle cpu ms per 5 s:");
+        for (double v : f.idle) std::fprintf(stderr, " %.0f", v);
+        std::fprintf(stderr, "\n");
+    }
+}
+
+struct Script {
+    const char* name;
+    const char* words;
+};
+
+const Script kScripts[] = {{"ascii", "The quick brown fox jumps. "},
+                           {"polish", "Zażółć gęślą jaźń. "},
+                           {"cyrillic", "Привет мир. "},
+                           {"chinese", "你好世界。 "},
+                           {"tabs", "hello\tworld\t"}};
+
+void BM_LongLinePath(benchmark::State& state) {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("needs an X display (DISPLAY)");
+        return;
+    }
+    const Script& script = kScripts[state.range(0)];
+    const std::vector<Program> programs = Programs();
+    std::map<std::string, Figures> figures;
+    for (auto _ : state) {
+        for (int round = 0; round < EnvInt("VORLAN_BENCH_ROUNDS", 1); ++round) {
+            for (const int mb : Sizes()) {
+                const std::string page = "<meta charset=\"utf-8\"><p>" +
+                                         Repeat(script.words, static_cast<size_t>(mb) << 20) + "</p>";
+                const fs::path file = Root() / (std::string(script.name) + ".html");
+                // Alternating which goes first, so a change of the load falls on all alike.
+                for (size_t i = 0; i < programs.size(); ++i) {
+                    const Program& p = programs[(i + static_cast<size_t>(round)) % programs.size()];
+                    Walk(display, p.argv, p.answer, file, page,
+                         figures[p.name + "_" + script.name + "_" + std::to_string(mb) + "mb"]);
+                }
+            }
+        }
+    }
+    XCloseDisplay(display);
+    Report(state, figures);
+}
+BENCHMARK(BM_LongLinePath)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One plain click into a long word, once the window is still: the main thread's CPU until
+// it is still again, and the wall time to then.
+void BM_WordClick(benchmark::State& state) {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("needs an X display (DISPLAY)");
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(state.range(0)) << 10;
+    const std::string page = "<p>" + std::string(bytes, 'a') + "</p>";
+    const fs::path file = Root() / "word.html";
+    const std::vector<Program> programs = Programs();
+    std::map<std::string, std::vector<double>> cpu, wall;
+    std::map<std::string, int> unfinished;
+    for (auto _ : state) {
+        for (int round = 0; round < EnvInt("VORLAN_BENCH_ROUNDS", 1); ++round) {
+            for (size_t i = 0; i < programs.size(); ++i) {
+                const Program& p = programs[(i + static_cast<size_t>(round)) % programs.size()];
+                if (p.name.find("_no") != std::string::npos) continue;
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << page;
+                const auto until = Clock::now() + std::chrono::seconds(EnvInt("VORLAN_BENCH_TIMEOUT", 300));
+                std::vector<std::string> args = p.argv;
+                args.push_back(file.string());
+                Running r = Launch(args);
+                const Window window = Settle(display, r, p.answer, until);
+                XWindowAttributes a{};
+                if (!window || !XGetWindowAttributes(display, window, &a)) {
+                    ++unfinished[p.name];
+                    Kill(r);
+                    continue;
+                }
+                // Into the text area: the one line fills the row under any point of it.
+                XTestFakeMotionEvent(display, -1, a.x + a.width / 2, a.y + a.height / 2, 0);
+                XSync(display, False);
+                WaitStill(r.pid, until);
+                const long long before = MainThreadNs(r.pid);
+                const auto sent = Clock::now();
+                XTestFakeButtonEvent(display, 1, True, 0);
+                XTestFakeButtonEvent(display, 1, False, 0);
+                XFlush(display);
+                if (WaitStill(r.pid, until)) {
+                    cpu[p.name].push_back(static_cast<double>(MainThreadNs(r.pid) - before) / 1e6);
+                    wall[p.name].push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count() - 200);
+                } else {
+                    ++unfinished[p.name];
+                }
+                Kill(r);
+            }
+        }
+    }
+    XCloseDisplay(display);
+    for (const auto& [name, values] : cpu) {
+        state.counters[name + "_cpu_ms"] = Median(values);
+        state.counters[name + "_wall_ms"] = Median(wall[name]);
+        std::fprintf(stderr, "word click %zu KB %-12s cpu ms:", bytes >> 10, name.c_str());
+        for (double v : values) std::fprintf(stderr, " %.1f", v);
+        std::fprintf(stderr, " | wall ms (less the 200 ms still):");
+        for (double v : wall[name]) std::fprintf(stderr, " %.0f", v);
+        std::fprintf(stderr, "\n");
+    }
+    for (const auto& [name, count] : unfinished) {
+        state.counters[name + "_unfinished"] = count;
+        std::fprintf(stderr, "word click %zu KB %s: %d not still before the time-out\n", bytes >> 10, name.c_str(), count);
+    }
+}
+BENCHMARK(BM_WordClick)->Arg(16)->Arg(64)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    fs::remove_all(Root(), ec);
+    return 0;
+}
