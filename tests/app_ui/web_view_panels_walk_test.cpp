@@ -138,6 +138,17 @@ protected:
         } while (clock.elapsed() < ms);
         return {};
     }
+    // Whether no window of its own with `title` is left within `ms` (a window manager under
+    // load takes its time to unmap one).
+    bool Gone(const QString& title, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!Floating(title, 1).isEmpty()) {
+            if (clock.elapsed() >= ms) return false;
+            QTest::qWait(200);
+        }
+        return true;
+    }
     void Click(QPoint at, int count = 1) {
         Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
         Xdotool({"click", "--repeat", QString::number(count), "--delay", "80", "1"});
@@ -290,12 +301,12 @@ TEST_P(WebViewPanelsWalk, EveryPanelLivesThroughTabMenuFloatMoveResizeDockBackAn
         Xdotool({"windowsize", floating, "700", "500"});
         QTest::qWait(1500);
         Look(name + " resized");
-        for (int attempt = 0; attempt < 2 && !Floating(title, 1500).isEmpty(); ++attempt) {
+        for (int attempt = 0; attempt < 4 && !Gone(title, attempt ? 3000 : 0); ++attempt) {
             Click(Geometry(floating).topLeft() + QPoint(40, 8), 2);
             QTest::qWait(1000);
         }
         Look(name + " docked back");
-        EXPECT_TRUE(Floating(title, 1).isEmpty()) << name << " did not dock back";
+        EXPECT_TRUE(Gone(title, 5000)) << name << " did not dock back";
         // Closed: floated again and closed by its title's button (the others by their
         // command, where it shows and hides them).
         if (!fromTitle) {
@@ -310,13 +321,13 @@ TEST_P(WebViewPanelsWalk, EveryPanelLivesThroughTabMenuFloatMoveResizeDockBackAn
         floating = floatIt();
         ASSERT_FALSE(floating.isEmpty()) << name << " did not float again";
         // A click while the window manager still places the window may miss: one more.
-        for (int attempt = 0; attempt < 2 && !Floating(title, 1500).isEmpty(); ++attempt) {
+        for (int attempt = 0; attempt < 4 && !Gone(title, attempt ? 3000 : 0); ++attempt) {
             const QRect again = Geometry(floating);
             Click(QPoint(again.right() - 8, again.top() + 8));
         }
         Look(name + " closed");
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(Floating(title, 1).isEmpty()) << name << " did not close";
+        EXPECT_TRUE(Gone(title, 5000)) << name << " did not close";
     }
     // Quit with the panels moved about.
     ToMainWindow({"key", "alt+F4"});
