@@ -19,6 +19,7 @@
 
 #include "plugged_window_fixture.h"
 
+#include "app/interface_language.h"
 #include "app/start_up.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
@@ -375,9 +376,14 @@ TEST_F(KeptTextClipsWindow, InsertedLinesAreIndentedByTheCharactersBeforeTheCare
          "<ul>\r\n|<li></li>\r\n|</ul>"},
     };
     const std::string head = "<meta charset=\"utf-8\">\r\n";
+    struct PolishAfter {
+        ~PolishAfter() { app::SetActiveLanguage(1); }
+    } polishAfter;
+    for (const int language : {1, 2})
     for (const Way& way : ways) {
         for (const Line& line : lines) {
-            SCOPED_TRACE(std::string(way.name) + ": " + line.name);
+            SCOPED_TRACE(std::string(language == 1 ? "Polish: " : "English: ") + way.name + ": " + line.name);
+            ASSERT_TRUE(app::SetActiveLanguage(language));
             CloseAll();
             const fs::path file = env.Root() / "page.html";
             vorlan::test::WriteFileBytes(file, head + line.first + "\r\n</p>");
