@@ -497,7 +497,7 @@ void PasteConverted(TFileObject& doc, int tag, const AnsiString& clipboardText, 
     if (mark)
         for (auto at = literals.rbegin(); at != literals.rend(); ++at)
             if (*at < marked.size() && marked[*at] == '&') marked.insert(*at, 1, kPasteMark);
-    AnsiString text = ConvertPastedText(tag, marked, context, upperTags, model.GetCaretColumn());
+    AnsiString text = ConvertPastedText(tag, marked, context, upperTags, editor::CaretCharacterColumn(model));
     std::vector<size_t> kept;
     if (mark) {
         AnsiString plain;

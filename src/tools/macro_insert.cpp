@@ -21,7 +21,7 @@ editor::TCustomMemoSource* CurrentModel() {
     return doc ? doc->MemoSource.get() : nullptr;
 }
 
-int CaretColumn(editor::TCustomMemoSource* model) { return model ? model->GetCaretColumn() : 0; }
+int CaretColumn(editor::TCustomMemoSource* model) { return model ? editor::CaretCharacterColumn(*model) : 0; }
 
 // Around the selection of the model, or of the current document through the documents'
 // own insertion (which also serves the visual view).

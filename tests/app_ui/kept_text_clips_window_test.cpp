@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QListWidget>
 #include <QMenu>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 
 #include "plugged_window_fixture.h"
 
+#include "app/interface_language.h"
 #include "app/start_up.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_boxes.h"
@@ -322,6 +324,85 @@ TEST_F(KeptTextClipsWindow, TemplatesKeepTheirReferencesThatAreText) {
         if (entry.path().filename().string().rfind("Z32zaznaczenia32UTF", 0) == 0) file = vorlan::test::ReadFileBytes(entry.path());
     EXPECT_NE(file.find("center=<p>Za\xBF\xF3\xB3\xE6#32&#20013;#32&#20013;#32\xA7</p>\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("center_literals=1\r\n"), std::string::npos) << file;
+}
+
+// Lines a paste or a template puts under the caret start where the caret stands on the
+// screen: a character of the page is one column also where the text holds it as a
+// reference, a reference written out as text is as long as it shows, a tab reaches its stop.
+TEST_F(KeptTextClipsWindow, InsertedLinesAreIndentedByTheCharactersBeforeTheCaret) {
+    const std::string privet = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // six letters beyond the code page
+    struct Line {
+        const char* name;
+        std::string first;  // the page's first line, the caret at its end
+        int columns;        // the blanks before each inserted line but the first
+    };
+    const Line lines[] = {
+        {"letters beyond the code page", "<p>" + privet, 9},
+        {"a reference written out", "<p>&#1055;" + privet, 16},
+        {"a tab, then the letters", "\t" + privet, -6},  // -: after the first tab stop
+    };
+    struct Way {
+        const char* name;
+        std::function<void(KeptTextClipsWindow&)> insert;
+        std::string inserted;  // what goes in, its lines apart from the indentation
+    };
+    fs::create_directories(fs::path(foundation::TemplatesRoot()) / "Code");
+    vorlan::test::WriteFileBytes(fs::path(foundation::TemplatesRoot()) / "Code" / "Lista.mcd",
+                                 "[macrocode_data]\r\nname=Lista\r\nleft_side=<ul>#31#01<li>\r\nright_side=</li>#31#01</ul>\r\n"
+                                 "center=\r\ntype=0\r\nvariablescount=0\r\nblockscount=0\r\n");
+    const Way ways[] = {
+        {"Edycja > Wstaw jako > Wstaw z zachowaniem wcięcia",
+         [](KeptTextClipsWindow& t) {
+             QApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
+             t.Trigger("MMNU_Wstaw_Clip_Indent");
+         },
+         "a\r\n|b"},
+        {"a template of the panel",
+         [](KeptTextClipsWindow& t) {
+             if (!t.window->Action("MMNU_Show_MakroCodes2")->isChecked()) t.Trigger("MMNU_Show_MakroCodes2");
+             tools::ui::TMacroCodeFrame* frame = nullptr;
+             for (int i = 0; i < 50 && !frame; ++i) {
+                 frame = dynamic_cast<tools::ui::TMacroCodeFrame*>(t.window->findChild<QWidget*>("TMacroCodeFrame"));
+                 if (!frame) QTest::qWait(10);
+             }
+             ASSERT_NE(frame, nullptr);
+             frame->RefreshTree();
+             const auto found = frame->TRE_MacroCode->findItems(QStringLiteral("Lista"), Qt::MatchExactly | Qt::MatchRecursive);
+             ASSERT_EQ(found.size(), 1);
+             frame->TRE_MacroCode->setCurrentItem(found.front());
+             frame->ACT_InsertToDocExecute();
+             QApplication::processEvents();
+         },
+         "<ul>\r\n|<li></li>\r\n|</ul>"},
+    };
+    const std::string head = "<meta charset=\"utf-8\">\r\n";
+    struct PolishAfter {
+        ~PolishAfter() { app::SetActiveLanguage(1); }
+    } polishAfter;
+    for (const int language : {1, 2})
+    for (const Way& way : ways) {
+        for (const Line& line : lines) {
+            SCOPED_TRACE(std::string(language == 1 ? "Polish: " : "English: ") + way.name + ": " + line.name);
+            ASSERT_TRUE(app::SetActiveLanguage(language));
+            CloseAll();
+            const fs::path file = env.Root() / "page.html";
+            vorlan::test::WriteFileBytes(file, head + line.first + "\r\n</p>");
+            auto& list = documents::FileObjects();
+            ASSERT_TRUE(list.OpenDocument(file.string(), true));
+            editor::TCustomMemoSource& model = *list.GetDocument(0)->MemoSource;
+            window->Editor()->setFocus();
+            model.ClearSelection();
+            model.SetCaretPos(model.GetLineDisplayLength(1), 1);
+            QApplication::processEvents();
+            way.insert(*this);
+            ASSERT_TRUE(list.SaveDocument(0));
+            const int columns = line.columns >= 0 ? line.columns : model.NextTabStop(0) - line.columns;
+            std::string inserted = way.inserted;
+            for (size_t at = inserted.find('|'); at != std::string::npos; at = inserted.find('|'))
+                inserted.replace(at, 1, std::string(static_cast<size_t>(columns), ' '));
+            EXPECT_EQ(vorlan::test::ReadFileBytes(file), head + line.first + inserted + "\r\n</p>");
+        }
+    }
 }
 
 } // namespace

@@ -114,6 +114,28 @@ TEST_F(StopBusyWorkRealKeys, EscapeEndsTheCommandAndThePageKeepsItsBytes) {
     }
 }
 
+// The keys typed after a stopped command reach the editor with no click first: the busy
+// window gives the keyboard back to the text it took it from.
+TEST_F(StopBusyWorkRealKeys, TheEditorTakesKeysAgainWhenTheBusyWindowGoes) {
+    StartWindowManager();
+    const std::string before = LongPage(12u << 20);
+    const fs::path page = env.Root() / "long.html";
+    vorlan::test::WriteFileBytes(page, before);
+    OpenPage(page);
+    // Kod HTML > Szybkie formatowanie > HTML: Standardowe.
+    ToMainWindow({"key", "--delay", "200", "alt+h", "Up", "Up", "Up", "Up", "Right", "Return"});
+    ASSERT_TRUE(EscapeTheBusyWindow()) << "the work went on after Escape";
+    QTest::qWait(1000);
+    ToMainWindow({"type", "--delay", "120", "zz"});
+    ToMainWindow({"key", "ctrl+s"});
+    WaitUntil([&] { return vorlan::test::ReadFileBytes(page) != before; }, 120000);
+    std::string saved = vorlan::test::ReadFileBytes(page);
+    const size_t typed = saved.find("zz");
+    ASSERT_NE(typed, std::string::npos) << "the keys typed after the busy window went nowhere";
+    saved.erase(typed, 2);
+    EXPECT_TRUE(saved == before) << Difference(saved, before);
+}
+
 // Plik > Otwórz z sieci... on a server that answers only after the user stopped: the busy
 // window's Escape ends the download and the late answer opens nothing.
 TEST_F(StopBusyWorkRealKeys, AStoppedDownloadNeverOpensAPageLater) {

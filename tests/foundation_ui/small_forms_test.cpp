@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include "common/isolated_env.h"
 #include "foundation/encoding_guess.h"
@@ -28,6 +29,53 @@ class SmallFormsTest : public vorlan::test::IsolatedTest {
 protected:
     void TearDown() override { platform::SetModalRunner({}); }
 };
+
+TEST_F(SmallFormsTest, TheBusyWindowSpeaksTheInterfaceLanguage) {
+    // Every text of the window through the translation, under the program's context.
+    class TEnglish : public QTranslator {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char*, int) const override {
+            if (QString::fromLatin1(context) != "Vorlan") return {};
+            const QString text = QString::fromUtf8(source);
+            if (text == QString::fromUtf8("Proszę czekać...")) return "Please wait...";
+            if (text == "&Zatrzymaj") return "&Stop";
+            return {};
+        }
+    };
+    TEnglish english;
+    QCoreApplication::installTranslator(&english);
+    TBusyDlg busy;
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_EQ(busy.windowTitle(), "Please wait...");
+    EXPECT_EQ(busy.StopButton()->text(), "&Stop");
+}
+
+TEST_F(SmallFormsTest, TheFocusGoesBackToTheWidgetThatHadItBeforeTheBusyWindow) {
+    QWidget main;
+    auto* first = new QLineEdit(&main);
+    auto* second = new QLineEdit(&main);
+    second->move(0, 40);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    second->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden" : "deleted");
+        {
+            TBusyDlg busy(&main);
+            busy.show();
+            QApplication::processEvents();
+            if (hidden) busy.hide();
+        }
+        QApplication::setActiveWindow(&main);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), second);
+    }
+    (void)first;
+}
 
 TEST_F(SmallFormsTest, StopIsSeenByThePollingWorkAndFreezesTheLines) {
     QWidget main;

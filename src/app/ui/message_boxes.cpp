@@ -109,7 +109,7 @@ std::function<bool()> WatchLongSearch() {
     watch->window = new foundation::TBusyDlg(owner);
     foundation::TBusyDlg* window = watch->window.data();
     watch->hold = std::make_unique<TPaintHold>(window);
-    window->SetLine1(QString::fromUtf8(documents::kMsgLongSearch));
+    window->SetLine1(QCoreApplication::translate("Vorlan", documents::kMsgLongSearch));
     window->SetAutoProgress(true);
     window->show();
     // Drawn as it appears, not at the next poll: the window system shows it first.

@@ -49,6 +49,29 @@ int CharCountForColumn(const TCustomMemoSource& model, std::string_view lineText
     return static_cast<int>(lineText.size()) + 1;
 }
 
+int CaretCharacterColumn(const TCustomMemoSource& model) {
+    const int line = model.GetCaretLine();
+    const int caret = model.GetCaretColumn();
+    if (caret <= 0) return 0;
+    std::string text;
+    GetLineText(model, line, text);
+    const int stored = std::max(model.DisplayToStoredColumn(text, caret), 0);
+    const size_t upto = std::min(static_cast<size_t>(stored), text.size());
+    int width = 0;
+    for (size_t n = 0; n < upto; ++n) {
+        if (text[n] == '\t') {
+            width = model.NextTabStop(width);
+            continue;
+        }
+        ++width;
+        const int length = text[n] == '&' ? CharacterReferenceAt(text, n) : 0;
+        if (length > 0 && n + static_cast<size_t>(length) <= upto && !model.IsLiteralReferenceAt(line, static_cast<int>(n)))
+            n += static_cast<size_t>(length) - 1;
+    }
+    // Beyond the end of the line the caret stands in blanks of its own.
+    return width + (stored - static_cast<int>(upto));
+}
+
 int64_t GetLinearOffset(const TCustomMemoSource& model, TPoint point) {
     const TDCStringListEx& store = model.LineStore();
     const std::string& text = store.RawRef(point.Y);

@@ -15,6 +15,10 @@ namespace editor {
 // Characters of lineText needed to reach display column `column` (a column inside a
 // tab's blanks counts as after the tab; beyond the line: length + 1).
 int CharCountForColumn(const TCustomMemoSource& model, std::string_view lineText, int column);
+// The columns before the caret as the page shows them: one for each character, a reference
+// that stands in for its character included, a tab up to its stop (the indentation a line
+// inserted under the caret takes).
+int CaretCharacterColumn(const TCustomMemoSource& model);
 int64_t GetLinearOffset(const TCustomMemoSource& model, TPoint point);
 TPoint OffsetToPoint(const TCustomMemoSource& model, int64_t offset);
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,7 +36,7 @@ void SetMainWindowClosing(bool closing) { MainClosing() = closing; }
 
 TBusyDlg::TBusyDlg(QWidget* owner) : QDialog(owner) {
     setObjectName("BusyDlg");
-    setWindowTitle(QString::fromUtf8("Proszę czekać..."));
+    setWindowTitle(QCoreApplication::translate("Vorlan", "Proszę czekać..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // The windows behind take no input while it shows, also one activated from outside
     // (its shortcuts included); the work goes on between the polls of Stop.
@@ -61,7 +62,7 @@ TBusyDlg::TBusyDlg(QWidget* owner) : QDialog(owner) {
     upper->addWidget(progressBar_);
     main->addLayout(upper, 1);
     auto* lower = new QHBoxLayout;
-    stopButton_ = new QPushButton(QString::fromUtf8("&Zatrzymaj"), this);
+    stopButton_ = new QPushButton(QCoreApplication::translate("Vorlan", "&Zatrzymaj"), this);
     stopButton_->setObjectName("BTN_Stop");
     lower->addStretch(1);
     lower->addWidget(stopButton_);
@@ -78,7 +79,20 @@ TBusyDlg::TBusyDlg(QWidget* owner) : QDialog(owner) {
 TBusyDlg::~TBusyDlg() {
     for (auto& w : disabled_)
         if (w) w->setEnabled(true);
+    disabled_.clear();
+    GiveFocusBack();
     if (cursorSet_) QApplication::restoreOverrideCursor();
+}
+
+void TBusyDlg::GiveFocusBack() {
+    QPointer<QWidget> widget = focusBefore_;
+    focusBefore_ = nullptr;
+    if (!widget || !widget->isVisible() || !widget->isEnabled()) return;
+    // Only to a window still in front: one the user went to meanwhile keeps its own.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this && active != widget->window()) return;
+    // Its window takes it back as soon as it is active again.
+    widget->setFocus(Qt::OtherFocusReason);
 }
 
 void TBusyDlg::SetLine1(const QString& text) {
@@ -138,6 +152,9 @@ void TBusyDlg::DisableAround(QWidget* widget, const QSet<QWidget*>& owners) {
 }
 
 void TBusyDlg::showEvent(QShowEvent* event) {
+    // Disabling the windows behind takes the focus from the editor; it is given back when
+    // the busy window goes, or keys typed then would go nowhere until a click.
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() != this) focusBefore_ = focus;
     QDialog::showEvent(event);
     raise();
     activateWindow();
@@ -160,6 +177,7 @@ void TBusyDlg::hideEvent(QHideEvent* event) {
         if (w) w->setEnabled(true);
     disabled_.clear();
     QDialog::hideEvent(event);
+    GiveFocusBack();
 }
 
 void TBusyDlg::keyPressEvent(QKeyEvent* event) {

@@ -54,11 +54,14 @@ private:
     void RequestStop();
     // Disables the widget, or for one of this window's owners everything it holds but them.
     void DisableAround(QWidget* widget, const QSet<QWidget*>& owners);
+    // The focus goes back to the widget that had it when the window showed.
+    void GiveFocusBack();
 
     bool stopRequest_ = false;
     int phase_ = 0;
     bool cursorSet_ = false;
     std::vector<QPointer<QWidget>> disabled_;
+    QPointer<QWidget> focusBefore_;
     QLabel* line1_;
     QLabel* line2_;
     QProgressBar* progressBar_;
