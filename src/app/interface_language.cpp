@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -27,24 +28,25 @@ std::unique_ptr<QTranslator>& Translator() {
     return translator;
 }
 
-// Qt's own texts (file dialogs, standard buttons) in the interface language.
-std::unique_ptr<QTranslator>& QtTranslator() {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
+// Qt's own texts in the interface language: file dialogs and standard buttons, and the
+// browser views' menus (Back, Reload, View page source).
+std::vector<std::unique_ptr<QTranslator>>& QtTranslators() {
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    return translators;
 }
 
 void InstallQtTranslation(const std::string& code) {
-    if (QtTranslator()) {
-        QCoreApplication::removeTranslator(QtTranslator().get());
-        QtTranslator().reset();
+    for (const auto& translator : QtTranslators()) QCoreApplication::removeTranslator(translator.get());
+    QtTranslators().clear();
+    // English is Qt's own language: there are no files for it, and none are needed.
+    for (const char* module : {"qtbase_", "qtwebengine_"}) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(QString::fromLatin1(module) + QString::fromStdString(code),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            continue;
+        QCoreApplication::installTranslator(translator.get());
+        QtTranslators().push_back(std::move(translator));
     }
-    auto translator = std::make_unique<QTranslator>();
-    // English is Qt's own language: there is no file for it, and none is needed.
-    if (!translator->load(QStringLiteral("qtbase_") + QString::fromStdString(code),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return;
-    QCoreApplication::installTranslator(translator.get());
-    QtTranslator() = std::move(translator);
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

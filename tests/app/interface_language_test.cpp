@@ -105,18 +105,31 @@ TEST_F(InterfaceLanguageSwitch, MenusAndToolbarsOfTheTablesAreTranslatedWithDist
     }
 }
 
-// Qt's own dialogs (file dialogs, standard buttons) speak the interface language too.
+// Qt's own texts (file dialogs, standard buttons, the browser views' menu) speak the
+// interface language too.
 TEST_F(InterfaceLanguageSwitch, QtsOwnTextsFollowTheLanguage) {
-    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
-    const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
-    ASSERT_TRUE(app::SetActiveLanguage(1));
-    EXPECT_EQ(cancel(), QStringLiteral("Anuluj"));
-    EXPECT_NE(lookIn(), QStringLiteral("Look in:"));
-    ASSERT_TRUE(app::SetActiveLanguage(2));
-    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
-    EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
-    ASSERT_TRUE(app::SetActiveLanguage(1));
-    EXPECT_EQ(cancel(), QStringLiteral("Anuluj"));
+    struct Case {
+        const char* context;
+        const char* english;
+        const char* polish;
+    };
+    const Case cases[] = {{"QPlatformTheme", "Cancel", "Anuluj"},
+                          {"QFileDialog", "Look in:", nullptr},
+                          {"QWebEnginePage", "Back", "Wstecz"},
+                          {"QWebEnginePage", "Forward", "W przód"},
+                          {"QWebEnginePage", "Reload", "Przeładuj"}};
+    for (int language : {1, 2, 1}) {
+        ASSERT_TRUE(app::SetActiveLanguage(language));
+        for (const Case& c : cases) {
+            const QString text = QCoreApplication::translate(c.context, c.english);
+            if (language == 2)
+                EXPECT_EQ(text, QString::fromUtf8(c.english)) << c.context;
+            else if (c.polish)
+                EXPECT_EQ(text, QString::fromUtf8(c.polish)) << c.context;
+            else
+                EXPECT_NE(text, QString::fromUtf8(c.english)) << c.context << " " << c.english;
+        }
+    }
 }
 
 TEST_F(InterfaceLanguageSwitch, StoredValueDecidesTheRunsLanguage) {

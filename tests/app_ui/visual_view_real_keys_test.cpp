@@ -49,6 +49,42 @@ TEST_P(VisualViewRealKeys, KeysTypedIntoTheViewReachThePage) {
     if (saved.find(typed.toStdString()) == std::string::npos) ReportScreen();
 }
 
+// The view turned on and keys typed with no click: once the page shows, or at once, before
+// the engine has loaded it. The view has the keyboard from the start and loses none of them.
+class VisualViewKeysWithoutClick : public vorlan::test::RealProgramTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(VisualViewKeysWithoutClick, KeysReachThePage) {
+    SetUpProgram("pl");
+    foundation::WriteSettingString("Shortcuts", "BTN_Mini_WysiwygMode_Main", "Ctrl+Shift+F12");
+    StartWindowManager();
+    const fs::path page = env.Root() / "page.html";
+    const std::string before =
+        "<html><body><p id=\"p\" style=\"background:#00ff00\">page</p></body></html>\r\n";
+    vorlan::test::WriteFileBytes(page, before);
+    ASSERT_TRUE(Start({QString::fromStdString(page.string())}, "page\\.html")) << "the main window did not show";
+    const bool beforeLoad = GetParam();
+    Xdotool({"windowfocus", "--sync", mainWindow});
+    Xdotool({"key", "ctrl+shift+F12"});
+    if (!beforeLoad) {
+        const bool shown = !WaitForBand(mainWindow, QColor(0, 255, 0), 100).isNull();
+        if (!shown) ReportScreen();
+        ASSERT_TRUE(shown) << "the view never showed the page";
+        QTest::qWait(2000);
+    }
+    Type("abc");
+    if (beforeLoad) ASSERT_FALSE(WaitForBand(mainWindow, QColor(0, 255, 0), 100).isNull()) << "the view never showed the page";
+    QTest::qWait(2000);
+    ToMainWindow({"key", "ctrl+shift+F12"});
+    EXPECT_TRUE(WaitUntil([&] { return WaitForBand(mainWindow, QColor(0, 255, 0), 100, 1).isNull(); }, 30000))
+        << "the view stayed";
+    const std::string saved = SaveAndRead(page, before);
+    EXPECT_NE(saved.find("abc"), std::string::npos) << saved;
+    if (saved.find("abc") == std::string::npos) ReportScreen();
+}
+
+INSTANTIATE_TEST_SUITE_P(When, VisualViewKeysWithoutClick, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "BeforeThePageLoaded" : "OnceThePageShows"; });
+
 INSTANTIATE_TEST_SUITE_P(Pace, VisualViewRealKeys, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "QueuedWhileBusy" : "Paced"; });
 

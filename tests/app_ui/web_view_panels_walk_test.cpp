@@ -301,6 +301,21 @@ TEST_P(WebViewPanelsWalk, EveryPanelLivesThroughTabMenuFloatMoveResizeDockBackAn
         Xdotool({"windowsize", floating, "700", "500"});
         QTest::qWait(1500);
         Look(name + " resized");
+        // Made taller, the pane is drawn below its old height too: its tool column and ruler
+        // (its left edge) are there as above, not left blank or with other widgets' pieces.
+        if (name == "TBT_Preview") {
+            const QImage shot = Shot(floating).convertToFormat(QImage::Format_RGB32);
+            ASSERT_GE(shot.height(), 480) << "the pane did not grow";
+            for (int x = 2; x < 60; x += 4) {
+                const auto most = [&](int from, int to) {
+                    std::map<QRgb, int> counts;
+                    for (int y = from; y < to; ++y) ++counts[shot.pixel(x, y)];
+                    return std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+                };
+                EXPECT_EQ(QColor(most(320, 480)).name().toStdString(), QColor(most(60, 290)).name().toStdString())
+                    << "the pane's left edge at x " << x << " is not drawn below its old height";
+            }
+        }
         for (int attempt = 0; attempt < 4 && !Gone(title, attempt ? 3000 : 0); ++attempt) {
             Click(Geometry(floating).topLeft() + QPoint(40, 8), 2);
             QTest::qWait(1000);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -84,6 +85,15 @@ protected:
     int loads = 0;
     std::unique_ptr<app::TPreviewPane> pane;
 };
+
+// The view's own menu names its items in the interface language (Polish here), the ones
+// Qt's translation leaves in English too.
+TEST_F(PreviewPane, TheViewsMenuSpeaksTheInterfaceLanguage) {
+    QStringList texts;
+    for (const QAction* action : pane->Browser()->findChildren<QAction*>()) texts << action->text();
+    for (const char* polish : {"Zapisz stronę", "Pokaż źródło strony"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(polish))) << polish << " not in: " << texts.join(", ").toStdString();
+}
 
 TEST_F(PreviewPane, AnEditReloadsThePaneAfterTheDelayWithoutSavingTheDocument) {
     EXPECT_EQ(Paragraph(), "pierwszy");

@@ -88,6 +88,10 @@ QWidget* CreateWebBrowser(QWidget* parent) {
     return view;
 }
 
+void HoldWebBrowserKeys(QWidget* view) {
+    if (platform::TWebViewHost* host = platform::WebViewHostOf(view)) host->HoldKeys();
+}
+
 void FocusWebBrowser(QWidget* view) {
     if (platform::TWebViewHost* host = platform::WebViewHostOf(view))
         host->FocusView();

@@ -34,6 +34,8 @@ class TMainFormx;
 QWidget* CreateWebBrowser(QWidget* parent);
 // Gives the keyboard to a view made by CreateWebBrowser that takes the focus.
 void FocusWebBrowser(QWidget* view);
+// Holds the keys typed for the view until the next FocusWebBrowser (its page is loading).
+void HoldWebBrowserKeys(QWidget* view);
 
 // A ruler along an edge of the browser, in pixels, millimetres, centimetres or inches.
 class TPreviewRuler : public QWidget {

@@ -280,10 +280,21 @@ void ShowVisualView(TMainFormx& window, documents::TFileObject* doc) {
     if (!view || index < 0) return;
     g_visual.shown = doc;
     g_visual.changed = false;
-    view->Load(documents::FileObjects().GetText(index), doc->FileName);
+    // A page just made has no caret, and keys reaching it before it has loaded are lost: they
+    // are held meanwhile. Once it has loaded, the caret goes to its start unless a click
+    // placed it, then the view gets the keyboard again with the keys held.
+    view->Load(documents::FileObjects().GetText(index), doc->FileName, [view] {
+        if (!view->isVisible()) return;
+        view->RunScript(QStringLiteral("window.focus(); if (document.body) { document.body.focus();"
+                                       " const s = getSelection(); if (!s.rangeCount) s.collapse(document.body, 0); }"),
+                        [view](const QVariant&) {
+                            if (view->isVisible()) FocusWebBrowser(view->Browser());
+                        });
+    });
     if (window.EditorFrame()) window.EditorFrame()->hide();
     view->show();
     FocusWebBrowser(view->Browser());
+    HoldWebBrowserKeys(view->Browser());
     // The dynamic preview is not used beside the visual view.
     if (QDockWidget* dock = PaneDock(window); dock && dock->isVisible())
         if (QAction* a = window.Action("MMNU_View_MiniPreview")) {

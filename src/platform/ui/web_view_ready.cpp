@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QOpenGLWidget>
 #include <QPlatformSurfaceEvent>
@@ -10,7 +11,6 @@
 #include <QWindow>
 
 namespace platform {
-
 namespace {
 
 // The window the views are made in; it knows its host.
@@ -141,7 +141,13 @@ void TWebViewHost::FocusView() {
         HandFocusTo(target, Qt::OtherFocusReason);
     else
         setFocus(Qt::OtherFocusReason);
+    holdingKeys_ = false;
+    std::vector<std::unique_ptr<QKeyEvent>> keys;
+    keys.swap(pendingKeys_);
+    for (const auto& key : keys) QCoreApplication::sendEvent(target, key.get());
 }
+
+void TWebViewHost::HoldKeys() { holdingKeys_ = ownWindow_; }
 
 bool TWebViewHost::event(QEvent* event) {
     if (!ownWindow_) return QWidget::event(event);
@@ -151,6 +157,9 @@ bool TWebViewHost::event(QEvent* event) {
         return QWidget::event(event);
     case QEvent::FocusOut:
         HandFocusTo(nullptr, static_cast<QFocusEvent*>(event)->reason());
+        // Keys typed for a page that never came are not typed elsewhere later.
+        holdingKeys_ = false;
+        pendingKeys_.clear();
         return QWidget::event(event);
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -160,6 +169,11 @@ bool TWebViewHost::event(QEvent* event) {
         // The form's window has the keyboard; the view that has the focus gets its keys (the
         // page may have been made since the host took the focus: it is told first).
         if (QWidget* target = KeyTarget()) {
+            // The page that takes them is not there yet: they wait for it, in order.
+            if (holdingKeys_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+                pendingKeys_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
+                return true;
+            }
             if (hasFocus()) HandFocusTo(target, Qt::OtherFocusReason);
             QCoreApplication::sendEvent(target, event);
             return true;

@@ -10,8 +10,13 @@
 // would take the views' window, and the views' wish to compose, with it.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <QPointer>
 #include <QWidget>
+
+class QKeyEvent;
 
 class QWindow;
 
@@ -26,8 +31,11 @@ public:
     // window without a parent: look views up with FindWebView, not from the form.
     QWidget* Inside() const { return inside_; }
     // Gives the keyboard to the views: the host takes the focus in its form and hands the
-    // keys on to the view's focus widget.
+    // keys on to the view's focus widget, with the keys held for it.
     void FocusView();
+    // Keys typed for the views are held from now until FocusView (a page is loading that
+    // would lose them), or dropped when the host loses the focus meanwhile.
+    void HoldKeys();
     // Whether the views are in a native window of their own (not on platforms that draw no
     // windows, where they are plain children).
     bool OwnWindow() const { return ownWindow_; }
@@ -54,6 +62,9 @@ private:
     // The container's own place for the window while no native window holds it.
     QPointer<QWindow> keeping_;
     QPointer<QWidget> focused_;
+    // Keys typed while they are held.
+    std::vector<std::unique_ptr<QKeyEvent>> pendingKeys_;
+    bool holdingKeys_ = false;
     bool ownWindow_ = false;
     bool leaving_ = false;
 };

@@ -1,5 +1,7 @@
 // The browser engine's library: the only code that links Qt WebEngine. The program opens it
 // the first time a page is shown (app/preview/web_engine.h) and reaches it through one table.
+#include <QAction>
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -11,6 +13,15 @@
 namespace {
 
 QWebEngineView* View(QWidget* view) { return static_cast<QWebEngineView*>(view); }
+
+// The view about to show a page, its menu in the interface language: Qt's own translation
+// of the menu lacks these items. Its page is made here, as the page is shown anyway.
+QWebEngineView* Showing(QWidget* view) {
+    QWebEngineView* web = View(view);
+    web->pageAction(QWebEnginePage::SavePage)->setText(QCoreApplication::translate("Vorlan", "Zapisz stronę"));
+    web->pageAction(QWebEnginePage::ViewSource)->setText(QCoreApplication::translate("Vorlan", "Pokaż źródło strony"));
+    return web;
+}
 const QWebEngineView* View(const QWidget* view) { return static_cast<const QWebEngineView*>(view); }
 
 QWebEnginePage::WebAction ActionOf(app::TWebAction action) {
@@ -29,9 +40,9 @@ class TEngine final : public app::TWebEngineApi {
 public:
     QWidget* CreateView(QWidget* parent) override { return new QWebEngineView(parent); }
     QUrl Url(const QWidget* view) override { return View(view)->url(); }
-    void Load(QWidget* view, const QUrl& url) override { View(view)->load(url); }
-    void SetUrl(QWidget* view, const QUrl& url) override { View(view)->setUrl(url); }
-    void SetHtml(QWidget* view, const QString& html, const QUrl& base) override { View(view)->setHtml(html, base); }
+    void Load(QWidget* view, const QUrl& url) override { Showing(view)->load(url); }
+    void SetUrl(QWidget* view, const QUrl& url) override { Showing(view)->setUrl(url); }
+    void SetHtml(QWidget* view, const QString& html, const QUrl& base) override { Showing(view)->setHtml(html, base); }
     void Back(QWidget* view) override { View(view)->back(); }
     void Forward(QWidget* view) override { View(view)->forward(); }
     void Stop(QWidget* view) override { View(view)->stop(); }
