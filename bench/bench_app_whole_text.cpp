@@ -341,12 +341,19 @@ BENCHMARK(BM_TagCaseUndo)->ArgsProduct({{1, 2, 4, 8}, {0, 1}})->Iterations(1)->U
 // Replace all of a word with 23,300 hits on a page of one line of 1 MB (the first argument
 // 0), beside the same hits over 23,300 lines (1): the changes of one line go in as one
 // change of it, so both should cost about the same. Its Undo, and one open and one save of
-// the same page, beside.
-fs::path SentencesFile(bool oneLine) {
-    const fs::path file = Root() / (oneLine ? "sentences-line.html" : "sentences-lines.html");
+// the same page, beside. A line of tabs (2): 1 MB of "hello<tab>world<tab>", "world"
+// replaced (87,381 hits), the width of every tab after a hit changing.
+enum TSentencesPage { spOneLine = 0, spLines = 1, spTabs = 2 };
+
+fs::path SentencesFile(int kind) {
+    static const char* const names[] = {"sentences-line.html", "sentences-lines.html", "tabs-line.html"};
+    const fs::path file = Root() / names[kind];
     if (fs::exists(file)) return file;
     std::string s;
-    for (int i = 0; i < 23300; ++i) s += oneLine ? "The quick brown fox jumps over the lazy dog. " : "The quick brown fox jumps over the lazy dog.\r\n";
+    if (kind == spTabs)
+        while (s.size() < (1u << 20)) s += "hello\tworld\t";
+    else
+        for (int i = 0; i < 23300; ++i) s += kind == spOneLine ? "The quick brown fox jumps over the lazy dog. " : "The quick brown fox jumps over the lazy dog.\r\n";
     std::ofstream(file, std::ios::binary) << s;
     return file;
 }
@@ -363,9 +370,9 @@ void AnswerLongLineQuestion() {
 }
 
 void BM_ReplaceAllOneLine(benchmark::State& state) {
-    const bool oneLine = state.range(0) == 0;
+    const int kind = static_cast<int>(state.range(0));
     const bool expression = state.range(1) != 0;
-    const fs::path file = SentencesFile(oneLine);
+    const fs::path file = SentencesFile(kind);
     AnswerLongLineQuestion();
     app::TMainFormx& window = Window();
     double open = 0, save = 0, replace = 0, undo = 0;
@@ -380,7 +387,7 @@ void BM_ReplaceAllOneLine(benchmark::State& state) {
         replace += Timed(window, [&] {
             documents::TSearchEngine engine(memo->Source());
             documents::TFindOptions o;
-            o.Text = "fox";
+            o.Text = kind == spTabs ? "world" : "fox";
             o.Replacement = "X";
             o.RegExp = expression;
             o.CaseSensitive = true;
@@ -402,7 +409,7 @@ void BM_ReplaceAllOneLine(benchmark::State& state) {
     state.counters["replace_all_per_open_save"] = replace / (open + save);
 }
 
-BENCHMARK(BM_ReplaceAllOneLine)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ReplaceAllOneLine)->ArgsProduct({{spOneLine, spLines, spTabs}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
 
 // Tags to upper case and its Undo on a PHP page whose comment mentions "<style>" (the style
 // text then runs to the end of the page: PHP with docblocks full of "@param"), at 2, 4, 8 and

@@ -373,24 +373,26 @@ TEST_F(ExpressionSearchWindow, ReplaceAllStoppedWhileChangingThePageLeavesItAsIt
 }
 
 // Zamień wszystko on a page of one long line gives the bytes it gives on the same hits over
-// many lines, keeps the references written as text, and its Undo gives the page back.
+// many lines, keeps the references written as text and the tabs, and its Undo gives the page
+// back.
 TEST_F(ExpressionSearchWindow, ReplaceAllOnOneLongLineGivesTheBytesOfManyLines) {
     const vorlan::test::ScopedAnsiPage ansi(1250);
-    const std::string sentence = "The quick brown fox &#20013; jumps over the lazy dog.";
-    for (const bool expression : {false, true}) {
-        for (const char* between : {" ", "\r\n"}) {
-            SCOPED_TRACE(std::string(expression ? "expression" : "words") + (between[0] == ' ' ? ", one line" : ", lines"));
-            std::string page;
-            for (int i = 0; i < 1500; ++i) page += sentence + between;
-            page += "end";
-            const fs::path file = OpenPage(page);
-            ReplaceAll(expression ? "f(o)x" : "fox", expression ? "[$1]" : "[o]", true, expression);
-            std::string replaced = page;
-            for (size_t at = replaced.find("fox"); at != std::string::npos; at = replaced.find("fox", at))
-                replaced.replace(at, 3, "[o]");
-            EXPECT_EQ(SavedBytes(file), replaced);
-            Trigger("MMNU_Undo");
-            EXPECT_EQ(SavedBytes(file), page);
+    for (const std::string sentence : {"The quick brown fox &#20013; jumps over the lazy dog.", "hello\tfox\tworld\t."}) {
+        for (const bool expression : {false, true}) {
+            for (const char* between : {" ", "\r\n"}) {
+                SCOPED_TRACE(sentence + (expression ? ": expression" : ": words") + (between[0] == ' ' ? ", one line" : ", lines"));
+                std::string page;
+                for (int i = 0; i < 1500; ++i) page += sentence + between;
+                page += "end";
+                const fs::path file = OpenPage(page);
+                ReplaceAll(expression ? "f(o)x" : "fox", expression ? "[$1]" : "[o]", true, expression);
+                std::string replaced = page;
+                for (size_t at = replaced.find("fox"); at != std::string::npos; at = replaced.find("fox", at))
+                    replaced.replace(at, 3, "[o]");
+                EXPECT_EQ(SavedBytes(file), replaced);
+                Trigger("MMNU_Undo");
+                EXPECT_EQ(SavedBytes(file), page);
+            }
         }
     }
 }

@@ -98,35 +98,39 @@ std::string Sentences(const std::string& sentence, int count, bool oneLine) {
 }
 
 TEST(PiecesInOneLine, ReplaceAllOnOneLineIsOneChangeKeepingReferences) {
-    const std::string sentence = "The quick brown fox &#20013; jumps over the lazy dog &#x4E2D;. ";
+    // Plain, and with tabs whose width changes as the text before them does.
+    const std::vector<std::string> sentences = {"The quick brown fox &#20013; jumps over the lazy dog &#x4E2D;. ",
+                                                "The\tquick brown fox &#20013;\tjumps over the lazy dog &#x4E2D;.\t"};
     struct Case {
         const char* find;
         const char* with;
     };
     // Shorter, longer, taken out, and changing the digits inside a reference held as text.
     const std::vector<Case> cases = {{"fox", "X"}, {"dog", "hound"}, {"quick ", ""}, {"013;", "014;"}};
-    for (const Case& c : cases) {
-        for (const bool oneLine : {true, false}) {
-            SCOPED_TRACE(std::string(c.find) + " -> " + c.with + (oneLine ? ", one line" : ", many lines"));
-            const std::string bytes = Sentences(sentence, 400, oneLine);
-            Page page(bytes);
-            const size_t references = page.Kept();
-            ASSERT_EQ(references, 800u);
-            const int records = page.model.UndoList().Count();
-            page.ReplaceAll(c.find, c.with);
-            const std::string done = Saved(page.model);
-            EXPECT_EQ(done, Replaced(bytes, c.find, c.with));
-            // The references the replacement left whole stay text.
-            const size_t left = std::string(c.find).find(';') != std::string::npos ? references / 2 : references;
-            EXPECT_EQ(page.Kept(), left);
-            // The changes of the one line are one change of it.
-            if (oneLine && left == references) EXPECT_EQ(page.TextChangesSince(records), 1);
-            page.model.Undo();
-            EXPECT_EQ(Saved(page.model), bytes);
-            EXPECT_EQ(page.Kept(), references);
-            page.model.Redo();
-            EXPECT_EQ(Saved(page.model), done);
-            EXPECT_EQ(page.Kept(), left);
+    for (const std::string& sentence : sentences) {
+        for (const Case& c : cases) {
+            for (const bool oneLine : {true, false}) {
+                SCOPED_TRACE(sentence + ": " + c.find + " -> " + c.with + (oneLine ? ", one line" : ", many lines"));
+                const std::string bytes = Sentences(sentence, 400, oneLine);
+                Page page(bytes);
+                const size_t references = page.Kept();
+                ASSERT_EQ(references, 800u);
+                const int records = page.model.UndoList().Count();
+                page.ReplaceAll(c.find, c.with);
+                const std::string done = Saved(page.model);
+                EXPECT_EQ(done, Replaced(bytes, c.find, c.with));
+                // The references the replacement left whole stay text.
+                const size_t left = std::string(c.find).find(';') != std::string::npos ? references / 2 : references;
+                EXPECT_EQ(page.Kept(), left);
+                // The changes of the one line are one change of it.
+                if (oneLine && left == references) EXPECT_EQ(page.TextChangesSince(records), 1);
+                page.model.Undo();
+                EXPECT_EQ(Saved(page.model), bytes);
+                EXPECT_EQ(page.Kept(), references);
+                page.model.Redo();
+                EXPECT_EQ(Saved(page.model), done);
+                EXPECT_EQ(page.Kept(), left);
+            }
         }
     }
 }
@@ -137,8 +141,8 @@ TEST(PiecesInOneLine, ReplaceAllOnOneLineIsOneChangeKeepingReferences) {
 TEST(PiecesInOneLine, RandomPagesGiveTheSameBytesOnOneLineAsOverManyLines) {
     static const char* const words[] = {"<p>", "</p>", "word", "fox", "\t", "&#20013;", "&#x4E2D;", "&amp;", "  ",
                                         "z&#261;b", "<a href=\"x\">", "</a>", "ab", "a"};
-    static const char* const finds[] = {"fox", "a", "ab", "word", "p>", " ", "&#20013;", "</a>"};
-    static const char* const withs[] = {"", "X", "longer text", "fox", "&#20013;", "b"};
+    static const char* const finds[] = {"fox", "a", "ab", "word", "p>", " ", "&#20013;", "</a>", "\t", "word\t"};
+    static const char* const withs[] = {"", "X", "longer text", "fox", "&#20013;", "b", "\t", "a\tb"};
     static const char* const breaks[] = {"\r\n", "\n", "\r"};
     std::mt19937 random(20261217);
     for (int round = 0; round < 200; ++round) {
@@ -158,11 +162,13 @@ TEST(PiecesInOneLine, RandomPagesGiveTheSameBytesOnOneLineAsOverManyLines) {
             page.ReplaceAll(find, with);
             const std::string done = Saved(page.model);
             ASSERT_EQ(done, Replaced(bytes, find, with));
+            const size_t kept = page.Kept();
             page.model.Undo();
             ASSERT_EQ(Saved(page.model), bytes);
             EXPECT_EQ(page.Kept(), references);
             page.model.Redo();
             ASSERT_EQ(Saved(page.model), done);
+            EXPECT_EQ(page.Kept(), kept);
         }
     }
 }

@@ -53,6 +53,18 @@ void TMemoBookMarkList::ShiftColumns(int line, int column, int delta) {
     Sort();
 }
 
+void TMemoBookMarkList::MapColumns(int line, const std::function<int(int)>& map) {
+    bool moved = false;
+    for (int i = FirstOnOrAfterLine(line); i < Count(); ++i) {
+        TMemoBookMark& e = *entries_[static_cast<size_t>(i)];
+        if (e.Line != line) break;
+        const int column = map(e.Column);
+        moved = moved || column != e.Column;
+        e.Column = column;
+    }
+    if (moved) Sort();
+}
+
 void TMemoBookMarkList::ShiftLines(int line, int column, int delta) {
     if (delta == 0) return;
     for (int i = FirstOnOrAfterLine(line); i < Count(); ++i) {

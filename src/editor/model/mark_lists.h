@@ -1,6 +1,7 @@
 // The bookmark list and the hidden-lines list of the text model.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     // Entries on line whose column is >= column (delta > 0) or > column (delta < 0)
     // move by delta columns.
     void ShiftColumns(int line, int column, int delta);
+    // Entries on line take the column `map` gives for theirs.
+    void MapColumns(int line, const std::function<int(int)>& map);
     // Entries after line, and entries on line whose column is >= column, move by delta lines.
     void ShiftLines(int line, int column, int delta);
     // Lines first..first+count-1 went whole: their entries move to line first (where the

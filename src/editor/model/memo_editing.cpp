@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/model/column_index.h"
 #include "editor/model/kept_positions.h"
 #include "editor/model/memo_source.h"
 #include "editor/model/sticky_positions.h"
@@ -489,11 +490,12 @@ bool TCustomMemoSource::ReplaceRunsInLine(int line, const std::vector<TLineRun>&
     if (runs.empty() || GetReadOnly() || ParserKeepsAttributes()) return false;
     if (line < 0 || line >= GetLineCount() || !IsLineWritable(line)) return false;
     const std::string& old = store_.RawRef(line);
-    if (old.find('\t') != std::string::npos) return false;
     int end = 0;  // of the run before
     for (const TLineRun& run : runs) {
+        // A tab put back by undo is the line's own stored tab; a new one is left to the
+        // primitives, which store it as the options say.
         if (run.Column < end || run.Length < 0 || static_cast<size_t>(run.Column) + static_cast<size_t>(run.Length) > old.size() ||
-            run.Text.find_first_of("\t\r\n") != std::string::npos)
+            run.Text.find_first_of(replay ? "\r\n" : "\t\r\n") != std::string::npos)
             return false;
         end = run.Column + run.Length;
     }
@@ -513,15 +515,20 @@ bool TCustomMemoSource::ReplaceRunsInLine(int line, const std::vector<TLineRun>&
             const std::string_view near(old.data() + from, static_cast<size_t>(run.Column + run.Length) - from);
             if (run.Text.find('&') != std::string::npos || near.find('&') != std::string_view::npos) return false;
         }
+        const TColumnIndex columns(*this, old);
         for (const auto& copy : copies_) {
             if (copy->Line != line || !StickyPositionText(copy.get())) continue;
-            const size_t k = runAt(copy->Column);
-            if (k > 0 && copy->Column <= runs[k - 1].Column + runs[k - 1].Length) return false;
+            const int stored = columns.Stored(copy->Column);
+            const size_t k = runAt(stored);
+            if (k > 0 && stored <= runs[k - 1].Column + runs[k - 1].Length) return false;
         }
     }
 
     TMemoTransaction t(*this, ckReplaceRunsInLine);
     const uint64_t stampBefore = store_.TextStamp();
+    // Positions and marks are in display columns, the runs in stored ones: the tabs of the
+    // line before and after the change map between them.
+    const TColumnIndex oldColumns(*this, old);
     const int oldLength = DisplayLength(old);
     // Each run's start in the new line, and the change of length up to it.
     std::vector<int> shifts(runs.size() + 1, 0);
@@ -552,32 +559,39 @@ bool TCustomMemoSource::ReplaceRunsInLine(int line, const std::vector<TLineRun>&
     if (!Item(line).Attributes.empty()) Item(line).Attributes.resize(store_.RawRef(line).size(), '\0');
 
     // Positions as the deletions and insertions one by one would leave them.
-    const auto moved = [&](const TPosition& p, bool keepsItsCharacter) {
-        const size_t k = runAt(p.Column);
-        if (k == 0) return p.Column;
+    const TColumnIndex newColumns(*this, store_.RawRef(line));
+    const auto moved = [&](int column, bool keepsItsCharacter) {
+        const int stored = oldColumns.Stored(column);
+        const size_t k = runAt(stored);
+        if (k == 0) return newColumns.Display(stored);
         const TLineRun& run = runs[k - 1];
         const int runEnd = run.Column + run.Length;
-        if (p.Column > runEnd || (p.Column == runEnd && keepsItsCharacter)) return p.Column + shifts[k];
-        return run.Column + shifts[k - 1];
+        if (stored > runEnd || (stored == runEnd && keepsItsCharacter)) return newColumns.Display(stored + shifts[k]);
+        return newColumns.Display(run.Column + shifts[k - 1]);
     };
     const auto adjust = [&](TPosition& p, bool keepsItsCharacter) {
-        if (p.Tracked && p.Line == line) p.Column = moved(p, keepsItsCharacter);
+        if (p.Tracked && p.Line == line) p.Column = moved(p.Column, keepsItsCharacter);
     };
     adjust(selStart_, true);
     adjust(selEnd_, false);
     for (auto& copy : copies_)
         if (copy->Line == line) adjust(*copy, StickyPositionText(copy.get()) != nullptr);
+    // A mark after a run moves with the text; one inside its old text ends after its new
+    // text, where the deletion and the insertion at its start put it.
     if (!LineMarkTrackingOff)
-        for (size_t k = runs.size(); k-- > 0;) {
-            const TLineRun& run = runs[k];
-            if (run.Length > 0) bookmarks_.ShiftColumns(line, run.Column + run.Length - 1, -run.Length);
-            if (!run.Text.empty()) bookmarks_.ShiftColumns(line, run.Column, static_cast<int>(run.Text.size()));
-        }
+        bookmarks_.MapColumns(line, [&](int column) {
+            const int stored = oldColumns.Stored(column);
+            const size_t k = runAt(stored);
+            if (k == 0) return newColumns.Display(stored);
+            const TLineRun& run = runs[k - 1];
+            if (stored >= run.Column + run.Length) return newColumns.Display(stored + shifts[k]);
+            return newColumns.Display(stored + shifts[k - 1] + static_cast<int>(run.Text.size()));
+        });
     const bool endStateChanged = ReparseLine(line);
     LinesChanged(line, line);
     if (shifts.back() >= 0) UpdateLongestAfterInsert(line, endStateChanged, oldLength, stampBefore);
     else if (!UpdateLongestForLine(line, oldLength, stampBefore)) RecalcLongestLine();
-    SetCaretPos(runs.front().Column + static_cast<int>(runs.front().Text.size()), line);
+    SetCaretPos(newColumns.Display(runs.front().Column + static_cast<int>(runs.front().Text.size())), line);
     return true;
 }
 

@@ -424,9 +424,9 @@ public:
     bool ReplaceInPlace(const std::vector<TInPlaceRun>& runs);
     // Runs of characters of one line replaced by others of any length, as one edit and one
     // undo record however many: the line is made once and coloured once (a page of one long
-    // line may take tens of thousands of replacements). The line holds no tab, no run's old
-    // or new text a tab or line break; the runs ascend, apart, inside the line (stored
-    // columns, display columns alike there). Tracked positions after a run move with the
+    // line may take tens of thousands of replacements). No run's new text holds a tab (but
+    // for undo and redo) or a line break; the runs ascend, apart, inside the line (stored
+    // columns; positions and marks move in display columns). Tracked positions after a run move with the
     // text, those in its old text end at its start, a marked position on the first character
     // after a run stays on it. False, nothing done, when a run does not fit, the line may not
     // be written, the parser keeps attribute data, or a reference stands in or just before a

@@ -380,8 +380,8 @@ bool ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
         if (stop && stop()) return false;
         if (inPlace[k]) continue;
         const TTextEdit* e = &edits[k];
-        // The edits of one line without tabs go in as one change: a long line is made and
-        // coloured once, not once for each edit.
+        // The edits of one line go in as one change: a long line is made and coloured once,
+        // not once for each edit.
         if (const size_t index = indexOf(e->OldFrom); withinLine(*e) && firstLine + static_cast<int>(index) != unjoined) {
             const int line = firstLine + static_cast<int>(index);
             size_t first = k, count = 1;
@@ -391,7 +391,7 @@ bool ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
                 first = q;
                 ++count;
             }
-            if (count > 1 && model.IsLineWritable(line) && model.LineStore().RawRef(line).find('\t') == std::string::npos) {
+            if (count > 1 && model.IsLineWritable(line)) {
                 lineRuns.clear();
                 lineRuns.reserve(count);
                 for (size_t q = first; q <= k; ++q) {
@@ -410,7 +410,8 @@ bool ApplyEdits(TCustomMemoSource& model, int firstLine, size_t firstColumn, std
                         shift += static_cast<int>(run.Text.size()) - run.Length;
                     }
                     for (auto joint = joints.rbegin(); joint != joints.rend(); ++joint) model.KeepReferenceMadeAt(line, *joint);
-                    caretAfter = TPoint{lineRuns.front().Column + static_cast<int>(lineRuns.front().Text.size()), line};
+                    const int caret = lineRuns.front().Column + static_cast<int>(lineRuns.front().Text.size());
+                    caretAfter = TPoint{model.LineColumns(line).Display(caret), line};
                     k = first;
                     continue;
                 }
