@@ -20,7 +20,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-#include "plugged_window_fixture.h"
+#include "interface_window_fixture.h"
 #include "app/interface_language.h"
 #include "app/ui/form_translation.h"
 #include "common/code_page_bytes.h"
@@ -36,30 +36,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Interface {
-    int language;  // 1 Polish, 2 English
-    int ansiPage;
-};
-
-class PageLettersWindow : public vorlan::test::PluggedWindowTest, public testing::WithParamInterface<Interface> {
-public:
-    PageLettersWindow() : ansi(GetParam().ansiPage) { qtClipboard = false; }
-
+class PageLettersWindow : public vorlan::test::InterfaceWindowTest {
 protected:
-    void SetUp() override {
-        PluggedWindowTest::SetUp();
-        ASSERT_TRUE(app::SetActiveLanguage(GetParam().language));
-    }
-    void TearDown() override {
-        PluggedWindowTest::TearDown();
-        app::SetActiveLanguage(1);
-    }
     int RunModal(QDialog& dialog) override {
         if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog)) return app_test::AnswerTaskDialog(*box, answers, told);
         if (answer) return answer(dialog);
         return static_cast<int>(QDialog::Rejected);
     }
-    static std::string Page(const std::string& paragraph) { return "<meta charset=\"utf-8\">\n<p>" + paragraph + "</p>\n"; }
     fs::path Open(const std::string& bytes) {
         CloseAll();
         const fs::path file = env.Root() / "page.html";
@@ -120,7 +103,6 @@ protected:
         ok->click();
     }
 
-    const vorlan::test::ScopedAnsiPage ansi;
     std::deque<QMessageBox::StandardButton> answers;
     std::vector<std::string> told;
     std::function<int(QDialog&)> answer;
@@ -307,9 +289,6 @@ TEST_P(PageLettersWindow, NewFromTheDefaultTemplateWithoutOneAsks) {
     answer = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Interfaces, PageLettersWindow, testing::Values(Interface{1, 1250}, Interface{2, 1252}),
-                         [](const testing::TestParamInfo<Interface>& info) {
-                             return std::string(info.param.language == 1 ? "Polish" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(Interfaces, PageLettersWindow, vorlan::test::BothInterfaces(), vorlan::test::InterfaceName);
 
 } // namespace
