@@ -50,6 +50,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using bench::MainThreadNs;
 using bench::Press;
+using bench::ProcessCpuNs;
 
 fs::path Root() {
     static const fs::path root = bench::NewQuietProgramHome();
@@ -422,22 +423,6 @@ BENCHMARK(BM_WholePageAsFelt)->Iterations(1)->Unit(benchmark::kSecond);
 // whole process over 10 s (VORLAN_BENCH_KEYS spans, default 3, a fresh start each), and what
 // the blinking draws: the widest and the largest rectangle XDamage reports in the span. A
 // caret's blink should draw the caret's column, not its row or the window.
-long long ProcessCpuNs(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    // Fields 3 on; utime and stime are the 14th and 15th.
-    for (int n = 3; n <= 15 && fields >> field; ++n) {
-        if (n == 14) utime = std::atoll(field.c_str());
-        if (n == 15) stime = std::atoll(field.c_str());
-    }
-    return (utime + stime) * (1'000'000'000LL / sysconf(_SC_CLK_TCK));
-}
-
 void BM_IdleWindow(benchmark::State& state) {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* display = XOpenDisplay(nullptr);

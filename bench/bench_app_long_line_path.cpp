@@ -51,6 +51,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using bench::MainThreadNs;
 using bench::Press;
+using bench::ProcessCpuNs;
 
 fs::path Root() {
     static const fs::path root = [] {
@@ -75,21 +76,6 @@ std::vector<int> Sizes() {
     for (std::string part; std::getline(in, part, ',');)
         if (const int mb = std::atoi(part.c_str()); mb > 0) sizes.push_back(mb);
     return sizes;
-}
-
-long long ProcessCpuNs(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int n = 3; n <= 15 && fields >> field; ++n) {
-        if (n == 14) utime = std::atoll(field.c_str());
-        if (n == 15) stime = std::atoll(field.c_str());
-    }
-    return (utime + stime) * (1'000'000'000LL / sysconf(_SC_CLK_TCK));
 }
 
 // Waits until the main thread has run for less than 3 ms during 200 ms (a blinking caret

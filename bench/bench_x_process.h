@@ -1,5 +1,6 @@
 // Pieces of the benchmarks that run a program as a process on an X display and send it
-// keys: its main thread's CPU time, a key through XTest, and the child pinned to one core.
+// keys: its CPU time (the main thread's and the whole process's), a key through XTest, and the
+// child pinned to one core.
 #pragma once
 
 #include <fcntl.h>
@@ -9,7 +10,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,23 @@ inline long long MainThreadNs(pid_t pid) {
     long long ns = -1;
     if (!(in >> ns)) return -1;
     return ns;
+}
+
+// CPU nanoseconds of a whole process so far, user and system (-1 when it is gone).
+inline long long ProcessCpuNs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    // Fields 3 on; utime and stime are the 14th and 15th.
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14) utime = std::atoll(field.c_str());
+        if (n == 15) stime = std::atoll(field.c_str());
+    }
+    return (utime + stime) * (1'000'000'000LL / sysconf(_SC_CLK_TCK));
 }
 
 inline void Press(Display* display, KeySym key, KeySym modifier = NoSymbol) {
