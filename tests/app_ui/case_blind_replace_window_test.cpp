@@ -35,7 +35,6 @@ protected:
         }
         return static_cast<int>(QDialog::Rejected);
     }
-    documents::TIdzDoEDlg* Dialog() { return window->findChild<documents::TIdzDoEDlg*>(); }
 
     std::vector<std::string> told;
 };
@@ -68,22 +67,7 @@ TEST_P(CaseBlindReplaceWindow, ReplaceAllFoldsTheLettersOfThePage) {
         QApplication::setActiveWindow(window.get());
         window->Editor()->setFocus();
         QApplication::processEvents();
-        Key(Qt::Key_R, Qt::ControlModifier);
-        documents::TIdzDoEDlg* d = Dialog();
-        ASSERT_NE(d, nullptr);
-        d->LST_ReplF->setEditText(QString::fromUtf8(c.find.c_str()));
-        d->LST_ReplT->setEditText("X");
-        d->CHK_Repl_RegExp->setChecked(false);
-        d->CHK_Repl_Case->setChecked(false);
-        d->CHK_Repl_WholeWordsOnly->setChecked(c.wholeWords);
-        d->CHK_Repl_Ask->setChecked(false);
-        d->CHK_Repl_All->setChecked(true);
-        d->RAD_Repl_All->setChecked(true);
-        d->BTN_ReplAll->click();
-        QApplication::processEvents();
-        d->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(ReplaceAllPlain(c.find, "X", c.wholeWords));
         ASSERT_TRUE(documents::FileObjects().SaveDocument(documents::FileObjects().GetActiveIndex()));
         EXPECT_EQ(vorlan::test::ReadFileBytes(file), Page(c.expect));
         // The count the program reports: the whole message under the Polish interface, its

@@ -57,25 +57,6 @@ protected:
         EXPECT_TRUE(documents::FileObjects().SaveDocument(documents::FileObjects().GetActiveIndex()));
         return vorlan::test::ReadFileBytes(file);
     }
-    // Znajdź i zamień (Ctrl+R), Zamień wszystko of a plain text.
-    void ReplaceAllPlain(const std::string& find, const std::string& with, bool wholeWords) {
-        Key(Qt::Key_R, Qt::ControlModifier);
-        auto* d = window->findChild<documents::TIdzDoEDlg*>();
-        ASSERT_NE(d, nullptr);
-        d->LST_ReplF->setEditText(QString::fromUtf8(find.c_str()));
-        d->LST_ReplT->setEditText(QString::fromUtf8(with.c_str()));
-        d->CHK_Repl_RegExp->setChecked(false);
-        d->CHK_Repl_Case->setChecked(false);
-        d->CHK_Repl_WholeWordsOnly->setChecked(wholeWords);
-        d->CHK_Repl_Ask->setChecked(false);
-        d->CHK_Repl_All->setChecked(true);
-        d->RAD_Repl_All->setChecked(true);
-        d->BTN_ReplAll->click();
-        QApplication::processEvents();
-        d->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
     // Wyszukiwanie rozszerzone (Ctrl+Shift+R) over the open document: plain or with wildcards.
     void ExtendedReplaceIn(const std::string& find, const std::string& with, bool wildcards, bool matchCase) {
         QAction* action = window->Action("MMNU_Szukaj_ExtSzukZam");
