@@ -40,39 +40,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/user_data_setup.h"
+#include "bench_program_home.h"
 #include "bench_real_php.h"
-#include "foundation/settings_store.h"
-#include "platform/locations.h"
+#include "bench_x_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using bench::MainThreadNs;
+using bench::Press;
+using bench::ProcessCpuNs;
 
 fs::path Root() {
-    static const fs::path root = [] {
-        char pattern[] = "/tmp/vorlan-bench-XXXXXX";
-        const fs::path dir = ::mkdtemp(pattern);
-        setenv("HOME", (dir / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir / "home/.local/share").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
-        setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
-        setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
-        fs::create_directories(dir / "home");
-        fs::create_directories(dir / "runtime");
-        fs::permissions(dir / "runtime", fs::perms::owner_all);
-        const fs::path data = dir / "userdata";
-        for (const char* part : {"Settings", "Templates"})
-            app::CopyMissingUserData(platform::ShippedDataFolder() / part, data / part);
-        foundation::WriteSettingBool("Main", "FirstTimeRun600", false);
-        foundation::WriteSettingString("Main", "MultiUserPathV6", data.string() + "/");
-        foundation::WriteSettingBool("Main", "Show_modeselector", false);
-        foundation::WriteSettingBool("Main", "ShowNewPageWizard", false);
-        foundation::WriteSettingInteger("Main", "RememberOpened", 0);
-        return dir;
-    }();
+    static const fs::path root = bench::NewQuietProgramHome();
     return root;
 }
 
@@ -98,14 +79,6 @@ int BenchCpu() {
 int KeysPerKind() {
     const char* text = std::getenv("VORLAN_BENCH_KEYS");
     return text && *text ? std::max(1, std::atoi(text)) : 20;
-}
-
-// CPU nanoseconds of a process's main thread so far (-1 when it is gone).
-long long MainThreadNs(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
-    long long ns = -1;
-    if (!(in >> ns)) return -1;
-    return ns;
 }
 
 // Waits until the main thread has run for less than 0.1 ms during `still` (at least `least`
@@ -159,20 +132,7 @@ Program Start(Display* display, std::vector<std::string> argv) {
     Program p;
     p.pid = fork();
     if (p.pid == 0) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(BenchCpu(), &set);
-        sched_setaffinity(0, sizeof set, &set);
-        const int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) {
-            dup2(devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-        }
-        std::vector<char*> args;
-        for (std::string& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        bench::ExecPinnedQuietly(BenchCpu(), std::move(argv));
     }
     const auto start = Clock::now();
     while (Clock::now() - start < std::chrono::seconds(120)) {
@@ -203,16 +163,6 @@ void Stop(Program& p) {
     int status = 0;
     waitpid(p.pid, &status, 0);
     p = {};
-}
-
-void Press(Display* display, KeySym key, KeySym modifier = NoSymbol) {
-    const KeyCode mod = modifier != NoSymbol ? XKeysymToKeycode(display, modifier) : 0;
-    const KeyCode code = XKeysymToKeycode(display, key);
-    if (mod) XTestFakeKeyEvent(display, mod, True, 0);
-    XTestFakeKeyEvent(display, code, True, 0);
-    XTestFakeKeyEvent(display, code, False, 0);
-    if (mod) XTestFakeKeyEvent(display, mod, False, 0);
-    XFlush(display);
 }
 
 struct KeyFigures {
@@ -473,22 +423,6 @@ BENCHMARK(BM_WholePageAsFelt)->Iterations(1)->Unit(benchmark::kSecond);
 // whole process over 10 s (VORLAN_BENCH_KEYS spans, default 3, a fresh start each), and what
 // the blinking draws: the widest and the largest rectangle XDamage reports in the span. A
 // caret's blink should draw the caret's column, not its row or the window.
-long long ProcessCpuNs(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    // Fields 3 on; utime and stime are the 14th and 15th.
-    for (int n = 3; n <= 15 && fields >> field; ++n) {
-        if (n == 14) utime = std::atoll(field.c_str());
-        if (n == 15) stime = std::atoll(field.c_str());
-    }
-    return (utime + stime) * (1'000'000'000LL / sysconf(_SC_CLK_TCK));
-}
-
 void BM_IdleWindow(benchmark::State& state) {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* display = XOpenDisplay(nullptr);

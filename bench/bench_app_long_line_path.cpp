@@ -42,36 +42,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/user_data_setup.h"
-#include "foundation/settings_store.h"
-#include "platform/locations.h"
+#include "bench_program_home.h"
+#include "bench_x_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using bench::MainThreadNs;
+using bench::Press;
+using bench::ProcessCpuNs;
 
 fs::path Root() {
     static const fs::path root = [] {
-        char pattern[] = "/tmp/vorlan-bench-XXXXXX";
-        const fs::path dir = ::mkdtemp(pattern);
-        setenv("HOME", (dir / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir / "home/.local/share").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
-        setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
-        setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
-        fs::create_directories(dir / "home");
-        fs::create_directories(dir / "runtime");
-        fs::permissions(dir / "runtime", fs::perms::owner_all);
-        const fs::path data = dir / "userdata";
-        for (const char* part : {"Settings", "Templates"})
-            app::CopyMissingUserData(platform::ShippedDataFolder() / part, data / part);
-        foundation::WriteSettingBool("Main", "FirstTimeRun600", false);
-        foundation::WriteSettingString("Main", "MultiUserPathV6", data.string() + "/");
-        foundation::WriteSettingBool("Main", "Show_modeselector", false);
-        foundation::WriteSettingBool("Main", "ShowNewPageWizard", false);
-        foundation::WriteSettingInteger("Main", "RememberOpened", 0);
+        const fs::path dir = bench::NewQuietProgramHome();
         // VORLAN_BENCH_WRAP=1: long lines wrapped ("Domyślnie zawijaj długie wiersze w edytorze").
         if (const char* wrap = std::getenv("VORLAN_BENCH_WRAP"); wrap && *wrap == '1')
             foundation::WriteSettingBool("Editor", "WordWrap", true);
@@ -92,28 +76,6 @@ std::vector<int> Sizes() {
     for (std::string part; std::getline(in, part, ',');)
         if (const int mb = std::atoi(part.c_str()); mb > 0) sizes.push_back(mb);
     return sizes;
-}
-
-long long MainThreadNs(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
-    long long ns = -1;
-    if (!(in >> ns)) return -1;
-    return ns;
-}
-
-long long ProcessCpuNs(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int n = 3; n <= 15 && fields >> field; ++n) {
-        if (n == 14) utime = std::atoll(field.c_str());
-        if (n == 15) stime = std::atoll(field.c_str());
-    }
-    return (utime + stime) * (1'000'000'000LL / sysconf(_SC_CLK_TCK));
 }
 
 // Waits until the main thread has run for less than 3 ms during 200 ms (a blinking caret
@@ -155,16 +117,6 @@ std::vector<Window> WindowsOf(Display* display, pid_t pid) {
     return windows;
 }
 
-void Press(Display* display, KeySym key, KeySym modifier = NoSymbol) {
-    const KeyCode mod = modifier != NoSymbol ? XKeysymToKeycode(display, modifier) : 0;
-    const KeyCode code = XKeysymToKeycode(display, key);
-    if (mod) XTestFakeKeyEvent(display, mod, True, 0);
-    XTestFakeKeyEvent(display, code, True, 0);
-    XTestFakeKeyEvent(display, code, False, 0);
-    if (mod) XTestFakeKeyEvent(display, mod, False, 0);
-    XFlush(display);
-}
-
 void Focus(Display* display, Window window) {
     XRaiseWindow(display, window);
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
@@ -182,21 +134,7 @@ Running Launch(const std::vector<std::string>& argv) {
     r.started = Clock::now();
     r.pid = fork();
     if (r.pid == 0) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(EnvInt("VORLAN_BENCH_CPUS", 3), &set);
-        sched_setaffinity(0, sizeof set, &set);
-        const int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) {
-            dup2(devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-        }
-        std::vector<std::string> copy = argv;
-        std::vector<char*> args;
-        for (std::string& a : copy) args.push_back(a.data());
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        bench::ExecPinnedQuietly(EnvInt("VORLAN_BENCH_CPUS", 3), argv);
     }
     return r;
 }

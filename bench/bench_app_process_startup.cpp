@@ -30,9 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/user_data_setup.h"
-#include "foundation/settings_store.h"
-#include "platform/locations.h"
+#include "bench_program_home.h"
 
 namespace {
 
@@ -45,22 +43,9 @@ fs::path Root() {
         char pattern[] = "/tmp/vorlan-bench-XXXXXX";
         const char* kept = std::getenv("VORLAN_BENCH_ROOT");
         const fs::path dir = kept && *kept ? fs::path(kept) : fs::path(::mkdtemp(pattern));
-        setenv("HOME", (dir / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir / "home/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir / "home/.local/share").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
-        setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
-        setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
         setenv("VORLAN_QUIT_WHEN_SHOWN", "1", 1);
         if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        fs::create_directories(dir / "home");
-        fs::create_directories(dir / "runtime");
-        fs::permissions(dir / "runtime", fs::perms::owner_all);
-        const fs::path data = dir / "userdata";
-        for (const char* part : {"Settings", "Templates"})
-            app::CopyMissingUserData(platform::ShippedDataFolder() / part, data / part);
-        foundation::WriteSettingBool("Main", "FirstTimeRun600", false);
-        foundation::WriteSettingString("Main", "MultiUserPathV6", data.string() + "/");
+        bench::PrepareProgramHome(dir);
         foundation::WriteSettingString("Editor", "isDarkMode", "1");
         return dir;
     }();

@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-#include "plugged_window_fixture.h"
+#include "interface_window_fixture.h"
 #include "app/interface_language.h"
 #include "common/code_page_bytes.h"
 #include "documents/ui/find_dialog.h"
@@ -26,25 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Interface {
-    int language;  // 1 Polish, 2 English
-    int ansiPage;
-};
-
-// The window is made under the interface's code page, as a program started there.
-class CaseBlindReplaceWindow : public vorlan::test::PluggedWindowTest, public testing::WithParamInterface<Interface> {
-public:
-    CaseBlindReplaceWindow() : ansi(GetParam().ansiPage) { qtClipboard = false; }
-
+class CaseBlindReplaceWindow : public vorlan::test::InterfaceWindowTest {
 protected:
-    void SetUp() override {
-        PluggedWindowTest::SetUp();
-        ASSERT_TRUE(app::SetActiveLanguage(GetParam().language));
-    }
-    void TearDown() override {
-        PluggedWindowTest::TearDown();
-        app::SetActiveLanguage(1);
-    }
     int RunModal(QDialog& dialog) override {
         if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog)) {
             std::deque<QMessageBox::StandardButton> none;
@@ -52,10 +35,7 @@ protected:
         }
         return static_cast<int>(QDialog::Rejected);
     }
-    static std::string Page(const std::string& paragraph) { return "<meta charset=\"utf-8\">\n<p>" + paragraph + "</p>\n"; }
-    documents::TIdzDoEDlg* Dialog() { return window->findChild<documents::TIdzDoEDlg*>(); }
 
-    const vorlan::test::ScopedAnsiPage ansi;
     std::vector<std::string> told;
 };
 
@@ -87,22 +67,7 @@ TEST_P(CaseBlindReplaceWindow, ReplaceAllFoldsTheLettersOfThePage) {
         QApplication::setActiveWindow(window.get());
         window->Editor()->setFocus();
         QApplication::processEvents();
-        Key(Qt::Key_R, Qt::ControlModifier);
-        documents::TIdzDoEDlg* d = Dialog();
-        ASSERT_NE(d, nullptr);
-        d->LST_ReplF->setEditText(QString::fromUtf8(c.find.c_str()));
-        d->LST_ReplT->setEditText("X");
-        d->CHK_Repl_RegExp->setChecked(false);
-        d->CHK_Repl_Case->setChecked(false);
-        d->CHK_Repl_WholeWordsOnly->setChecked(c.wholeWords);
-        d->CHK_Repl_Ask->setChecked(false);
-        d->CHK_Repl_All->setChecked(true);
-        d->RAD_Repl_All->setChecked(true);
-        d->BTN_ReplAll->click();
-        QApplication::processEvents();
-        d->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(ReplaceAllPlain(c.find, "X", c.wholeWords));
         ASSERT_TRUE(documents::FileObjects().SaveDocument(documents::FileObjects().GetActiveIndex()));
         EXPECT_EQ(vorlan::test::ReadFileBytes(file), Page(c.expect));
         // The count the program reports: the whole message under the Polish interface, its
@@ -143,9 +108,6 @@ TEST_P(CaseBlindReplaceWindow, TagCaseTakesThePagesLetters) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Interfaces, CaseBlindReplaceWindow, testing::Values(Interface{1, 1250}, Interface{2, 1252}),
-                         [](const testing::TestParamInfo<Interface>& info) {
-                             return std::string(info.param.language == 1 ? "Polish" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(Interfaces, CaseBlindReplaceWindow, vorlan::test::BothInterfaces(), vorlan::test::InterfaceName);
 
 } // namespace

@@ -20,7 +20,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-#include "plugged_window_fixture.h"
+#include "interface_window_fixture.h"
 #include "app/interface_language.h"
 #include "app/ui/form_translation.h"
 #include "common/code_page_bytes.h"
@@ -36,30 +36,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Interface {
-    int language;  // 1 Polish, 2 English
-    int ansiPage;
-};
-
-class PageLettersWindow : public vorlan::test::PluggedWindowTest, public testing::WithParamInterface<Interface> {
-public:
-    PageLettersWindow() : ansi(GetParam().ansiPage) { qtClipboard = false; }
-
+class PageLettersWindow : public vorlan::test::InterfaceWindowTest {
 protected:
-    void SetUp() override {
-        PluggedWindowTest::SetUp();
-        ASSERT_TRUE(app::SetActiveLanguage(GetParam().language));
-    }
-    void TearDown() override {
-        PluggedWindowTest::TearDown();
-        app::SetActiveLanguage(1);
-    }
     int RunModal(QDialog& dialog) override {
         if (auto* box = dynamic_cast<foundation::TTaskDialog*>(&dialog)) return app_test::AnswerTaskDialog(*box, answers, told);
         if (answer) return answer(dialog);
         return static_cast<int>(QDialog::Rejected);
     }
-    static std::string Page(const std::string& paragraph) { return "<meta charset=\"utf-8\">\n<p>" + paragraph + "</p>\n"; }
     fs::path Open(const std::string& bytes) {
         CloseAll();
         const fs::path file = env.Root() / "page.html";
@@ -73,25 +56,6 @@ protected:
     std::string Saved(const fs::path& file) {
         EXPECT_TRUE(documents::FileObjects().SaveDocument(documents::FileObjects().GetActiveIndex()));
         return vorlan::test::ReadFileBytes(file);
-    }
-    // Znajdź i zamień (Ctrl+R), Zamień wszystko of a plain text.
-    void ReplaceAllPlain(const std::string& find, const std::string& with, bool wholeWords) {
-        Key(Qt::Key_R, Qt::ControlModifier);
-        auto* d = window->findChild<documents::TIdzDoEDlg*>();
-        ASSERT_NE(d, nullptr);
-        d->LST_ReplF->setEditText(QString::fromUtf8(find.c_str()));
-        d->LST_ReplT->setEditText(QString::fromUtf8(with.c_str()));
-        d->CHK_Repl_RegExp->setChecked(false);
-        d->CHK_Repl_Case->setChecked(false);
-        d->CHK_Repl_WholeWordsOnly->setChecked(wholeWords);
-        d->CHK_Repl_Ask->setChecked(false);
-        d->CHK_Repl_All->setChecked(true);
-        d->RAD_Repl_All->setChecked(true);
-        d->BTN_ReplAll->click();
-        QApplication::processEvents();
-        d->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
     }
     // Wyszukiwanie rozszerzone (Ctrl+Shift+R) over the open document: plain or with wildcards.
     void ExtendedReplaceIn(const std::string& find, const std::string& with, bool wildcards, bool matchCase) {
@@ -120,7 +84,6 @@ protected:
         ok->click();
     }
 
-    const vorlan::test::ScopedAnsiPage ansi;
     std::deque<QMessageBox::StandardButton> answers;
     std::vector<std::string> told;
     std::function<int(QDialog&)> answer;
@@ -307,9 +270,6 @@ TEST_P(PageLettersWindow, NewFromTheDefaultTemplateWithoutOneAsks) {
     answer = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Interfaces, PageLettersWindow, testing::Values(Interface{1, 1250}, Interface{2, 1252}),
-                         [](const testing::TestParamInfo<Interface>& info) {
-                             return std::string(info.param.language == 1 ? "Polish" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(Interfaces, PageLettersWindow, vorlan::test::BothInterfaces(), vorlan::test::InterfaceName);
 
 } // namespace

@@ -20,6 +20,15 @@ protected:
         ApplyInsertMenuNumber(item, t, pattern, {});
         return t;
     }
+    // The script tag the dialog builds for the language `type`.
+    static TTag ScriptTag(const char* type) {
+        TTagDialogCore core("SCRIPT", kSkryptExclusion);
+        ApplyInsertMenuNumber(2, core.Tag, core.WrapPattern, {});
+        TSkryptFields f;
+        f.Type = type;
+        BuildScriptTag(f, core);
+        return core.Tag;
+    }
 };
 
 TEST_F(Osadzanie, ScriptBlocks) {
@@ -39,12 +48,7 @@ TEST_F(Osadzanie, ScriptBlocks) {
         {"application/x-php", true, false, {"x"}, "<script type=\"application/x-php\">\r\n// x\r\n\r\n</script>"},
     };
     for (const Case& c : cases) {
-        TTagDialogCore core("SCRIPT", kSkryptExclusion);
-        ApplyInsertMenuNumber(2, core.Tag, core.WrapPattern, {});
-        TSkryptFields f;
-        f.Type = c.type;
-        BuildScriptTag(f, core);
-        EXPECT_EQ(ScriptBlockText(core.Tag, c.lines, c.cdata, c.none), c.text) << c.type;
+        EXPECT_EQ(ScriptBlockText(ScriptTag(c.type), c.lines, c.cdata, c.none), c.text) << c.type;
     }
     // A statement the script runs stands as code, not as a comment.
     const Case statements[] = {
@@ -57,12 +61,7 @@ TEST_F(Osadzanie, ScriptBlocks) {
          "<script type=\"text/vbscript\">\r\n<!--\r\nMsgBox \"a\"\r\n'-->\r\n</script>"},
     };
     for (const Case& c : statements) {
-        TTagDialogCore core("SCRIPT", kSkryptExclusion);
-        ApplyInsertMenuNumber(2, core.Tag, core.WrapPattern, {});
-        TSkryptFields f;
-        f.Type = c.type;
-        BuildScriptTag(f, core);
-        EXPECT_EQ(ScriptStatementBlockText(core.Tag, c.lines.front(), c.cdata, c.none), c.text) << c.type;
+        EXPECT_EQ(ScriptStatementBlockText(ScriptTag(c.type), c.lines.front(), c.cdata, c.none), c.text) << c.type;
     }
     // Re-editing keeps STYLE, CLASS and ID through the grid.
     TTagDialogCore core("SCRIPT", kSkryptExclusion);

@@ -139,6 +139,25 @@ protected:
         foundation::SetStaleTempAge(std::chrono::minutes(10));
     }
 
+    // A safe download of medium.bin into `target`, where the file system has no unnamed files,
+    // in a child process that the file size limit `size` kills inside a write; its wait status.
+    int DownloadKilledMidWrite(Peer p, const fs::path& target, rlim_t size) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            foundation::SetUnnamedTempFilesAllowed(false);
+            ::signal(SIGXFSZ, SIG_DFL);
+            const struct rlimit none {0, 0}, limit {size, size};
+            ::setrlimit(RLIMIT_CORE, &none);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            auto c = Client(p);
+            c->DownloadFileSafe(RemotePath(p, "medium.bin"), target.string());
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    }
+
     std::unique_ptr<TVorClient> Client(Peer p) {
         if (p == Peer::Ftps) {
             auto c = std::make_unique<TVorClientFtp>(owner);
@@ -841,19 +860,7 @@ TEST_F(LocalDisk, ADownloadKilledMidWriteLeavesAPartThatIsNeverPublished) {
     for (const Peer p : {Peer::Ftps, Peer::Sftp, Peer::Dav}) {
         SCOPED_TRACE(Name(p));
         vorlan::test::WriteFileBytes(target, "old");
-        const pid_t pid = fork();
-        if (pid == 0) {
-            foundation::SetUnnamedTempFilesAllowed(false);
-            ::signal(SIGXFSZ, SIG_DFL);
-            const struct rlimit none {0, 0}, limit {kLimit, kLimit};
-            ::setrlimit(RLIMIT_CORE, &none);
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            auto c = Client(p);
-            c->DownloadFileSafe(RemotePath(p, "medium.bin"), target.string());
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const int status = DownloadKilledMidWrite(p, target, kLimit);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
         const std::vector<fs::path> left = TempFilesIn(folder);
         ASSERT_EQ(left.size(), 1u);
@@ -893,19 +900,7 @@ TEST_F(LocalDisk, ALeftOverTheUserWroteIntoAfterAKilledDownloadStays) {
         for (const bool appended : {false, true}) {
             SCOPED_TRACE(std::string(Name(p)) + (appended ? ", a line added" : ", left as it was"));
             vorlan::test::WriteFileBytes(target, "old");
-            const pid_t pid = fork();
-            if (pid == 0) {
-                foundation::SetUnnamedTempFilesAllowed(false);
-                ::signal(SIGXFSZ, SIG_DFL);
-                const struct rlimit none {0, 0}, limit {kLimit, kLimit};
-                ::setrlimit(RLIMIT_CORE, &none);
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-                auto c = Client(p);
-                c->DownloadFileSafe(RemotePath(p, "medium.bin"), target.string());
-                _exit(0);
-            }
-            int status = 0;
-            waitpid(pid, &status, 0);
+            const int status = DownloadKilledMidWrite(p, target, kLimit);
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
             const std::vector<fs::path> left = TempFilesIn(folder);
             ASSERT_EQ(left.size(), 1u);

@@ -30,6 +30,7 @@
 #include "platform/ansi_text.h"
 #include "tools/extended_search_matcher.h"
 #include "tools/extended_searcher.h"
+#include "htm_pages_job.h"
 
 namespace {
 
@@ -86,6 +87,18 @@ void AskFindInPage(TExtSearcher& run, const fs::path& page, std::string_view sea
     run.Properties.Add("Search", search);
     run.Properties.Add("SearchMode", "Normal");
     run.Properties.Add("SearchMatchCase", matchCase ? "Yes" : "No");
+    run.Properties.Add("WholeWordsOnly", "No");
+}
+
+// A replace without letter case of `search` (UTF-8, given as the dialog gives it) in the .htm
+// pages of `root`.
+void AskCaseBlindReplaceInFolder(TExtSearcher& run, const fs::path& root, const char* search, const char* replace,
+                                 const char* mode) {
+    AskHtmPagesOf(run, opReplace, "Folder", root);
+    run.Properties.Add("Search", platform::Utf8ToAnsi(search));
+    run.Properties.Add("Replace", replace);
+    run.Properties.Add("SearchMode", mode);
+    run.Properties.Add("SearchMatchCase", "No");
     run.Properties.Add("WholeWordsOnly", "No");
 }
 
@@ -613,19 +626,7 @@ TEST(CaseBlindFolderReplace, FoldsTheLettersOfTheProgramsCodePage) {
         WriteFileBytes(root / "u.htm", utf8Head + paragraph);
         WriteFileBytes(root / "w.htm", pageHead + inPage);
         TExtSearcher s;
-        s.Properties.Operation = opReplace;
-        s.Properties.Add("Source", "Folder");
-        s.Properties.Add("Folder", root.string());
-        s.Properties.Add("FolderFilter", "*.htm");
-        s.Properties.Add("FolderSubs", "No");
-        s.Properties.Add("MakeBackup", "No");
-        s.Properties.Add("IgnoreCharsetDeclarations", "No");
-        s.Properties.Add("IgnoreGivenFiles", "No");
-        s.Properties.Add("Search", platform::Utf8ToAnsi(c.word));
-        s.Properties.Add("Replace", "X");
-        s.Properties.Add("SearchMode", "Normal");
-        s.Properties.Add("SearchMatchCase", "No");
-        s.Properties.Add("WholeWordsOnly", "No");
+        AskCaseBlindReplaceInFolder(s, root, c.word, "X", "Normal");
         s.Execute(false);
         std::string expect = animals;
         const std::string word = c.word;
@@ -668,19 +669,7 @@ TEST(CaseBlindFolderReplace, WildcardsFindLettersOutsideThePage) {
         const std::string head = "<meta charset=\"utf-8\">\r\n";
         WriteFileBytes(root / "u.htm", head + "<p>" + c.paragraph + "</p>\r\n");
         TExtSearcher s;
-        s.Properties.Operation = opReplace;
-        s.Properties.Add("Source", "Folder");
-        s.Properties.Add("Folder", root.string());
-        s.Properties.Add("FolderFilter", "*.htm");
-        s.Properties.Add("FolderSubs", "No");
-        s.Properties.Add("MakeBackup", "No");
-        s.Properties.Add("IgnoreCharsetDeclarations", "No");
-        s.Properties.Add("IgnoreGivenFiles", "No");
-        s.Properties.Add("Search", platform::Utf8ToAnsi(c.mask));
-        s.Properties.Add("Replace", "#");
-        s.Properties.Add("SearchMode", "Wildcards");
-        s.Properties.Add("SearchMatchCase", "No");
-        s.Properties.Add("WholeWordsOnly", "No");
+        AskCaseBlindReplaceInFolder(s, root, c.mask, "#", "Wildcards");
         s.Execute(false);
         EXPECT_EQ(ReadFileBytes(root / "u.htm"), head + "<p>" + c.expect + "</p>\r\n");
         documents::SetMessageHook(nullptr);

@@ -14,6 +14,7 @@
 #include "documents/message_hooks.h"
 #include "platform/ansi_text.h"
 #include "tools/extended_searcher.h"
+#include "htm_pages_job.h"
 
 namespace {
 
@@ -89,14 +90,7 @@ protected:
     }
     TExtSearcher Job(const TExpressionCase& c, TSearchOperation operation, const char* source) const {
         TExtSearcher s;
-        s.Properties.Operation = operation;
-        s.Properties.Add("Source", source);
-        s.Properties.Add("Folder", root.string());
-        s.Properties.Add("FolderFilter", "*.htm");
-        s.Properties.Add("FolderSubs", "No");
-        s.Properties.Add("MakeBackup", "No");
-        s.Properties.Add("IgnoreCharsetDeclarations", "No");
-        s.Properties.Add("IgnoreGivenFiles", "No");
+        AskHtmPagesOf(s, operation, source, root);
         // As the dialog gives the text typed.
         s.Properties.Add("Search", platform::Utf8ToAnsi(c.search));
         s.Properties.Add("Replace", platform::Utf8ToAnsi(c.replace));

@@ -15,6 +15,7 @@
 #include "documents/message_hooks.h"
 #include "platform/ansi_text.h"
 #include "tools/extended_searcher.h"
+#include "htm_pages_job.h"
 
 namespace {
 
@@ -87,14 +88,7 @@ protected:
     }
     TExtSearcher Job(const StandInCase& c, const char* source) const {
         TExtSearcher s;
-        s.Properties.Operation = opReplace;
-        s.Properties.Add("Source", source);
-        s.Properties.Add("Folder", root.string());
-        s.Properties.Add("FolderFilter", "*.htm");
-        s.Properties.Add("FolderSubs", "No");
-        s.Properties.Add("MakeBackup", "No");
-        s.Properties.Add("IgnoreCharsetDeclarations", "No");
-        s.Properties.Add("IgnoreGivenFiles", "No");
+        AskHtmPagesOf(s, opReplace, source, root);
         s.Properties.Add("Search", c.search);
         s.Properties.Add("Replace", c.replace);
         s.Properties.Add("SearchMode", c.mode);

@@ -13,6 +13,13 @@ int Digits(int value) {
     for (value = std::max(value, 0); value >= 10; value /= 10) ++digits;
     return digits;
 }
+
+// The style and mark bytes stored with a line as they are (none where it has no item).
+const std::string& StoredAttributes(const TCustomMemoSource& model, int line) {
+    static const std::string empty;
+    const TStringItem* item = model.GetLineItem(line);
+    return item ? item->Attributes : empty;
+}
 } // namespace
 
 TDisplayLayout::TDisplayLayout() : internalSource_(std::make_unique<TMemoSource>()) {}
@@ -107,9 +114,7 @@ void TDisplayLayout::DisplayTextAndStyles(int line, std::string& text, std::stri
     marks.clear();
     const TCustomMemoSource& model = Source();
     const std::string& stored = model.LineStore().RawRef(line);
-    const TStringItem* item = model.GetLineItem(line);
-    const std::string empty;
-    const std::string& attributes = item ? item->Attributes : empty;
+    const std::string& attributes = StoredAttributes(model, line);
     text.clear();
     styles.clear();
     for (size_t i = 0; i < stored.size(); ++i) {
@@ -136,9 +141,7 @@ void TDisplayLayout::DisplayCells(int line, int from, int to, char spaceSymbol, 
     marks.clear();
     const TCustomMemoSource& model = Source();
     const std::string& stored = model.LineStore().RawRef(line);
-    const TStringItem* item = model.GetLineItem(line);
-    const std::string empty;
-    const std::string& attributes = item ? item->Attributes : empty;
+    const std::string& attributes = StoredAttributes(model, line);
     from = std::max(from, 0);
     if (to <= from || stored.empty()) return;
     // The stored character shown at `from` (a tab when `from` falls among its blanks) and
