@@ -472,18 +472,27 @@ bool TCustomMemoSource::ReplaceInPlace(const std::vector<TInPlaceRun>& runs) {
     return true;
 }
 
-std::vector<TCustomMemoSource::TInPlaceRun> InPlaceRuns(const TUndoRecord& r) {
-    std::vector<TCustomMemoSource::TInPlaceRun> runs(static_cast<size_t>(std::max(r.A, 0)));
+// The runs an undo record packs: `r.A` runs, each three int32 fields in `r.S2` (two of the
+// run's own, then its text's length) and its text in `r.S1`, one after another.
+template <typename Run, typename Fill>
+std::vector<Run> UnpackRuns(const TUndoRecord& r, Fill fill) {
+    std::vector<Run> runs(static_cast<size_t>(std::max(r.A, 0)));
     size_t from = 0;
     for (size_t k = 0; k < runs.size() && (k + 1) * 3 * sizeof(int32_t) <= r.S2.size(); ++k) {
         int32_t fields[3];
         std::memcpy(fields, r.S2.data() + k * sizeof fields, sizeof fields);
-        runs[k].Line = fields[0];
-        runs[k].Column = fields[1];
+        fill(runs[k], fields[0], fields[1]);
         runs[k].Text = r.S1.substr(from, static_cast<size_t>(fields[2]));
         from += static_cast<size_t>(fields[2]);
     }
     return runs;
+}
+
+std::vector<TCustomMemoSource::TInPlaceRun> InPlaceRuns(const TUndoRecord& r) {
+    return UnpackRuns<TCustomMemoSource::TInPlaceRun>(r, [](TCustomMemoSource::TInPlaceRun& run, int32_t line, int32_t column) {
+        run.Line = line;
+        run.Column = column;
+    });
 }
 
 bool TCustomMemoSource::ReplaceRunsInLine(int line, const std::vector<TLineRun>& runs, bool replay) {
@@ -596,17 +605,10 @@ bool TCustomMemoSource::ReplaceRunsInLine(int line, const std::vector<TLineRun>&
 }
 
 std::vector<TCustomMemoSource::TLineRun> LineRunsUndoing(const TUndoRecord& r) {
-    std::vector<TCustomMemoSource::TLineRun> runs(static_cast<size_t>(std::max(r.A, 0)));
-    size_t from = 0;
-    for (size_t k = 0; k < runs.size() && (k + 1) * 3 * sizeof(int32_t) <= r.S2.size(); ++k) {
-        int32_t fields[3];
-        std::memcpy(fields, r.S2.data() + k * sizeof fields, sizeof fields);
-        runs[k].Column = fields[0];
-        runs[k].Length = fields[1];
-        runs[k].Text = r.S1.substr(from, static_cast<size_t>(fields[2]));
-        from += static_cast<size_t>(fields[2]);
-    }
-    return runs;
+    return UnpackRuns<TCustomMemoSource::TLineRun>(r, [](TCustomMemoSource::TLineRun& run, int32_t column, int32_t length) {
+        run.Column = column;
+        run.Length = length;
+    });
 }
 
 bool TCustomMemoSource::DeleteWholeLines(int line, int count) {
