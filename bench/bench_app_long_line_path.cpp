@@ -12,7 +12,8 @@
 // "<p>" + "a" x N + "</p>" at 16 KB, 64 KB and 1 MB, one plain click into the word once the
 // window is still, the main thread's CPU until it is still again. Both programs are pinned
 // to one core (VORLAN_BENCH_CPUS, default "3"), rounds (VORLAN_BENCH_ROUNDS, default 1)
-// interleaved; VORLAN_BENCH_BASELINE naming an earlier build runs it in the same rounds. A
+// interleaved; VORLAN_BENCH_BASELINE naming an earlier build runs it in the same rounds
+// (VORLAN_BENCH_ONLY="ours_yes,geany" keeps only the programs named). A
 // run that has not saved after VORLAN_BENCH_TIMEOUT seconds (default 300) counts as that.
 // Needs an X display (e.g. xvfb-run -a -s "-screen 0 1400x900x24"), xdotool and Geany
 // (scripts/install-bench-peers). Each still-wait asks for 200 ms without work, so the walls
@@ -278,6 +279,11 @@ std::vector<Program> Programs() {
     if (const char* base = std::getenv("VORLAN_BENCH_BASELINE"); base && *base) {
         programs.push_back({"before_yes", {base}, XK_Return});
         programs.push_back({"before_no", {base}, XK_Escape});
+    }
+    // VORLAN_BENCH_ONLY="ours_yes,geany": only the programs named.
+    if (const char* only = std::getenv("VORLAN_BENCH_ONLY"); only && *only) {
+        const std::string names = std::string(",") + only + ",";
+        std::erase_if(programs, [&](const Program& p) { return names.find("," + p.name + ",") == std::string::npos; });
     }
     return programs;
 }

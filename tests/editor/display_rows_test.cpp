@@ -256,5 +256,72 @@ TEST(DisplayRows, APartOfALineHasTheWholeLinesCellsThere) {
     }
 }
 
+// Advances that differ by character and by style (an odd style is wider), and fonts that can
+// be changed under the view.
+class StyledAdvances final : public TextMetrics {
+public:
+    int LineHeight() const override { return 16; }
+    int CharWidth() const override { return 8; }
+    int CharAdvance(unsigned char c, int style) const override {
+        return 3 + (c * 7 + widen) % 9 + (style > 0 && style % 2 ? 2 : 0);
+    }
+    uint64_t Generation() const override { return generation; }
+    int widen = 0;
+    uint64_t generation = 0;
+};
+
+// A long line in a proportional font is measured from widths kept at steps of it: the width of
+// any columns and the columns that fit into any room are what measuring the whole line's
+// display text gives, for lines with tabs, references written as text and styles, from any
+// column, with indent blanks; and after its styles, the tab stops or the fonts change
+// without a change of its text.
+TEST(DisplayRows, ALongLinesKeptWidthsMeasureAsTheWholeLine) {
+    std::mt19937 random(20261218);
+    const std::vector<std::string> pieces = {"a", "m", "\xBF", " ", "\t", "&#1055;", "<p>", "hello\tworld\t", "  \t "};
+    StyledAdvances metrics;
+    for (const size_t length : {size_t{5000}, size_t{40000}}) {
+        std::string line;
+        while (line.size() < length) line += pieces[random() % pieces.size()];
+        TMemoSource model;
+        model.Lines().SetTextStr(line + "\nnext");
+        TMemoView view;
+        view.SetMetrics(&metrics);
+        TViewSettings settings;
+        settings.UseMonoFont = false;
+        view.SetSettings(settings);
+        view.SetSource(&model);
+        std::string attributes(line.size(), '\0');
+        for (const char* change : {"styles", "same styles again", "tab stops", "fonts", "styles cleared"}) {
+            SCOPED_TRACE(std::to_string(length) + " bytes, after: " + change);
+            const std::string what = change;
+            if (what == "styles")
+                for (char& a : attributes) a = static_cast<char>(random() % 256);
+            if (what == "tab stops") model.SetTabStops("3,7,20");
+            if (what == "fonts") {
+                metrics.widen = 4;
+                ++metrics.generation;
+            }
+            if (what == "styles cleared") attributes.clear();
+            model.GetLineItem(0)->Attributes = attributes;
+            std::string text, styles;
+            view.DisplayTextAndStyles(0, text, styles);
+            const int n = static_cast<int>(text.size());
+            for (int k = 0; k < 60; ++k) {
+                const int from = static_cast<int>(random() % static_cast<unsigned>(n + 10));
+                const int to = k % 4 == 0 ? n + 5 : from + static_cast<int>(random() % 5000);
+                ASSERT_EQ(view.ColumnsWidth(0, from, to), view.MeasureWidth(text, styles, from, std::min(to, n) - from, 0))
+                    << from << ".." << to;
+                const int indent = k % 3 == 0 ? static_cast<int>(random() % 6) : 0;
+                const int room = static_cast<int>(random() % (k % 5 == 0 ? 400000 : 3000));
+                const bool wholeOnly = k % 2 == 0;
+                const TTextFit kept = view.FitColumns(0, from, indent, room, wholeOnly);
+                const TTextFit whole = view.FitChars(text, styles, from, indent, room, wholeOnly);
+                ASSERT_EQ(kept.Count, whole.Count) << "from " << from << ", indent " << indent << ", room " << room;
+                ASSERT_EQ(kept.Width, whole.Width) << "from " << from << ", indent " << indent << ", room " << room;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace editor

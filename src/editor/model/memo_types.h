@@ -10,6 +10,9 @@ namespace editor {
 
 constexpr int MaxInt = INT_MAX;
 
+// A wide value held within int (pixel sums over long lines).
+constexpr int ClampToInt(long long v) { return static_cast<int>(v < -MaxInt ? -MaxInt : v > MaxInt ? MaxInt : v); }
+
 struct TPoint {
     int X = 0;
     int Y = 0;

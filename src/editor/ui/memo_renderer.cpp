@@ -2,6 +2,7 @@
 #include "editor/ui/memo_renderer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QPainter>
 #include <QPixmap>
@@ -452,12 +453,33 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     const bool exists = seg.Line < model.GetLineCount() && row <= view_.LastTextRow();
     const bool mono = view_.MonoMode();
     int leftCol = s.WordWrap ? 0 : view_.LeftCol();
-    // A long line in cells of one width is read only where the row shows it: the row's own
-    // part when wrapped, else the columns from the view's left edge to its right one. The
-    // row then stands for that part (its columns keep their places in the line).
-    const bool windowed = exists && mono && !in_.OnCustomString && cw > 0 &&
+    // A long line is read only where the row shows it: the row's own part when wrapped, else
+    // the columns from the view's left edge to its right one (in a proportional font, found
+    // from the line's kept widths). The row then stands for that part (its columns keep
+    // their places in the line).
+    const bool windowed = exists && !in_.OnCustomString && cw > 0 &&
                           model.LineStore().RawRef(seg.Line).size() >= TCustomMemoSource::kIndexedLineLength;
-    if (windowed && !s.WordWrap) {
+    // Where the row's first cell is drawn when a part of an unwrapped line stands for it.
+    std::optional<int> partX;
+    if (windowed && !s.WordWrap && !mono) {
+        const TDisplayLayout::TWidthsHeld held(view_);
+        const int lineLength = seg.Length;
+        const long long origin = static_cast<long long>(view_.TextLeft()) - static_cast<long long>(leftCol) * cw;
+        const int paintRight = std::min(rightEdge, textRect.right() + 1);
+        // One character more on the left, for a glyph that reaches into the painted area.
+        const int skip = ClampToInt(std::max<long long>(textRect.left() - origin, 0));
+        const int from = std::clamp(view_.FitColumns(seg.Line, 0, 0, skip, true).Count - 1, 0, lineLength);
+        const long long fromX = origin + view_.ColumnsWidth(seg.Line, 0, from);
+        const int room = ClampToInt(std::max<long long>(paintRight - fromX, 0));
+        const int to = static_cast<int>(
+            std::min<long long>(lineLength, from + static_cast<long long>(view_.FitColumns(seg.Line, from, 0, room, false).Count) + 2));
+        seg.Start = from;
+        seg.Length = std::max(to - from, 0);
+        seg.LastOfLine = to >= lineLength;
+        partX = ClampToInt(fromX);
+        leftCol = 0;
+    }
+    if (windowed && !s.WordWrap && mono) {
         const int lineLength = seg.Length;
         const int columns = std::max(0, (s.ClientWidth - view_.TextLeft()) / cw) + 2;
         const int from = std::min(leftCol, lineLength);
@@ -570,7 +592,7 @@ void TMemoRenderer::PaintRow(QPainter& p, int row, const QRect& textRect) {
     };
 
     const int n = static_cast<int>(cells.size());
-    int x = view_.TextLeft();
+    int x = partX.value_or(view_.TextLeft());
     int cell = 0;
     // Skip the columns scrolled off to the left.
     if (mono) {

@@ -140,6 +140,7 @@ void TQtTextMetrics::SetFont(const QFont& font) {
 }
 
 void TQtTextMetrics::ResetStyleCache() {
+    ++generation_;
     for (auto& a : styleAdvances_) a.reset();
 }
 

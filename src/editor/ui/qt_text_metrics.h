@@ -48,6 +48,7 @@ public:
     int LineHeight() const override { return lineHeight_; }
     int CharWidth() const override { return charWidth_; }
     int CharAdvance(unsigned char c, int style) const override;
+    uint64_t Generation() const override { return generation_; }
 
 private:
     using Advances = std::array<int, 256>;
@@ -59,6 +60,7 @@ private:
     Advances baseAdvances_{};
     // Index style + 1 (0 unused); filled on first use.
     mutable std::array<std::optional<Advances>, 65> styleAdvances_;
+    uint64_t generation_ = 0;
 };
 
 } // namespace editor

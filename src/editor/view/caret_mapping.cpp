@@ -7,8 +7,6 @@ namespace editor {
 
 namespace {
 
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, -MaxInt, MaxInt)); }
-
 long long FloorDiv(long long a, long long b) {
     b = std::max<long long>(b, 1);
     long long q = a / b;
@@ -67,11 +65,11 @@ TPixelPoint TCaretView::TextPosToPixel(TPoint position) {
         width = static_cast<long long>(d.Column) * BlankWidth();
     } else {
         const TRowSegment seg = RowSegment(d.Row);
-        std::string text, styles;
-        DisplayTextAndStyles(seg.Line, text, styles);
         const int inRow = seg.Indent + seg.Length;
         const int n = std::min(d.Column, inRow);
-        width = MeasureWidth(text, styles, seg.Start, n, seg.Indent) +
+        const int blanks = std::clamp(seg.Indent, 0, std::max(n, 0));
+        width = static_cast<long long>(blanks) * Metrics().CharAdvance(' ', 0) +
+                ColumnsWidth(seg.Line, seg.Start, seg.Start + n - blanks) +
                 static_cast<long long>(d.Column - n) * BlankWidth();
     }
     out.X = ClampToInt(TextLeft() - leftCol_ * cw + width);
@@ -87,9 +85,7 @@ int TCaretView::RowEndColumn(const TRowSegment& seg) const {
 int TCaretView::ColumnAtPixel(const TRowSegment& seg, int x, int leftCol, bool wholeOnly) {
     const long long distance = static_cast<long long>(x) - TextLeft() + static_cast<long long>(leftCol) * CharWidth();
     if (distance < 0) return ClampToInt(FloorDiv(distance, BlankWidth()));
-    std::string text, styles;
-    DisplayTextAndStyles(seg.Line, text, styles);
-    return FitChars(text, styles, seg.Start, seg.Indent, ClampToInt(distance), wholeOnly).Count;
+    return FitColumns(seg.Line, seg.Start, seg.Indent, ClampToInt(distance), wholeOnly).Count;
 }
 
 TPoint TCaretView::PixelToTextPos(int x, int y, bool limit) {
@@ -169,13 +165,11 @@ TCaretShape TCaretView::ComputeCaret() {
         } else {
             const TDisplayPos d = TextToDisplay(caret);
             const TRowSegment seg = RowSegment(d.Row);
-            std::string text, styles;
-            DisplayTextAndStyles(seg.Line, text, styles);
-            int at = seg.Start + std::clamp(d.Column - seg.Indent, 0, std::max(seg.Length - 1, 0));
-            shape.Width = seg.Length == 0 || at >= static_cast<int>(text.size())
-                              ? BlankWidth()
-                              : std::max(Metrics().CharAdvance(static_cast<unsigned char>(text[static_cast<size_t>(at)]),
-                                                               StyleOf(styles, at)), 1);
+            const int at = seg.Start + std::clamp(d.Column - seg.Indent, 0, std::max(seg.Length - 1, 0));
+            std::string cell, style, mark;
+            if (seg.Length > 0) DisplayCells(seg.Line, at, at + 1, '\0', '\0', cell, style, mark);
+            shape.Width = cell.empty() ? BlankWidth()
+                                       : std::max(Metrics().CharAdvance(static_cast<unsigned char>(cell[0]), StyleOf(style, 0)), 1);
         }
     }
     const TPixelPoint p = TextPosToPixel(caret);

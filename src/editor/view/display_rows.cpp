@@ -2,6 +2,8 @@
 #include "editor/view/display_rows.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "editor/model/column_index.h"
 
@@ -234,6 +236,132 @@ TTextFit TDisplayLayout::FitChars(std::string_view text, std::string_view styles
         ++fit.Count;
         fit.Width += space;
     }
+    return fit;
+}
+
+const std::vector<long long>& TDisplayLayout::LineWidthSteps(int line) const {
+    const TCustomMemoSource& model = Source();
+    const std::string& stored = model.LineStore().RawRef(line);
+    const std::string& attributes = StoredAttributes(model, line);
+    TLineWidths& cache = lineWidths_;
+    const uint64_t stamp = model.LineStore().TextStamp();
+    // The styles change without a change of the text (the colouring runs later): they are
+    // compared, which costs far less than measuring again.
+    if (cache.line == line && cache.stamp == stamp && cache.metrics == metrics_ &&
+        cache.metricsGeneration == metrics_->Generation() && cache.tabStops == model.TabStops() &&
+        ((cache.checked && widthsHeld_ > 0) || cache.attributes == attributes)) {
+        cache.checked = widthsHeld_ > 0;
+        return cache.steps;
+    }
+    cache.checked = widthsHeld_ > 0;
+    cache.line = line;
+    cache.stamp = stamp;
+    cache.metrics = metrics_;
+    cache.metricsGeneration = metrics_->Generation();
+    cache.tabStops = model.TabStops();
+    cache.attributes = attributes;
+    cache.steps.clear();
+    cache.steps.reserve(stored.size() / kWidthStep + 2);
+    cache.steps.push_back(0);
+    // The advances of each style asked for once, not through a call per character.
+    std::array<std::optional<std::array<int, 256>>, 65> advances;
+    auto advance = [&](unsigned char c, int style) {
+        auto& table = advances[static_cast<size_t>(style + 1)];
+        if (!table) {
+            table.emplace();
+            for (int b = 0; b < 256; ++b) (*table)[static_cast<size_t>(b)] = metrics_->CharAdvance(static_cast<unsigned char>(b), style);
+        }
+        return (*table)[c];
+    };
+    long long width = 0;
+    int column = 0;
+    int nextStep = kWidthStep;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const int style = i < attributes.size() ? attributes[i] & 0x3F : -1;
+        if (stored[i] == '\t') {
+            const int next = model.NextTabStop(column);
+            const int blank = advance(' ', style);
+            for (; column < next; ++column) {
+                if (column == nextStep) {
+                    cache.steps.push_back(width);
+                    nextStep += kWidthStep;
+                }
+                width += blank;
+            }
+            continue;
+        }
+        if (column == nextStep) {
+            cache.steps.push_back(width);
+            nextStep += kWidthStep;
+        }
+        width += advance(static_cast<unsigned char>(stored[i]), style);
+        ++column;
+    }
+    if (column == nextStep) cache.steps.push_back(width);
+    return cache.steps;
+}
+
+long long TDisplayLayout::WidthUpTo(int line, int column) const {
+    const std::vector<long long>& steps = LineWidthSteps(line);
+    column = std::clamp(column, 0, DisplayLength(line));
+    const size_t step = std::min(static_cast<size_t>(column / kWidthStep), steps.size() - 1);
+    const int from = static_cast<int>(step) * kWidthStep;
+    std::string text, styles, marks;
+    DisplayCells(line, from, column, '\0', '\0', text, styles, marks);
+    return steps[step] + MeasureWidth(text, styles, 0, static_cast<int>(text.size()), 0);
+}
+
+TDisplayLayout::TWidthsHeld::TWidthsHeld(const TDisplayLayout& layout) : layout_(layout) { ++layout_.widthsHeld_; }
+
+TDisplayLayout::TWidthsHeld::~TWidthsHeld() {
+    if (--layout_.widthsHeld_ == 0) layout_.lineWidths_.checked = false;
+}
+
+long long TDisplayLayout::ColumnsWidth(int line, int from, int to) const {
+    if (to <= from) return 0;
+    if (MonoMode() || Source().LineStore().RawRef(line).size() < TCustomMemoSource::kIndexedLineLength) {
+        std::string text, styles;
+        DisplayTextAndStyles(line, text, styles);
+        from = std::max(from, 0);
+        return MeasureWidth(text, styles, from, std::min(to, static_cast<int>(text.size())) - from, 0);
+    }
+    const TWidthsHeld held(*this);
+    return WidthUpTo(line, to) - (from > 0 ? WidthUpTo(line, from) : 0);
+}
+
+TTextFit TDisplayLayout::FitColumns(int line, int from, int indent, int room, bool wholeOnly) const {
+    from = std::max(from, 0);
+    if (MonoMode() || Source().LineStore().RawRef(line).size() < TCustomMemoSource::kIndexedLineLength) {
+        std::string text, styles;
+        DisplayTextAndStyles(line, text, styles);
+        return FitChars(text, styles, from, indent, room, wholeOnly);
+    }
+    // The indent blanks first, as FitChars takes them.
+    const int blank = std::max(metrics_->CharAdvance(' ', 0), 1);
+    const int blanks = std::max(indent, 0);
+    if (room <= 0) return {};
+    if (static_cast<long long>(blanks) * blank > room) return FitChars({}, {}, 0, blanks, room, wholeOnly);
+    const int left = room - blanks * blank;
+    // The last step whose column is not before `from` and that still fits wholly: the fit ends
+    // within the step after it.
+    const TWidthsHeld held(*this);
+    const std::vector<long long>& steps = LineWidthSteps(line);
+    const int length = DisplayLength(line);
+    const long long base = WidthUpTo(line, from);
+    size_t step = static_cast<size_t>(from / kWidthStep) + 1;
+    while (step < steps.size() && steps[step] - base <= left) ++step;
+    --step;
+    const int start = std::max(from, static_cast<int>(step) * kWidthStep);
+    const long long before = WidthUpTo(line, start) - base;
+    const int end = step + 1 < steps.size() ? std::min(length, (static_cast<int>(step) + 1) * kWidthStep + 1) : length;
+    std::string text, styles, marks;
+    DisplayCells(line, start, end, '\0', '\0', text, styles, marks);
+    // The cells read reach past the room (one more for a character half in it), so blanks
+    // after the text are counted only at the line's end.
+    const TTextFit rest = FitChars(text, styles, 0, 0, static_cast<int>(left - before), wholeOnly);
+    TTextFit fit;
+    fit.Count = blanks + (start - from) + rest.Count;
+    fit.Width = blanks * blank + static_cast<int>(before) + rest.Width;
     return fit;
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/model/memo_source.h"
 
@@ -70,6 +72,8 @@ public:
     // Advance of one character in the font of attribute style `style` (-1: the control's
     // font). Asked only while UseMonoFont is off.
     virtual int CharAdvance(unsigned char c, int style) const = 0;
+    // Changes whenever an advance may have changed (a font, the styles' fonts).
+    virtual uint64_t Generation() const { return 0; }
 };
 
 class TFixedTextMetrics final : public TextMetrics {
@@ -208,6 +212,25 @@ public:
     TTextFit FitChars(std::string_view text, std::string_view styles, int from, int indent, int room,
                       bool wholeOnly) const;
     int BlankWidth() const;
+    // Proportional measuring by the line's display columns, as MeasureWidth and FitChars over
+    // its DisplayTextAndStyles: the width of columns from..to-1 (clipped to the line), and the
+    // columns from `from` on that fit into `room` after `indent` blanks. A long line is read
+    // only near the columns asked for: its widths at steps are kept until its text, its
+    // styles, the tab stops or the fonts change.
+    long long ColumnsWidth(int line, int from, int to) const;
+    TTextFit FitColumns(int line, int from, int indent, int room, bool wholeOnly) const;
+    // While one lives, a long line's widths are checked against its styles once: for the
+    // calls of one paint or one caret placing, during which the colouring does not run.
+    class TWidthsHeld {
+    public:
+        explicit TWidthsHeld(const TDisplayLayout& layout);
+        ~TWidthsHeld();
+        TWidthsHeld(const TWidthsHeld&) = delete;
+        TWidthsHeld& operator=(const TWidthsHeld&) = delete;
+
+    private:
+        const TDisplayLayout& layout_;
+    };
 
 protected:
     // The text line shown on display row `row` (identity with folding off, no wrap).
@@ -233,6 +256,25 @@ private:
     const TextMetrics* metrics_ = &defaultMetrics_;
     TViewHost nullHost_;
     TViewHost* host_ = &nullHost_;
+
+    // The width of a long line up to every kWidthStep-th display column, with what it was
+    // measured from.
+    static constexpr int kWidthStep = 1024;
+    struct TLineWidths {
+        int line = -1;
+        uint64_t stamp = 0;
+        std::string tabStops;
+        const TextMetrics* metrics = nullptr;
+        uint64_t metricsGeneration = 0;
+        std::string attributes;
+        std::vector<long long> steps;  // steps[k]: the width of columns 0..k * kWidthStep - 1
+        bool checked = false;          // against the styles, while a TWidthsHeld lives
+    };
+    mutable TLineWidths lineWidths_;
+    mutable int widthsHeld_ = 0;
+    const std::vector<long long>& LineWidthSteps(int line) const;
+    // The width of display columns 0..column-1 of a long line.
+    long long WidthUpTo(int line, int column) const;
 };
 
 } // namespace editor

@@ -6,10 +6,6 @@
 
 namespace editor {
 
-namespace {
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, -MaxInt, MaxInt)); }
-} // namespace
-
 void TScrollView::ScrollVert(int delta) {
     long long a = delta;
     if (a < 0) a = std::max<long long>(a, -static_cast<long long>(topLine_));

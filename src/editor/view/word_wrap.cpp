@@ -264,10 +264,9 @@ TDisplayPos TWordWrapView::TextToDisplay(TPoint position) {
     } else if (column > 0) {
         const TRowSegment seg = RowSegment(row);
         if (column > seg.Indent + seg.Length) {
-            std::string text, styles;
-            DisplayTextAndStyles(VisibleToTextLine(v), text, styles);
-            const int width = MeasureWidth(text, styles, seg.Start, seg.Length + seg.Indent, seg.Indent) +
-                              (column - seg.Indent - seg.Length) * BlankWidth();
+            const long long width = static_cast<long long>(std::max(seg.Indent, 0)) * Metrics().CharAdvance(' ', 0) +
+                                    ColumnsWidth(VisibleToTextLine(v), seg.Start, seg.Start + seg.Length) +
+                                    static_cast<long long>(column - seg.Indent - seg.Length) * BlankWidth();
             if (width > wrapRoom_) {
                 ++row;
                 column = 0;
