@@ -285,7 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TWholePathCase{"Tabs", "hello\tworld\t", QMessageBox::No},
                     TWholePathCase{"TabsWrapped", "hello\tworld\t", QMessageBox::No, true},
                     TWholePathCase{"CyrillicWrapped", "привет мир ", QMessageBox::Yes, true},
-                    TWholePathCase{"MixedWithTabs", "zażółć\tпривет\t你好\t&#20013; ok ", QMessageBox::Yes}),
+                    TWholePathCase{"MixedWithTabs", "zażółć\tпривет\t你好\t&#20013; ok ", QMessageBox::Yes},
+                    // Brackets among tabs, their highlighting kept.
+                    TWholePathCase{"TagsAmongTabsKeepingBrackets", "<b>привет</b>\t(x)\t", QMessageBox::No}),
     [](const testing::TestParamInfo<TWholePathCase>& info) { return std::string(info.param.name); });
 
 } // namespace

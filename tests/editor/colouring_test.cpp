@@ -329,6 +329,40 @@ TEST_F(BracketMatching, ListsLeaveOutCommentsAndMarkStringEdges) {
     EXPECT_EQ(quotes[3], (TDCBracketItem{3, 3, false}));
 }
 
+// A long line with tabs among its brackets (its own tab stops): each listed bracket stands at
+// its display column, in the order of the line.
+TEST(ColouringModel, BracketListsOfALongLineWithTabsAreInDisplayColumns) {
+    TMemoSource model;
+    model.SetOptions(TStringsOptions::FromBits(kDefaultStringsOptions | (1u << soUseTabCharacter)));
+    model.SetTabStops("3,5,11");
+    const char* pieces[] = {"\t", "(", ")", "[", "]", "x", "  ", "\t\t", "{}"};
+    unsigned seed = 20261217u;
+    std::string line;
+    while (line.size() < 6000) {
+        seed = seed * 1103515245u + 12345u;
+        line += pieces[(seed >> 8) % std::size(pieces)];
+    }
+    model.Lines().Assign({line, "end"});
+    TSyntaxParser parser;
+    MakeCParser(parser);
+    model.SetTrackBrackets(true);
+    model.SetSyntaxParser(&parser);
+    model.ParseUpTo(model.GetLineCount() - 1, false);
+    const TMemoColouring& c = model.Colouring();
+    const std::string kinds[] = {"{}", "()", "[]"};
+    const TDCBracketsList* lists[] = {&c.Braces(), &c.Parentheses(), &c.SquareBrackets()};
+    for (size_t kind = 0; kind < std::size(kinds); ++kind) {
+        std::vector<TDCBracketItem> expected, listed;
+        for (int k = 0; k < static_cast<int>(line.size()); ++k)
+            if (const size_t at = kinds[kind].find(line[static_cast<size_t>(k)]); at != std::string::npos)
+                expected.push_back({model.StoredToDisplayColumn(line, k), 0, at == 0});
+        for (int i = 0; i < lists[kind]->Count(); ++i) listed.push_back((*lists[kind])[i]);
+        ASSERT_GT(expected.size(), 300u);
+        EXPECT_TRUE(listed == expected) << kinds[kind] << ": " << listed.size() << " listed, " << expected.size() << " in the line";
+    }
+    model.SetSyntaxParser(nullptr);
+}
+
 // The bracket lists of a model as the colouring keeps them: an edit that brings brackets
 // into a line above others already listed leaves the lists as a fresh colouring of the same
 // text makes them, and each entry's column is the display column (tabs expanded) of its

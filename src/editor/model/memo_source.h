@@ -755,6 +755,7 @@ protected:
         int LineCount() const override;
         TStringItem* LineItem(int line) override;
         int DisplayColumn(std::string_view text, int stored) const override;
+        int NextTabColumn(int column) const override;
         std::string DisplayForm(std::string_view text) const override;
         void ResetLines() override;
         void LineParsed(int line, TStringItem& item) override;

@@ -437,21 +437,15 @@ void TMemoColouring::UpdateBracketLists(int line, const TStringItem& item) {
         }
         return false;
     };
-    // Past the line's last tab a display column is the stored one moved by a fixed amount
-    // (tabs stand in the indentation, in front of most brackets).
-    const std::size_t lastTab = text.rfind('\t');
-    const int afterTabs = lastTab == std::string::npos ? 0 : static_cast<int>(lastTab) + 1;
-    int shift = -1;
+    // Display columns are counted on from the previous bracket, never from the line's start
+    // for each one: a long line with tabs among its brackets was quadratic.
+    int counted = 0, countedColumn = 0;
     for (int k = 0; k < static_cast<int>(text.size()); ++k) {
         const char c = text[static_cast<std::size_t>(k)];
         if (!bracketChars_[static_cast<unsigned char>(c)]) continue;
-        int column;
-        if (k < afterTabs) {
-            column = lines_.DisplayColumn(text, k);
-        } else {
-            if (shift < 0) shift = lines_.DisplayColumn(text, afterTabs) - afterTabs;
-            column = k + shift;
-        }
+        for (; counted < k; ++counted)
+            countedColumn = text[static_cast<std::size_t>(counted)] == '\t' ? lines_.NextTabColumn(countedColumn) : countedColumn + 1;
+        const int column = countedColumn;
         if (!IsStringOrCommentAt(attributes, k)) {
             lists_[ListOf(c)].Add(TDCBracketItem{column, line, std::strchr("(<[{", c) != nullptr});
         } else if (isString(k)) {
@@ -636,6 +630,8 @@ void TCustomMemoSource::EnsureLineMarks(int first, int last) {
 int TCustomMemoSource::TColouringLines::LineCount() const { return model_.GetLineCount(); }
 
 TStringItem* TCustomMemoSource::TColouringLines::LineItem(int line) { return model_.GetLineItem(line); }
+
+int TCustomMemoSource::TColouringLines::NextTabColumn(int column) const { return model_.NextTabStop(column); }
 
 int TCustomMemoSource::TColouringLines::DisplayColumn(std::string_view text, int stored) const {
     return model_.StoredToDisplayColumn(text, stored);

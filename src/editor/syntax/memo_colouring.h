@@ -24,6 +24,8 @@ public:
     // Display column of the stored column `stored` of `text`, and the display form of a
     // text (tabs expanded).
     virtual int DisplayColumn(std::string_view text, int stored) const { return stored; }
+    // The display column after a tab that starts at display column `column`.
+    virtual int NextTabColumn(int column) const { return column + 1; }
     virtual std::string DisplayForm(std::string_view text) const { return std::string(text); }
     // Every line loses its colouring (and the views are told).
     virtual void ResetLines();
