@@ -291,11 +291,15 @@ TEST(DisplayRows, ALongLinesKeptWidthsMeasureAsTheWholeLine) {
         view.SetSettings(settings);
         view.SetSource(&model);
         std::string attributes(line.size(), '\0');
-        for (const char* change : {"styles", "same styles again", "tab stops", "fonts", "styles cleared"}) {
+        for (const char* change : {"styles", "same styles again", "marks only", "styles for half the line", "tab stops",
+                                   "fonts", "styles cleared"}) {
             SCOPED_TRACE(std::to_string(length) + " bytes, after: " + change);
             const std::string what = change;
             if (what == "styles")
                 for (char& a : attributes) a = static_cast<char>(random() % 256);
+            if (what == "marks only")
+                for (char& a : attributes) a = static_cast<char>(a ^ (random() % 2 ? 0x40 : 0x80));
+            if (what == "styles for half the line") attributes.resize(attributes.size() / 2);
             if (what == "tab stops") model.SetTabStops("3,7,20");
             if (what == "fonts") {
                 metrics.widen = 4;

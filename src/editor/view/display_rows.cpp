@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "editor/model/column_index.h"
@@ -239,6 +240,25 @@ TTextFit TDisplayLayout::FitChars(std::string_view text, std::string_view styles
     return fit;
 }
 
+namespace {
+// Whether two attribute strings give every character the same style: the bits above it mark
+// brackets and misspelt words, which move as the caret does and change no width.
+bool SameStyles(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    constexpr uint64_t kStyleBits = 0x3F3F3F3F3F3F3F3FULL;
+    size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if ((x ^ y) & kStyleBits) return false;
+    }
+    for (; i < a.size(); ++i)
+        if ((a[i] ^ b[i]) & 0x3F) return false;
+    return true;
+}
+} // namespace
+
 const std::vector<long long>& TDisplayLayout::LineWidthSteps(int line) const {
     const TCustomMemoSource& model = Source();
     const std::string& stored = model.LineStore().RawRef(line);
@@ -249,7 +269,7 @@ const std::vector<long long>& TDisplayLayout::LineWidthSteps(int line) const {
     // compared, which costs far less than measuring again.
     if (cache.line == line && cache.stamp == stamp && cache.metrics == metrics_ &&
         cache.metricsGeneration == metrics_->Generation() && cache.tabStops == model.TabStops() &&
-        ((cache.checked && widthsHeld_ > 0) || cache.attributes == attributes)) {
+        ((cache.checked && widthsHeld_ > 0) || SameStyles(cache.attributes, attributes))) {
         cache.checked = widthsHeld_ > 0;
         return cache.steps;
     }
@@ -265,22 +285,29 @@ const std::vector<long long>& TDisplayLayout::LineWidthSteps(int line) const {
     cache.steps.push_back(0);
     // The advances of each style asked for once, not through a call per character.
     std::array<std::optional<std::array<int, 256>>, 65> advances;
-    auto advance = [&](unsigned char c, int style) {
-        auto& table = advances[static_cast<size_t>(style + 1)];
-        if (!table) {
-            table.emplace();
-            for (int b = 0; b < 256; ++b) (*table)[static_cast<size_t>(b)] = metrics_->CharAdvance(static_cast<unsigned char>(b), style);
+    auto table = [&](int style) -> const std::array<int, 256>& {
+        auto& t = advances[static_cast<size_t>(style + 1)];
+        if (!t) {
+            t.emplace();
+            for (int b = 0; b < 256; ++b) (*t)[static_cast<size_t>(b)] = metrics_->CharAdvance(static_cast<unsigned char>(b), style);
         }
-        return (*table)[c];
+        return *t;
     };
+    const auto* text = reinterpret_cast<const unsigned char*>(stored.data());
+    const auto* styles = reinterpret_cast<const unsigned char*>(attributes.data());
+    const size_t n = stored.size();
+    const size_t styled = std::min(attributes.size(), n);
     long long width = 0;
     int column = 0;
     int nextStep = kWidthStep;
-    for (size_t i = 0; i < stored.size(); ++i) {
-        const int style = i < attributes.size() ? attributes[i] & 0x3F : -1;
-        if (stored[i] == '\t') {
+    for (size_t i = 0; i < n;) {
+        if (column == nextStep) {
+            cache.steps.push_back(width);
+            nextStep += kWidthStep;
+        }
+        if (text[i] == '\t') {
             const int next = model.NextTabStop(column);
-            const int blank = advance(' ', style);
+            const int blank = table(i < styled ? styles[i] & 0x3F : -1)[' '];
             for (; column < next; ++column) {
                 if (column == nextStep) {
                     cache.steps.push_back(width);
@@ -288,14 +315,26 @@ const std::vector<long long>& TDisplayLayout::LineWidthSteps(int line) const {
                 }
                 width += blank;
             }
+            ++i;
             continue;
         }
-        if (column == nextStep) {
-            cache.steps.push_back(width);
-            nextStep += kWidthStep;
+        // Characters up to the next step or tab, a run of one style at a time.
+        size_t end = std::min(n, i + static_cast<size_t>(nextStep - column));
+        if (const void* tab = std::memchr(text + i, '\t', end - i)) end = static_cast<size_t>(static_cast<const unsigned char*>(tab) - text);
+        long long sum = 0;
+        size_t j = i;
+        while (j < end && j < styled) {
+            const unsigned char style = styles[j] & 0x3F;
+            const std::array<int, 256>& advance = table(style);
+            for (; j < end && j < styled && (styles[j] & 0x3F) == style; ++j) sum += advance[text[j]];
         }
-        width += advance(static_cast<unsigned char>(stored[i]), style);
-        ++column;
+        if (j < end) {
+            const std::array<int, 256>& advance = table(-1);
+            for (; j < end; ++j) sum += advance[text[j]];
+        }
+        width += sum;
+        column += static_cast<int>(end - i);
+        i = end;
     }
     if (column == nextStep) cache.steps.push_back(width);
     return cache.steps;
