@@ -273,9 +273,15 @@ AnsiString TFileObjects::GetDocumentLanguage(int index) const
         return fallback;
     if (!doc->ForcedDocumentLanguage.empty())
         return doc->ForcedDocumentLanguage;
+    // The declaration and the first element stand at the page's start: of a long line (a page
+    // of one line) only its start is read, not a copy of the whole line at every typed key.
+    constexpr size_t kLineStart = 64 * 1024;
     AnsiString firstLines;
-    for (int i = 0; i < std::min(11, doc->MemoSource->GetLineCount()); ++i)
-        firstLines += doc->MemoSource->LineStore().GetItem(i)->Text + "\r\n";
+    for (int i = 0; i < std::min(11, doc->MemoSource->GetLineCount()); ++i) {
+        const AnsiString& line = doc->MemoSource->LineStore().GetItem(i)->Text;
+        firstLines.append(line, 0, std::min(line.size(), kLineStart));
+        firstLines += "\r\n";
+    }
     if (AnsiString set = DetectTextLanguage(firstLines); !set.empty())
         return set;
     const FileObjectsHooks hooks = ListHooks();

@@ -321,6 +321,19 @@ TEST_F(DocumentListTest, LanguageOfDocumentsAndFiles)
     EXPECT_EQ(list.GetFileLanguage(1, Path("missing.html")), "HTML 5");
     foundation::DefaultDocsLanguage = "HTML 4.01";
     EXPECT_EQ(list.GetDocumentLanguage(7), "HTML 5");
+
+    // A page of one long line: its start tells, and only its start is read at each question
+    // (asked at every typed key).
+    size_t seen = 0;
+    hooks.tagSetNameOfText = [&seen](std::string_view text) {
+        seen = std::max(seen, text.size());
+        return text.find("<svg") != std::string_view::npos ? AnsiString("SVG") : AnsiString();
+    };
+    SetFileObjectsHooks(hooks);
+    Write("long.svg", "<svg xmlns=\"x\">" + std::string(3 << 20, 'a') + "</svg>");
+    ASSERT_TRUE(list.OpenDocument(Path("long.svg"), true));
+    EXPECT_EQ(list.GetDocumentLanguage(2), "SVG");
+    EXPECT_LT(seen, size_t{1} << 20);
 }
 
 TEST_F(DocumentListTest, DocumentsGetTheirSchemeByExtension)
