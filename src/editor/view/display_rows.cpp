@@ -293,6 +293,7 @@ const std::vector<long long>& TDisplayLayout::LineWidthSteps(int line) const {
         }
         return *t;
     };
+    std::array<const int*, 64> styleAdvances{};
     const auto* text = reinterpret_cast<const unsigned char*>(stored.data());
     const auto* styles = reinterpret_cast<const unsigned char*>(attributes.data());
     const size_t n = stored.size();
@@ -318,15 +319,16 @@ const std::vector<long long>& TDisplayLayout::LineWidthSteps(int line) const {
             ++i;
             continue;
         }
-        // Characters up to the next step or tab, a run of one style at a time.
+        // Characters up to the next step or tab.
         size_t end = std::min(n, i + static_cast<size_t>(nextStep - column));
         if (const void* tab = std::memchr(text + i, '\t', end - i)) end = static_cast<size_t>(static_cast<const unsigned char*>(tab) - text);
         long long sum = 0;
         size_t j = i;
-        while (j < end && j < styled) {
-            const unsigned char style = styles[j] & 0x3F;
-            const std::array<int, 256>& advance = table(style);
-            for (; j < end && j < styled && (styles[j] & 0x3F) == style; ++j) sum += advance[text[j]];
+        for (const size_t stop = std::min(end, styled); j < stop; ++j) {
+            const unsigned style = styles[j] & 0x3Fu;
+            const int* advance = styleAdvances[style];
+            if (!advance) advance = styleAdvances[style] = table(static_cast<int>(style)).data();
+            sum += advance[text[j]];
         }
         if (j < end) {
             const std::array<int, 256>& advance = table(-1);
