@@ -7,8 +7,9 @@
 // the sizes of VORLAN_BENCH_SIZES (megabytes, default "1,4"), lines wrapped with
 // VORLAN_BENCH_WRAP=1. Figures per page and program:
 // wall time from the start until the bytes are on disk, the process's CPU time until then,
-// the CPU of the open alone (start to the first still window), and the CPU of the next 5 s
-// left alone (the caret blinking at the line's end). The word click: the page
+// the CPU of the open alone (start to the first still window), the CPU of the next 5 s
+// left alone (the caret blinking at the line's end), and the resident memory's peak until
+// saved and its size after those 5 s. The word click: the page
 // "<p>" + "a" x N + "</p>" at 16 KB, 64 KB and 1 MB, one plain click into the word once the
 // window is still, the main thread's CPU until it is still again. Both programs are pinned
 // to one core (VORLAN_BENCH_CPUS, default "3"), rounds (VORLAN_BENCH_ROUNDS, default 1)
@@ -187,7 +188,7 @@ bool FileIs(const fs::path& file, const std::string& bytes) {
 }
 
 struct Figures {
-    std::vector<double> wall, cpu, open, idle;
+    std::vector<double> wall, cpu, open, idle, peakMb, idleMb;
     int unsaved = 0;
 };
 
@@ -232,11 +233,13 @@ void Walk(Display* display, const std::vector<std::string>& argv, KeySym answer,
         f.wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - r.started).count());
         f.cpu.push_back(static_cast<double>(ProcessCpuNs(r.pid)) / 1e6);
         f.open.push_back(openCpu);
+        f.peakMb.push_back(bench::MemoryMb(r.pid, "VmHWM"));
         // Then left alone for 5 s, the caret blinking at the line's end.
         WaitStill(r.pid, std::min(until, Clock::now() + std::chrono::seconds(10)));
         const long long before = ProcessCpuNs(r.pid);
         std::this_thread::sleep_for(std::chrono::seconds(5));
         f.idle.push_back(static_cast<double>(ProcessCpuNs(r.pid) - before) / 1e6);
+        f.idleMb.push_back(bench::MemoryMb(r.pid, "VmRSS"));
     } else {
         if (const char* shot = std::getenv("VORLAN_BENCH_SHOT"); shot && *shot)
             std::system(("/usr/bin/import -window root " + std::string(shot)).c_str());
@@ -295,6 +298,8 @@ void Report(benchmark::State& state, const std::map<std::string, Figures>& figur
         state.counters[name + "_open_cpu_ms"] = Median(f.open);
         state.counters[name + "_unsaved"] = f.unsaved;
         state.counters[name + "_idle_cpu_per_5s_ms"] = Median(f.idle);
+        state.counters[name + "_peak_rss_mb"] = Median(f.peakMb);
+        state.counters[name + "_idle_rss_mb"] = Median(f.idleMb);
         std::fprintf(stderr, "%-28s saved %zu, unsaved %d | wall ms:", name.c_str(), f.wall.size(), f.unsaved);
         for (double v : f.wall) std::fprintf(stderr, " %.0f", v);
         std::fprintf(stderr, " | cpu ms:");
@@ -303,6 +308,8 @@ void Report(benchmark::State& state, const std::map<std::string, Figures>& figur
         for (double v : f.open) std::fprintf(stderr, " %.0f", v);
         std::fprintf(stderr, " | idle cpu ms per 5 s:");
         for (double v : f.idle) std::fprintf(stderr, " %.0f", v);
+        std::fprintf(stderr, " | peak / idle RSS MB:");
+        for (size_t i = 0; i < f.peakMb.size(); ++i) std::fprintf(stderr, " %.0f/%.0f", f.peakMb[i], f.idleMb[i]);
         std::fprintf(stderr, "\n");
     }
 }

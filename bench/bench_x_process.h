@@ -44,6 +44,15 @@ inline long long ProcessCpuNs(pid_t pid) {
     return (utime + stime) * (1'000'000'000LL / sysconf(_SC_CLK_TCK));
 }
 
+// A figure of a process's memory in megabytes: "VmRSS" (resident now) or "VmHWM" (the
+// resident peak so far); -1 when it is gone.
+inline double MemoryMb(pid_t pid, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024.0;
+    return -1;
+}
+
 inline void Press(Display* display, KeySym key, KeySym modifier = NoSymbol) {
     const KeyCode mod = modifier != NoSymbol ? XKeysymToKeycode(display, modifier) : 0;
     const KeyCode code = XKeysymToKeycode(display, key);
