@@ -51,5 +51,32 @@ TEST(ColumnIndex, TheModelsIndexOfALineFollowsItsTextAndTheTabStops) {
     EXPECT_EQ(model.LineColumns(7).Display(5), 5);
 }
 
+// The model's mappings of a line's columns answer as the mapping of its text does, for a long
+// line (read through its index) and a short one, before and after an edit of the long one.
+TEST(ColumnIndex, TheModelsLineMappingsAnswerAsTheTextsMapping) {
+    TMemoSource model;
+    model.SetOptions(model.Options() += TStringsOptions{soUseTabCharacter});
+    model.SetTabStops("3,7,20");
+    std::string line;
+    for (int i = 0; line.size() < 6000; ++i) line += i % 3 ? "ab\t" : "&#1087;\t\tx";
+    Load(model, line + "\nshort\tline");
+    for (const bool edited : {false, true}) {
+        if (edited) {
+            model.SetCaretPos(5, 0);
+            model.InsertAtCaret("\t");
+        }
+        for (int l = 0; l < 2; ++l) {
+            const std::string& text = model.LineStore().RawRef(l);
+            const int far = model.DisplayLength(text) + 9;
+            for (int column = -2; column <= far; column += l == 0 ? 7 : 1)
+                ASSERT_EQ(model.LineDisplayToStored(l, column), model.DisplayToStoredColumn(text, column))
+                    << "line " << l << ", display " << column << (edited ? ", edited" : "");
+            for (int count = -2; count <= static_cast<int>(text.size()) + 9; count += l == 0 ? 5 : 1)
+                ASSERT_EQ(model.LineStoredToDisplay(l, count), model.StoredToDisplayColumn(text, count))
+                    << "line " << l << ", stored " << count << (edited ? ", edited" : "");
+        }
+    }
+}
+
 } // namespace
 } // namespace editor

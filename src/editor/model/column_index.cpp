@@ -62,4 +62,16 @@ int TCustomMemoSource::LineDisplayLength(int line) const {
     return LineColumns(line).Length();
 }
 
+int TCustomMemoSource::LineDisplayToStored(int line, int column) const {
+    const std::string& stored = store_.RawRef(line);
+    if (column <= 0 || stored.size() < kIndexedLineLength) return DisplayToStoredColumn(stored, column);
+    return LineColumns(line).Stored(column);
+}
+
+int TCustomMemoSource::LineStoredToDisplay(int line, int count) const {
+    const std::string& stored = store_.RawRef(line);
+    if (count <= 0 || stored.size() < kIndexedLineLength) return StoredToDisplayColumn(stored, count);
+    return LineColumns(line).Display(count);
+}
+
 } // namespace editor

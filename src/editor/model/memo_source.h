@@ -295,6 +295,11 @@ public:
     // kept until the text changes: painting, the caret and the scroll range ask it again and
     // again, and each answer scanned the whole line.
     int LineDisplayLength(int line) const;
+    // DisplayToStoredColumn of stored line `line`; a long line's answer comes from its column
+    // index, for questions asked column after column (each painted run of the line).
+    int LineDisplayToStored(int line, int column) const;
+    // StoredToDisplayColumn of stored line `line`, the same way.
+    int LineStoredToDisplay(int line, int count) const;
     // Lines at least this long are measured through their column index.
     static constexpr size_t kIndexedLineLength = 4096;
     std::string DisplayForm(std::string_view text) const;

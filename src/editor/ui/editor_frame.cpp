@@ -347,7 +347,7 @@ void TMultiEditor::MemoCustomDraw(TCustomDCMemo& sender, QPainter& canvas, const
     const TStringItem* item = model.GetLineItem(line);
     if (!item) return;
     if (state.Has(dsAfterPaint) && state.Has(dsText) && !text.empty()) {
-        const int index = model.DisplayToStoredColumn(item->Text, column);
+        const int index = model.LineDisplayToStored(line, column);
         if (index >= 0 && index < static_cast<int>(item->Attributes.size()) &&
             (static_cast<unsigned char>(item->Attributes[static_cast<size_t>(index)]) & 0x80)) {
             const std::vector<TPixelPoint> points = SpellWavePoints(rect.Left, rect.Bottom, rect.Right);

@@ -88,13 +88,13 @@ int TDCMemoParser::ToDisplay(int line, int chars) const {
     if (line < 0 || line >= model.GetLineCount()) return chars;
     const std::string& text = model.LineStore().RawRef(line);
     if (chars > static_cast<int>(text.size())) return model.DisplayLength(text) + chars - static_cast<int>(text.size());
-    return model.StoredToDisplayColumn(text, std::max(0, chars));
+    return model.LineStoredToDisplay(line, std::max(0, chars));
 }
 
 int TDCMemoParser::ToChars(int line, int column) const {
     const TCustomMemoSource& model = memo_->Source();
     if (line < 0 || line >= model.GetLineCount()) return column;
-    return model.DisplayToStoredColumn(model.LineStore().RawRef(line), column);
+    return model.LineDisplayToStored(line, column);
 }
 
 void TDCMemoParser::SelectPreviousWord(int length) {

@@ -114,26 +114,37 @@ void TDisplayLayout::DisplayTextAndStyles(int line, std::string& text, std::stri
 }
 
 void TDisplayLayout::DisplayTextAndStyles(int line, std::string& text, std::string& styles, std::string& marks) const {
-    marks.clear();
     const TCustomMemoSource& model = Source();
     const std::string& stored = model.LineStore().RawRef(line);
     const std::string& attributes = StoredAttributes(model, line);
     text.clear();
     styles.clear();
-    for (size_t i = 0; i < stored.size(); ++i) {
-        const char style = i < attributes.size() ? static_cast<char>(attributes[i] & 0x3F) : static_cast<char>(-1);
-        const char mark = i < attributes.size() ? static_cast<char>(attributes[i] & 0xC0) : '\0';
-        if (stored[i] == '\t') {
-            const int column = static_cast<int>(text.size());
-            const int n = model.NextTabStop(column) - column;
-            text.append(static_cast<size_t>(n), ' ');
-            styles.append(static_cast<size_t>(n), style);
-            marks.append(static_cast<size_t>(n), mark);
-        } else {
-            text += stored[i];
-            styles += style;
-            marks += mark;
+    marks.clear();
+    text.reserve(stored.size());
+    styles.reserve(stored.size());
+    marks.reserve(stored.size());
+    // Runs between tabs are copied whole: a long line is expanded at memory speed.
+    for (size_t i = 0; i < stored.size();) {
+        size_t end = stored.find('\t', i);
+        if (end == std::string::npos) end = stored.size();
+        text.append(stored, i, end - i);
+        const size_t at = styles.size();
+        const size_t styled = std::clamp(attributes.size(), i, end);
+        styles.resize(at + (end - i), static_cast<char>(-1));
+        marks.resize(at + (end - i), '\0');
+        for (size_t k = i; k < styled; ++k) {
+            styles[at + (k - i)] = static_cast<char>(attributes[k] & 0x3F);
+            marks[at + (k - i)] = static_cast<char>(attributes[k] & 0xC0);
         }
+        if (end == stored.size()) break;
+        const char style = end < attributes.size() ? static_cast<char>(attributes[end] & 0x3F) : static_cast<char>(-1);
+        const char mark = end < attributes.size() ? static_cast<char>(attributes[end] & 0xC0) : '\0';
+        const int column = static_cast<int>(text.size());
+        const int n = model.NextTabStop(column) - column;
+        text.append(static_cast<size_t>(n), ' ');
+        styles.append(static_cast<size_t>(n), style);
+        marks.append(static_cast<size_t>(n), mark);
+        i = end + 1;
     }
 }
 
