@@ -3,18 +3,19 @@
 // question answered Yes with Return or No with Escape), Ctrl+R, "(a|b)*c" typed into the text
 // to find and "X" into the replacement, "Regular expressions" clicked, then "All" or "Next"
 // clicked. Once the busy window is seen and has run for a second, Escape is pressed or its Stop
-// is clicked. Figures per case: the time from the click on All / Next to the busy window
-// on screen, from Stop to the busy window gone, and from Stop to the page on disk with "zz"
-// at the caret (the find dialog closed with Escape, "zz" typed, Ctrl+S, a key each 150 ms as
-// a person types; the pauses are not counted), which holds the window taking keys again; and the main thread's CPU from Stop until it is still. Every key
-// and click goes through the X server (XTest); the program is pinned to one core
-// (VORLAN_BENCH_CPUS, default "3"). VORLAN_BENCH_ROUNDS (default 5) runs of each case;
-// VORLAN_BENCH_SIZES the megabytes (default "1,4"); VORLAN_BENCH_BASELINE naming an earlier
-// build runs it in the same rounds; VORLAN_BENCH_SHOTS names a folder that gets a screenshot
-// of the busy window as first seen in each run. A run whose page is not saved within
-// VORLAN_BENCH_TIMEOUT seconds (default 60) after Stop counts as "unsaved".
-// VORLAN_BENCH_EXPRESSION gives another expression (e.g. "b", whose Zamień wszystko is
-// stopped while it changes the page).
+// is clicked. Figures per case: the time from the click on All / Next to the busy window on
+// screen, from Stop to the busy window gone, and from Stop to the page on disk with "zz" at the
+// caret (the find dialog closed with Escape, "zz" typed, Ctrl+S, a key each 150 ms as a person
+// types; the pauses are not counted), which holds the window taking keys again; and the main
+// thread's CPU from Stop until it is still. Every key and click goes through the X server
+// (XTest); the program is pinned to one core (VORLAN_BENCH_CPUS, default "3") and starts from a
+// fresh home each run. VORLAN_BENCH_ROUNDS (default 5) runs of each case; VORLAN_BENCH_SIZES the
+// megabytes (default "1,4"); VORLAN_BENCH_BASELINE naming an earlier build runs it in the same
+// rounds; VORLAN_BENCH_SHOTS names a folder that gets a screenshot of the busy window as first
+// seen in each run (and of the screen of a run that did not save); VORLAN_BENCH_VERBOSE=1 tells
+// where the windows are. A run whose page is not saved within VORLAN_BENCH_TIMEOUT seconds
+// (default 60) after Stop counts as "unsaved". VORLAN_BENCH_EXPRESSION gives another
+// expression (e.g. "b", whose Zamień wszystko is stopped while it changes the page).
 // Needs an X display with a window manager (e.g. Xvfb and openbox) and xdotool.
 #include <signal.h>
 #include <sys/wait.h>
@@ -86,6 +87,16 @@ std::pair<int, int> SizeOf(Display* display, Window window) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(display, window, &a)) return {0, 0};
     return {a.width, a.height};
+}
+
+// With VORLAN_BENCH_VERBOSE, where a window's inside is on the screen.
+void Describe(Display* display, const char* what, Window window) {
+    if (!std::getenv("VORLAN_BENCH_VERBOSE")) return;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    const auto [width, height] = SizeOf(display, window);
+    std::fprintf(stderr, "%s %lu at %d,%d size %dx%d\n", what, window, x, y, width, height);
 }
 
 // A window of the process that `before` did not hold, waited for until `until`.
@@ -174,13 +185,7 @@ void Walk(Display* display, const std::string& program, KeySym answer, const Cas
         Kill(r);
         return;
     }
-    if (std::getenv("VORLAN_BENCH_VERBOSE")) {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, dialog, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        const auto [width, height] = SizeOf(display, dialog);
-        std::fprintf(stderr, "find dialog %lu at %d,%d size %dx%d\n", dialog, x, y, width, height);
-    }
+    Describe(display, "find dialog", dialog);
     // The text to find has the focus.
     const char* expression = std::getenv("VORLAN_BENCH_EXPRESSION");
     Type(expression && *expression ? expression : "(a|b)*c");
@@ -202,13 +207,7 @@ void Walk(Display* display, const std::string& program, KeySym answer, const Cas
         return;
     }
     f.show.push_back(Ms(Clock::now() - pressed));
-    if (std::getenv("VORLAN_BENCH_VERBOSE")) {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, busy, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        const auto [width, height] = SizeOf(display, busy);
-        std::fprintf(stderr, "busy window %lu at %d,%d size %dx%d\n", busy, x, y, width, height);
-    }
+    Describe(display, "busy window", busy);
     Shot("busy_" + file.stem().string() + "_" + std::to_string(run) + (answer == XK_Return ? "_yes" : "_no"));
     // A second of the search before the person presses Stop.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -243,8 +242,15 @@ void Walk(Display* display, const std::string& program, KeySym answer, const Cas
     } else {
         const std::string text = FileBytes(file);
         const size_t at = text.find('z');
-        std::fprintf(stderr, "not saved: %zu bytes, first z at %zd\n", text.size(),
-                     at == std::string::npos ? -1 : static_cast<ssize_t>(at));
+        int status = 0;
+        std::string ended = "running";
+        if (waitpid(r.pid, &status, WNOHANG) == r.pid) {
+            ended = WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                        : "ended with " + std::to_string(WEXITSTATUS(status));
+            r.pid = 0;
+        }
+        std::fprintf(stderr, "not saved: %zu bytes, first z at %zd, the program %s\n", text.size(),
+                     at == std::string::npos ? -1 : static_cast<ssize_t>(at), ended.c_str());
         Shot("unsaved_" + file.stem().string() + "_" + std::to_string(run));
         ++f.unsaved;
     }
