@@ -1,6 +1,6 @@
 // Pieces of the benchmarks that run a program as a process on an X display and send it
-// keys: its CPU time (the main thread's and the whole process's), a key through XTest, and the
-// child pinned to one core.
+// keys: its CPU time (the main thread's and the whole process's), a key through XTest, the
+// child pinned to one core, its visible windows and the wait until it is still.
 #pragma once
 
 #include <fcntl.h>
@@ -9,12 +9,18 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -79,6 +85,96 @@ inline void Press(Display* display, KeySym key, KeySym modifier = NoSymbol) {
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
+}
+
+// Waits until the main thread has run for less than 3 ms during 200 ms (a blinking caret
+// costs about 1 ms in that span); false when the process is gone or `until` passed.
+inline bool WaitStill(pid_t pid, std::chrono::steady_clock::time_point until) {
+    using Clock = std::chrono::steady_clock;
+    long long mark = MainThreadNs(pid);
+    auto markTime = Clock::now();
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const long long now = MainThreadNs(pid);
+        if (now < 0) return false;
+        const auto t = Clock::now();
+        if (now - mark > 3'000'000) {
+            mark = now;
+            markTime = t;
+        } else if (t - markTime >= std::chrono::milliseconds(200)) {
+            return true;
+        }
+        if (t > until) return false;
+    }
+}
+
+// The visible windows of a process, largest first.
+inline std::vector<Window> WindowsOf(Display* display, pid_t pid) {
+    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
+    std::vector<std::pair<long, Window>> found;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        unsigned long id = 0;
+        while (std::fscanf(out, "%lu", &id) == 1) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(display, id, &a) || a.map_state != IsViewable || a.width < 50) continue;
+            found.push_back({static_cast<long>(a.width) * a.height, id});
+        }
+        pclose(out);
+    }
+    std::sort(found.rbegin(), found.rend());
+    std::vector<Window> windows;
+    for (const auto& [area, id] : found) windows.push_back(id);
+    return windows;
+}
+
+inline void Focus(Display* display, Window window) {
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// A press of the left button at (x, y) of `window`, through XTest as a hand's would come.
+inline void Click(Display* display, Window window, int x, int y) {
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XFlush(display);
+}
+
+// The main window once the start (and the open) settled; a question shown meanwhile (the
+// long lines) answered with `answer`, a second one (unpack what looks minified) with Escape.
+// 0 when none came before `until` or the process ended.
+inline Window SettledMainWindow(Display* display, pid_t pid, KeySym answer,
+                                std::chrono::steady_clock::time_point until) {
+    using Clock = std::chrono::steady_clock;
+    while (Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (MainThreadNs(pid) < 0) return 0;
+        if (!WindowsOf(display, pid).empty()) break;
+    }
+    bool answered = answer == NoSymbol;
+    for (;;) {
+        if (!WaitStill(pid, until)) return 0;
+        const std::vector<Window> windows = WindowsOf(display, pid);
+        if (windows.empty()) return 0;
+        if (windows.size() >= 2) {
+            Focus(display, windows.back());
+            Press(display, answered ? XK_Escape : answer);
+            answered = true;
+            continue;
+        }
+        // A question may still come (the open runs after the window shows).
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (WindowsOf(display, pid).size() != windows.size()) continue;
+        Focus(display, windows.front());
+        return windows.front();
+    }
 }
 
 } // namespace bench

@@ -136,6 +136,86 @@ TEST_F(StopBusyWorkRealKeys, TheEditorTakesKeysAgainWhenTheBusyWindowGoes) {
     EXPECT_TRUE(saved == before) << Difference(saved, before);
 }
 
+// A search by expression stopped at its busy window, started from the Replace dialog with
+// real keys (Wszystkie, then Escape; Następny, then a click on Zatrzymaj): the keyboard goes
+// back to the dialog, Escape closes it and what is typed next lands in the page at the
+// caret, with no click first.
+TEST_F(StopBusyWorkRealKeys, AStoppedSearchGivesTheKeyboardBackToTheDialogAndThenToThePage) {
+    const struct {
+        const char* name;
+        const char* button;
+        bool click;
+    } cases[] = {{"Wszystkie, Escape", "alt+w", false}, {"Następny, Zatrzymaj", "alt+n", true}};
+    StartWindowManager();
+    // One long line the expression backtracks over at every place, then lines of other kinds.
+    std::string before = "<p>";
+    for (int i = 0; i < 500000; ++i) before += "ab";
+    before += "</p>\r\n<p>\t\xC5\xBC\xC3\xB3\xC5\x82w i kot &#20013;</p>\n";
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpProgram("pl");
+        const std::string name = "strona" + std::to_string(n++) + ".html";
+        const fs::path page = env.Root() / name;
+        vorlan::test::WriteFileBytes(page, before);
+        program.setProcessEnvironment(ProgramEnvironment());
+        program.start(QStringLiteral(VORLAN_PROGRAM_PATH), {QString::fromStdString(page.string())});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        // The long line: Tak, its colouring lightened; whether to unpack it: Nie.
+        QString asked;
+        for (const char* key : {"Return", "Escape"}) {
+            asked = WaitForWindow("Uwaga", asked, 90000);
+            if (asked.isEmpty()) ReportScreen();
+            ASSERT_FALSE(asked.isEmpty()) << "the opening asked nothing before " << key;
+            QTest::qWait(500);
+            Xdotool({"windowactivate", "--sync", asked});
+            Xdotool({"key", key});
+        }
+        mainWindow = WaitForWindow(QString::fromStdString(name).replace(".", "\\."), {}, 90000);
+        ASSERT_FALSE(mainWindow.isEmpty()) << "the page did not open";
+        QTest::qWait(1000);
+        ToMainWindow({"key", "ctrl+Home", "ctrl+r"});
+        const QString dialog = WaitForWindow("zamiana|Wyszukiwanie", mainWindow);
+        ASSERT_FALSE(dialog.isEmpty()) << "the Replace dialog did not open";
+        Xdotool({"windowfocus", "--sync", dialog});
+        Keys({"ctrl+a"});
+        Type("(a|b)*c");
+        // Past Następny to the replacement.
+        Keys({"Tab", "Tab"});
+        Keys({"ctrl+a"});
+        Type("X");
+        // Past Zamień, Wszystkie, the letter case and whole words to Wyrażenia regularne.
+        Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "space"});
+        Keys({c.button});
+        const QString busy = WaitForWindow(QString::fromUtf8("Proszę czekać"), mainWindow, 60000);
+        ASSERT_FALSE(busy.isEmpty()) << "no busy window showed";
+        QTest::qWait(1000);
+        if (c.click) {
+            // Zatrzymaj, in the middle under the bar.
+            const QStringList size = Xdotool({"getwindowgeometry", busy}).split('\n').filter("Geometry");
+            ASSERT_EQ(size.size(), 1);
+            const QStringList wh = size.front().section(':', 1).trimmed().split('x');
+            ASSERT_EQ(wh.size(), 2);
+            Xdotool({"mousemove", "--window", busy, QString::number(wh[0].toInt() / 2),
+                     QString::number(wh[1].toInt() - 26), "click", "1"});
+        } else {
+            Keys({"Escape"});
+        }
+        ASSERT_TRUE(WaitUntil([&] { return Xdotool({"search", "--onlyvisible", "--name", QString::fromUtf8("Proszę czekać")}).isEmpty(); },
+                              60000))
+            << "the search went on after Stop";
+        QTest::qWait(500);
+        // No window is chosen for the keys: they go where the keyboard is.
+        Keys({"Escape"});
+        Type("zz");
+        Keys({"ctrl+s"});
+        WaitUntil([&] { return vorlan::test::ReadFileBytes(page) != before; }, 30000);
+        const std::string saved = vorlan::test::ReadFileBytes(page);
+        EXPECT_TRUE(saved == "zz" + before) << "the keys after Stop went elsewhere: " << Difference(saved, "zz" + before);
+        Stop();
+    }
+}
+
 // Plik > Otwórz z sieci... on a server that answers only after the user stopped: the busy
 // window's Escape ends the download and the late answer opens nothing.
 TEST_F(StopBusyWorkRealKeys, AStoppedDownloadNeverOpensAPageLater) {

@@ -4,6 +4,7 @@
 // a page of many lines with breaks of all three kinds; Undo and Redo give each back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,8 +62,9 @@ struct Page {
         }
         return kept;
     }
-    // Replace all of `find` by `with` over the whole page, as the search hands it over.
-    void ReplaceAll(const std::string& find, const std::string& with) {
+    // Replace all of `find` by `with` over the whole page, as the search hands it over;
+    // false when `stop` ended it.
+    bool ReplaceAll(const std::string& find, const std::string& with, const std::function<bool()>& stop = {}) {
         const int last = model.GetLineCount() - 1;
         const TPoint end{model.GetLineDisplayLength(last), last};
         const std::string before = RangeText(model, {0, 0}, end);
@@ -74,7 +76,7 @@ struct Page {
             copied = at + find.size();
         }
         if (copied < before.size()) pieces.push_back(TTextPiece::Run(copied, before.size()));
-        ReplaceRangeByPieces(model, {0, 0}, end, pieces);
+        return ReplaceRangeByPieces(model, {0, 0}, end, pieces, TOwnBreaks::Usual, stop);
     }
     int TextChangesSince(int records) const {
         int changes = 0;
@@ -132,6 +134,42 @@ TEST(PiecesInOneLine, ReplaceAllOnOneLineIsOneChangeKeepingReferences) {
                 EXPECT_EQ(page.Kept(), left);
             }
         }
+    }
+}
+
+// Stop asked while the many changes of one long line are worked out (the busy window's Stop
+// of Zamień wszystko): the page is as it was when Stop is first asked, and Stop leaves it so,
+// with nothing to take back.
+TEST(PiecesInOneLine, StopIsAskedBeforeTheLongLineChanges) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* find;
+        const char* with;
+    };
+    std::string pairs = "<p>";
+    for (int i = 0; i < 3000; ++i) pairs += "ab";
+    pairs += "</p>\r\n<p>end</p>\n";
+    const std::vector<Case> cases = {
+        {"every other character", pairs, "b", "X"},
+        {"words between tabs and references", Sentences("The\tquick fox &#20013; jumps.\t", 1000, true), "fox", "cat"},
+        {"longer words", Sentences("The quick fox &#x4E2D; jumps. ", 1000, true), "fox", "hound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(c.bytes);
+        const int records = page.model.UndoList().Count();
+        int asked = 0;
+        std::string atFirstAsk;
+        const bool done = page.ReplaceAll(c.find, c.with, [&] {
+            if (asked++ == 0) atFirstAsk = Saved(page.model);
+            return true;
+        });
+        EXPECT_FALSE(done);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(atFirstAsk == c.bytes) << "the line was changed before Stop was asked";
+        EXPECT_TRUE(Saved(page.model) == c.bytes);
+        EXPECT_EQ(page.TextChangesSince(records), 0);
     }
 }
 

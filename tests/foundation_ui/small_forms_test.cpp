@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,6 +76,51 @@ TEST_F(SmallFormsTest, TheFocusGoesBackToTheWidgetThatHadItBeforeTheBusyWindow) 
         EXPECT_EQ(QApplication::focusWidget(), second);
     }
     (void)first;
+}
+
+// A busy window over a dialog the user worked in (the find dialog over the main window):
+// when it goes, the dialog asks for the keyboard back, as the window manager may give it to
+// the main window, and the main window keeps the widget it gives the keyboard to, which
+// disabling it took (keys typed there after the dialog closed went nowhere until a click).
+TEST_F(SmallFormsTest, EveryWindowTakesTheKeyboardBackWhereItWasWhenTheBusyWindowGoes) {
+    QWidget main;
+    auto* first = new QLineEdit(&main);
+    auto* second = new QLineEdit(&main);
+    second->move(0, 40);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    second->setFocus();
+    QDialog dialog(&main);
+    auto* field = new QLineEdit(&dialog);
+    auto* button = new QPushButton("All", &dialog);
+    button->move(0, 40);
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden" : "deleted");
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        button->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        {
+            TBusyDlg busy(&dialog);
+            busy.show();
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::activeWindow(), &busy);
+            if (hidden) busy.hide();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &dialog);
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        // The dialog closed, the main window is given the keyboard.
+        dialog.hide();
+        QApplication::setActiveWindow(&main);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), second);
+    }
+    (void)first;
+    (void)field;
 }
 
 TEST_F(SmallFormsTest, StopIsSeenByThePollingWorkAndFreezesTheLines) {

@@ -198,10 +198,13 @@ TMeeting NextMeeting(std::string_view a, std::string_view b, size_t i, size_t j)
         else if (b1) out = {0, inB, true};
         return a1 || b1;
     };
-    // First within the lines at hand (their breaks then stay), then across them.
-    const size_t restA = a.find('\n', i), restB = b.find('\n', j);
-    const size_t lineA = restA == std::string_view::npos ? n - i : restA - i;
-    const size_t lineB = restB == std::string_view::npos ? m - j : restB - j;
+    // First within the lines at hand (their breaks then stay), then across them. A line
+    // end is only looked for as far as a meeting is (a whole long line each time would make
+    // many changes on one line cost its length each).
+    const size_t reach = std::max(kNear, kFar) + 1;
+    const size_t restA = a.substr(i, reach).find('\n'), restB = b.substr(j, reach).find('\n');
+    const size_t lineA = restA == std::string_view::npos ? std::min(n - i, reach) : restA;
+    const size_t lineB = restB == std::string_view::npos ? std::min(m - j, reach) : restB;
     TMeeting weak;
     size_t weakRun = 0;
     for (int pass = 0; pass < 2; ++pass) {
@@ -247,6 +250,11 @@ bool HoldsMark(std::string_view a, size_t from, size_t to, char mark) {
 } // namespace
 
 std::vector<TTextEdit> CharacterEdits(std::string_view a, std::string_view b, char mark) {
+    return *CharacterEditsUnlessStopped(a, b, mark, {});
+}
+
+std::optional<std::vector<TTextEdit>> CharacterEditsUnlessStopped(std::string_view a, std::string_view b, char mark,
+                                                                  const std::function<bool()>& stop) {
     std::vector<TTextEdit> edits;
     const size_t n = a.size(), m = b.size();
     size_t i = 0, j = 0;
@@ -261,7 +269,10 @@ std::vector<TTextEdit> CharacterEdits(std::string_view a, std::string_view b, ch
         }
         edits.push_back(e);
     };
-    while (true) {
+    for (unsigned step = 1;; ++step) {
+        // A step may look kFar characters ahead: asked every few hundred, Stop is seen in
+        // milliseconds.
+        if (stop && step % 256 == 0 && stop()) return std::nullopt;
         while (i < n && j < m && a[i] == b[j]) {
             ++i;
             ++j;
@@ -1285,17 +1296,17 @@ bool ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, cons
     const size_t fromColumn = stored(from);
     // A reference that is text never pairs with a stand-in of the same character: one that
     // changes its kind is taken out and put in again, so that Undo brings its kind back.
-    std::vector<TTextEdit> edits;
+    std::optional<std::vector<TTextEdit>> edits;
     const char mark = oldLiterals.empty() && literals.empty() ? 0 : UnusedControlByte(before, after);
     if (mark) {
         std::string markedBefore = before, markedAfter = after;
         for (const size_t at : oldLiterals) markedBefore[at] = mark;
         for (const size_t at : literals) markedAfter[at] = mark;
-        edits = CharacterEdits(markedBefore, markedAfter, mark);
+        edits = CharacterEditsUnlessStopped(markedBefore, markedAfter, mark, stop);
     } else {
-        edits = CharacterEdits(before, after);
+        edits = CharacterEditsUnlessStopped(before, after, '&', stop);
     }
-    if (!ApplyEdits(model, from.Y, fromColumn, before, after, edits, true, stop)) return false;
+    if (!edits || !ApplyEdits(model, from.Y, fromColumn, before, after, *edits, true, stop)) return false;
     // Each break of the new text of the kind its piece gives it.
     for (size_t i = 0; i < kinds.size(); ++i) {
         const int line = from.Y + static_cast<int>(i);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,8 +110,9 @@ std::string RangeText(const TCustomMemoSource& model, TPoint from, TPoint to);
 // kind, or with `TOwnBreaks::OfTheirLine` of the kind of the range's line it stands in: the
 // line the run before it ended in, or a later one (before the next run's) whose start or end
 // the new line it ends shares, as a line changed or split is. The caret ends after the new
-// text, with nothing selected. `stop`, asked between the edits, may end the change half
-// made: false then, and the caller takes back what the step did (Undo).
+// text, with nothing selected. `stop`, asked while the edits are worked out (nothing
+// changed yet) and between them, may end the change half made: false then, and the caller
+// takes back what the step did (Undo).
 enum class TOwnBreaks { Usual, OfTheirLine };
 bool ReplaceRangeByPieces(TCustomMemoSource& model, TPoint from, TPoint to, const std::vector<TTextPiece>& pieces,
                           TOwnBreaks ownBreaks = TOwnBreaks::Usual, const std::function<bool()>& stop = {});
@@ -132,6 +134,10 @@ struct TTextEdit {
 // run without a line break, tab or '&' shorter than a few characters.
 // `mark`, when given, is one more byte that stands for a reference (a hidden one).
 std::vector<TTextEdit> CharacterEdits(std::string_view before, std::string_view after, char mark = '&');
+// The same, asking `stop` now and then (a diff of many changes on a long line takes a
+// while): nothing once it answered true.
+std::optional<std::vector<TTextEdit>> CharacterEditsUnlessStopped(std::string_view before, std::string_view after,
+                                                                  char mark, const std::function<bool()>& stop);
 
 // A byte below the blank other than a tab or break that neither text holds; 0 when both
 // hold every one.

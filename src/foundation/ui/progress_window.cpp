@@ -85,14 +85,32 @@ TBusyDlg::~TBusyDlg() {
 }
 
 void TBusyDlg::GiveFocusBack() {
+    // A disabled widget lost its place as its window's focus: the window would take the
+    // keyboard back to nothing (keys lost until a click).
+    for (const QPointer<QWidget>& kept : windowFocus_)
+        if (kept && kept != focusBefore_ && kept->isVisible() && kept->isEnabled() && !kept->window()->focusWidget())
+            kept->setFocus(Qt::OtherFocusReason);
+    windowFocus_.clear();
+    QWidget* active = QApplication::activeWindow();
+    const bool hadKeyboard = hadKeyboard_ || active == this;
+    hadKeyboard_ = false;
     QPointer<QWidget> widget = focusBefore_;
     focusBefore_ = nullptr;
     if (!widget || !widget->isVisible() || !widget->isEnabled()) return;
     // Only to a window still in front: one the user went to meanwhile keeps its own.
-    QWidget* active = QApplication::activeWindow();
     if (active && active != this && active != widget->window()) return;
     // Its window takes it back as soon as it is active again.
     widget->setFocus(Qt::OtherFocusReason);
+    // The window system gives the keyboard to a window of its own choice when this one goes
+    // (openbox: the main window, also over a dialog the user worked in): the window the
+    // keyboard came from asks for it back.
+    if (hadKeyboard) widget->window()->activateWindow();
+}
+
+void TBusyDlg::setVisible(bool visible) {
+    // Read before it goes: hiding may take the activation at once.
+    if (!visible && isVisible()) hadKeyboard_ = isActiveWindow();
+    QDialog::setVisible(visible);
 }
 
 void TBusyDlg::SetLine1(const QString& text) {
@@ -155,6 +173,10 @@ void TBusyDlg::showEvent(QShowEvent* event) {
     // Disabling the windows behind takes the focus from the editor; it is given back when
     // the busy window goes, or keys typed then would go nowhere until a click.
     if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() != this) focusBefore_ = focus;
+    windowFocus_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            if (QWidget* focus = w->focusWidget()) windowFocus_.emplace_back(focus);
     QDialog::showEvent(event);
     raise();
     activateWindow();

@@ -44,6 +44,8 @@ public:
     // One step of the auto-progress sweep (the timer's tick).
     void AutoProgressTick();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -54,7 +56,8 @@ private:
     void RequestStop();
     // Disables the widget, or for one of this window's owners everything it holds but them.
     void DisableAround(QWidget* widget, const QSet<QWidget*>& owners);
-    // The focus goes back to the widget that had it when the window showed.
+    // The focus goes back to the widget that had it when the window showed, and every other
+    // window gets back the widget it would give the keyboard to.
     void GiveFocusBack();
 
     bool stopRequest_ = false;
@@ -62,6 +65,8 @@ private:
     bool cursorSet_ = false;
     std::vector<QPointer<QWidget>> disabled_;
     QPointer<QWidget> focusBefore_;
+    std::vector<QPointer<QWidget>> windowFocus_;
+    bool hadKeyboard_ = false;
     QLabel* line1_;
     QLabel* line2_;
     QProgressBar* progressBar_;
