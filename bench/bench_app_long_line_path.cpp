@@ -54,6 +54,9 @@ using Clock = std::chrono::steady_clock;
 using bench::MainThreadNs;
 using bench::Press;
 using bench::ProcessCpuNs;
+using bench::SettledMainWindow;
+using bench::WaitStill;
+using bench::WindowsOf;
 
 fs::path Root() {
     static const fs::path root = [] {
@@ -80,52 +83,6 @@ std::vector<int> Sizes() {
     return sizes;
 }
 
-// Waits until the main thread has run for less than 3 ms during 200 ms (a blinking caret
-// costs Geany about 1 ms in that span); false when the process is gone or `until` passed.
-bool WaitStill(pid_t pid, Clock::time_point until) {
-    long long mark = MainThreadNs(pid);
-    auto markTime = Clock::now();
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const long long now = MainThreadNs(pid);
-        if (now < 0) return false;
-        const auto t = Clock::now();
-        if (now - mark > 3'000'000) {
-            mark = now;
-            markTime = t;
-        } else if (t - markTime >= std::chrono::milliseconds(200)) {
-            return true;
-        }
-        if (t > until) return false;
-    }
-}
-
-// The visible windows of a process, largest first.
-std::vector<Window> WindowsOf(Display* display, pid_t pid) {
-    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
-    std::vector<std::pair<long, Window>> found;
-    if (FILE* out = popen(command.c_str(), "r")) {
-        unsigned long id = 0;
-        while (std::fscanf(out, "%lu", &id) == 1) {
-            XWindowAttributes a{};
-            if (!XGetWindowAttributes(display, id, &a) || a.map_state != IsViewable || a.width < 50) continue;
-            found.push_back({static_cast<long>(a.width) * a.height, id});
-        }
-        pclose(out);
-    }
-    std::sort(found.rbegin(), found.rend());
-    std::vector<Window> windows;
-    for (const auto& [area, id] : found) windows.push_back(id);
-    return windows;
-}
-
-void Focus(Display* display, Window window) {
-    XRaiseWindow(display, window);
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-}
-
 struct Running {
     pid_t pid = 0;
     Clock::time_point started;
@@ -147,36 +104,6 @@ void Kill(Running& r) {
     int status = 0;
     waitpid(r.pid, &status, 0);
     r.pid = 0;
-}
-
-// The main window once the start (and the open) settled; a question shown meanwhile (the
-// long lines) answered with `answer`. 0 when none came before `until`.
-Window Settle(Display* display, const Running& r, KeySym answer, Clock::time_point until) {
-    while (Clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        int status = 0;
-        if (waitpid(r.pid, &status, WNOHANG) == r.pid) return 0;
-        if (!WindowsOf(display, r.pid).empty()) break;
-    }
-    bool answered = answer == NoSymbol;
-    for (;;) {
-        if (!WaitStill(r.pid, until)) return 0;
-        const std::vector<Window> windows = WindowsOf(display, r.pid);
-        if (windows.empty()) return 0;
-        if (windows.size() >= 2) {
-            // The main window and a question over it: the long lines first, then whether to
-            // unpack what looks minified (No: the page stays as it is).
-            Focus(display, windows.back());
-            Press(display, answered ? XK_Escape : answer);
-            answered = true;
-            continue;
-        }
-        // A question may still come (the open runs after the window shows).
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (WindowsOf(display, r.pid).size() != windows.size()) continue;
-        Focus(display, windows.front());
-        return windows.front();
-    }
 }
 
 bool FileIs(const fs::path& file, const std::string& bytes) {
@@ -202,7 +129,7 @@ void Walk(Display* display, const std::vector<std::string>& argv, KeySym answer,
     std::vector<std::string> args = argv;
     args.push_back(file.string());
     Running r = Launch(args);
-    const Window window = Settle(display, r, answer, until);
+    const Window window = SettledMainWindow(display, r.pid, answer, until);
     if (!window) {
         std::fprintf(stderr, "%s: no settled window\n", file.filename().c_str());
         ++f.unsaved;
@@ -380,7 +307,7 @@ void BM_WordClick(benchmark::State& state) {
                 std::vector<std::string> args = p.argv;
                 args.push_back(file.string());
                 Running r = Launch(args);
-                const Window window = Settle(display, r, p.answer, until);
+                const Window window = SettledMainWindow(display, r.pid, p.answer, until);
                 XWindowAttributes a{};
                 if (!window || !XGetWindowAttributes(display, window, &a)) {
                     ++unfinished[p.name];
