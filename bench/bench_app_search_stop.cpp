@@ -47,6 +47,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::EnvInt;
+using bench::Sizes;
 using Clock = std::chrono::steady_clock;
 using bench::MainThreadNs;
 using bench::Press;
@@ -60,20 +62,6 @@ struct Home {
         fs::remove_all(dir, ec);
     }
 };
-
-int EnvInt(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::atoi(text) : fallback;
-}
-
-std::vector<int> Sizes() {
-    const char* text = std::getenv("VORLAN_BENCH_SIZES");
-    std::vector<int> sizes;
-    std::istringstream in(text && *text ? text : "1,4");
-    for (std::string part; std::getline(in, part, ',');)
-        if (const int mb = std::atoi(part.c_str()); mb > 0) sizes.push_back(mb);
-    return sizes;
-}
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 

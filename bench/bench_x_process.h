@@ -59,6 +59,22 @@ inline double MemoryMb(pid_t pid, const std::string& field) {
     return -1;
 }
 
+// An integer setting of a benchmark from the environment, `fallback` when unset.
+inline int EnvInt(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::atoi(text) : fallback;
+}
+
+// The page sizes in megabytes of VORLAN_BENCH_SIZES ("1,4" when unset).
+inline std::vector<int> Sizes() {
+    const char* text = std::getenv("VORLAN_BENCH_SIZES");
+    std::vector<int> sizes;
+    std::istringstream in(text && *text ? text : "1,4");
+    for (std::string part; std::getline(in, part, ',');)
+        if (const int mb = std::atoi(part.c_str()); mb > 0) sizes.push_back(mb);
+    return sizes;
+}
+
 inline void Press(Display* display, KeySym key, KeySym modifier = NoSymbol) {
     const KeyCode mod = modifier != NoSymbol ? XKeysymToKeycode(display, modifier) : 0;
     const KeyCode code = XKeysymToKeycode(display, key);
