@@ -51,6 +51,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::EnvInt;
+using bench::Kill;
+using bench::Launch;
+using bench::Running;
 using bench::Sizes;
 using Clock = std::chrono::steady_clock;
 using bench::MainThreadNs;
@@ -69,29 +72,6 @@ fs::path Root() {
         return dir;
     }();
     return root;
-}
-
-struct Running {
-    pid_t pid = 0;
-    Clock::time_point started;
-};
-
-Running Launch(const std::vector<std::string>& argv) {
-    Running r;
-    r.started = Clock::now();
-    r.pid = fork();
-    if (r.pid == 0) {
-        bench::ExecPinnedQuietly(EnvInt("VORLAN_BENCH_CPUS", 3), argv);
-    }
-    return r;
-}
-
-void Kill(Running& r) {
-    if (r.pid <= 0) return;
-    kill(r.pid, SIGKILL);
-    int status = 0;
-    waitpid(r.pid, &status, 0);
-    r.pid = 0;
 }
 
 bool FileIs(const fs::path& file, const std::string& bytes) {

@@ -48,6 +48,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::EnvInt;
+using bench::Kill;
+using bench::Launch;
+using bench::Running;
 using bench::Sizes;
 using Clock = std::chrono::steady_clock;
 using bench::MainThreadNs;
@@ -117,25 +120,6 @@ struct Figures {
     std::vector<double> show, gone, keys, cpu;
     int unsaved = 0, noBusy = 0;
 };
-
-struct Running {
-    pid_t pid = 0;
-};
-
-Running Launch(const std::vector<std::string>& argv) {
-    Running r;
-    r.pid = fork();
-    if (r.pid == 0) bench::ExecPinnedQuietly(EnvInt("VORLAN_BENCH_CPUS", 3), argv);
-    return r;
-}
-
-void Kill(Running& r) {
-    if (r.pid <= 0) return;
-    kill(r.pid, SIGKILL);
-    int status = 0;
-    waitpid(r.pid, &status, 0);
-    r.pid = 0;
-}
 
 // Places in the find dialog's Replace tab and the busy window, from the top left of their
 // insides (the default font and the dialog's default size).

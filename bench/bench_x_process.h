@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
@@ -101,6 +103,28 @@ inline void Press(Display* display, KeySym key, KeySym modifier = NoSymbol) {
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
+}
+
+// A program started by a benchmark, pinned to the core of VORLAN_BENCH_CPUS (default 3).
+struct Running {
+    pid_t pid = 0;
+    std::chrono::steady_clock::time_point started;
+};
+
+inline Running Launch(const std::vector<std::string>& argv) {
+    Running r;
+    r.started = std::chrono::steady_clock::now();
+    r.pid = fork();
+    if (r.pid == 0) ExecPinnedQuietly(EnvInt("VORLAN_BENCH_CPUS", 3), argv);
+    return r;
+}
+
+inline void Kill(Running& r) {
+    if (r.pid <= 0) return;
+    kill(r.pid, SIGKILL);
+    int status = 0;
+    waitpid(r.pid, &status, 0);
+    r.pid = 0;
 }
 
 // Waits until the main thread has run for less than 3 ms during 200 ms (a blinking caret
