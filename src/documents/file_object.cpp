@@ -872,8 +872,10 @@ void TFileObject::RecordLiteralReferencesOfUtf8Lines(std::string_view body, cons
 {
     ClearLiteralReferences();
     // Line by line, as the whole decoded text would be walked: its line breaks are ASCII
-    // in the source and in the text alike. A line of ASCII without '&' is itself and holds
-    // no reference; any other line is decoded again into one reused text.
+    // in the source and in the text alike. A line without '&' in its bytes holds no reference
+    // of its own (every "&#" in its text came from the decoding), so only lines with one are
+    // decoded again, into one reused text: a long line of letters outside the code page was
+    // decoded twice on every open.
     struct Line {
         int index;
         std::string text;
@@ -888,10 +890,9 @@ void TFileObject::RecordLiteralReferencesOfUtf8Lines(std::string_view body, cons
         const char* const lineEnd = foundation::NextLineBreak(p, end);
         const std::string_view source(p, static_cast<size_t>(lineEnd - p));
         const bool last = lineEnd == end;
-        const bool ascii = LiteralAsciiOnly(source);
-        if (!ascii || std::memchr(source.data(), '&', source.size()) != nullptr) {
+        if (std::memchr(source.data(), '&', source.size()) != nullptr) {
             decoded.clear();
-            if (ascii)
+            if (LiteralAsciiOnly(source))
                 decoded.assign(source);
             else
                 decodeLine(source, decoded);

@@ -364,6 +364,32 @@ TEST_F(OpeningSavingTest, BytesThatAreNotUtf8AreNeverDecodedAsUtf8)
     }
 }
 
+// Only a line with '&' among its bytes can hold a reference written as text: the lines of
+// letters outside the code page without one are not decoded a second time (a one-line page of
+// such letters was decoded twice on every open).
+TEST_F(OpeningSavingTest, OnlyLinesWithAnAmpersandAreDecodedAgainForLiterals)
+{
+    const std::string page = "<p>\xE4\xB8\xAD\xE6\x96\x87</p>\n"
+                             "<p>\xD0\x9F &#20013; &amp;</p>\n"
+                             "plain &#1055; line\n"
+                             "\xD0\x9F\xD1\x80\xD0\xB8 no ampersand\n";
+    Write("page.html", page);
+    TFileObjects list;
+    ASSERT_TRUE(list.OpenDocument(Path("page.html"), true));
+    TFileObject* doc = list.GetDocument(0);
+    ASSERT_EQ(doc->LiteralReferenceCount(), 2);
+    const foundation::PieceDecoder decoder(foundation::kEncUtf8, false, foundation::ConversionSettings{});
+    std::vector<std::string> decodedLines;
+    doc->RecordLiteralReferencesOfUtf8Lines(page, [&](std::string_view line, std::string& out) {
+        decodedLines.emplace_back(line);
+        decoder.AppendTo(out, line);
+    });
+    EXPECT_EQ(decodedLines, std::vector<std::string>{"<p>\xD0\x9F &#20013; &amp;</p>"});
+    EXPECT_EQ(doc->LiteralReferenceCount(), 2);
+    EXPECT_TRUE(doc->MemoSource->IsLiteralReferenceAt(1, 11));
+    EXPECT_TRUE(doc->MemoSource->IsLiteralReferenceAt(2, 6));
+}
+
 TEST_F(OpeningSavingTest, LiteralReferencesStayLiteralThroughEdits)
 {
     const std::string page = "<p>\xE4\xB8\xAD</p>\n<script>var s = \"&#20013;\";</script>\n";

@@ -327,5 +327,59 @@ TEST(DisplayRows, ALongLinesKeptWidthsMeasureAsTheWholeLine) {
     }
 }
 
+// Typing along a long line measures again only from the step before the change: what is
+// kept must measure as the whole line does after every kind of change, one or several
+// between two measures, with colours that change left of the typed text too.
+TEST(DisplayRows, ALongLinesKeptWidthsFollowTypingAlongIt) {
+    std::mt19937 random(20261219);
+    const std::vector<std::string> pieces = {"a", "m", "\xBF", " ", "\t", "&#1055;", "<p>", "hello\tworld\t", "  \t "};
+    StyledAdvances metrics;
+    std::string line;
+    while (line.size() < 30000) line += pieces[random() % pieces.size()];
+    TMemoSource model;
+    model.Lines().SetTextStr(line + "\nnext");
+    model.GetLineItem(0)->Attributes.assign(line.size(), '\0');
+    for (char& a : model.GetLineItem(0)->Attributes) a = static_cast<char>(random() % 4);
+    TMemoView view;
+    view.SetMetrics(&metrics);
+    TViewSettings settings;
+    settings.UseMonoFont = false;
+    view.SetSettings(settings);
+    view.SetSource(&model);
+    for (int round = 0; round < 120; ++round) {
+        const int edits = 1 + static_cast<int>(random() % 3);
+        std::string done;
+        for (int e = 0; e < edits; ++e) {
+            const int length = model.DisplayLength(model.LineStore().RawRef(0));
+            // Most edits near the end, as typing goes; some anywhere, inside tabs too.
+            const int column = random() % 3 ? std::max(length - static_cast<int>(random() % 3000), 0)
+                                            : static_cast<int>(random() % static_cast<unsigned>(length + 1));
+            model.SetCaretPos(column, 0);
+            switch (random() % 6) {
+            case 0: model.DeleteAtCaret(1 + static_cast<int>(random() % 20)); done += " delete"; break;
+            case 1: {
+                // Colours change left of the caret as well (a token that reaches into it).
+                std::string& a = model.GetLineItem(0)->Attributes;
+                for (int k = 0; k < 50 && !a.empty(); ++k) a[random() % a.size()] = static_cast<char>(random() % 4);
+                done += " colours";
+                break;
+            }
+            case 2: model.Lines().Put(1, model.LineStore().RawRef(1) + "y"); done += " other line"; break;
+            default: model.InsertAtCaret(pieces[random() % pieces.size()]); done += " insert"; break;
+            }
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ":" + done);
+        std::string text, styles;
+        view.DisplayTextAndStyles(0, text, styles);
+        const int n = static_cast<int>(text.size());
+        for (int k = 0; k < 6; ++k) {
+            const int from = k == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(n + 10));
+            const int to = k < 2 ? n + 5 : from + static_cast<int>(random() % 5000);
+            ASSERT_EQ(view.ColumnsWidth(0, from, to), view.MeasureWidth(text, styles, from, std::min(to, n) - from, 0))
+                << from << ".." << to;
+        }
+    }
+}
+
 } // namespace
 } // namespace editor

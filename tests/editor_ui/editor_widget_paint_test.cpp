@@ -2,6 +2,7 @@
 // current-line highlight, line numbers and bookmark images; and the screenshot.
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,39 @@ TEST_F(MemoPaint, ContinuationRowsOfAWrappedLineHaveNoNumber) {
 
 // Writes the picture named by VORLAN_SCREENSHOT: a coloured HTML+PHP page with line
 // numbers, a bookmark, a selection and the current line.
+// Applying the same styles again (each save does) keeps what was measured with them: only a
+// changed advance moves the generation, which has a long line measured again.
+TEST(TextMetricsGeneration, MovesOnlyWhenAMeasuredAdvanceChanges) {
+    QFont base = QApplication::font();
+    base.setPixelSize(14);
+    TQtTextMetrics metrics(base);
+    constexpr int kBold = 3;
+    bool wide = false;
+    metrics.StyleFont = [&](int style) -> std::optional<QFont> {
+        QFont f = base;
+        if (style == kBold) {
+            f.setBold(true);
+            if (wide) f.setPixelSize(28);
+        }
+        return f;
+    };
+    ASSERT_GT(metrics.CharAdvance('m', kBold), 0);
+    uint64_t generation = metrics.Generation();
+    metrics.ResetStyleCache();
+    metrics.ResetStyleCache();
+    EXPECT_EQ(metrics.Generation(), generation) << "the same styles again";
+    metrics.SetFont(base);
+    EXPECT_EQ(metrics.Generation(), generation) << "the same font again";
+    wide = true;
+    metrics.ResetStyleCache();
+    EXPECT_NE(metrics.Generation(), generation) << "a measured style's font grew";
+    generation = metrics.Generation();
+    QFont bigger = base;
+    bigger.setPixelSize(20);
+    metrics.SetFont(bigger);
+    EXPECT_NE(metrics.Generation(), generation) << "another font";
+}
+
 TEST(MemoWidgetScreenshot, SavesTheControl) {
     const char* out = std::getenv("VORLAN_SCREENSHOT");
     if (!out || !*out) GTEST_SKIP() << "VORLAN_SCREENSHOT names no file";

@@ -69,13 +69,32 @@ void TDCStringListEx::Put(int index, std::string text) {
 
 void TDCStringListEx::Touch() {
     static std::atomic<uint64_t> next{0};
+    trailBeforeTouch_ = trail_;
+    stampBeforeTouch_ = textStamp_;
+    trail_ = {};
+    touchedLine_ = -1;
     textStamp_ = ++next;
+}
+
+void TDCStringListEx::KeepsTextBefore(int index, int from) {
+    if (index != touchedLine_ || from <= 0) return;
+    const TEditTrail& before = trailBeforeTouch_;
+    if (before.line == index && before.until == stampBeforeTouch_)
+        trail_ = {index, before.since, textStamp_, std::min(before.from, from)};
+    else
+        trail_ = {index, stampBeforeTouch_, textStamp_, from};
+}
+
+int TDCStringListEx::UnchangedBefore(int index, uint64_t since) const {
+    if (trail_.line != index || trail_.until != textStamp_ || since < trail_.since || since > trail_.until) return 0;
+    return trail_.from;
 }
 
 std::string& TDCStringListEx::MutableText(int index) {
     assert(index >= 0 && index < Count());
     Journal(index, 0);
     Touch();
+    touchedLine_ = index;
     Settle();
     TStringItem& item = items_[index];
     dirtyLine_ = index;

@@ -97,6 +97,14 @@ public:
     // The stored text for changing in place; the caller must not keep the reference
     // across other changes. Clears Parsed.
     std::string& MutableText(int index);
+    // Said right after MutableText(index): the change leaves the text before stored column
+    // `from` as it was. Changes of one line said so one after another, nothing else changed
+    // between them, add up (typing along a line).
+    void KeepsTextBefore(int index, int from);
+    // The stored columns of line `index` before which its text is as it was at `since`, a
+    // stamp this list had; 0 when not known. Lets a reader of a long line keep what it took
+    // from the unchanged part.
+    int UnchangedBefore(int index, uint64_t since) const;
     void Insert(int index, std::string text);
     void Add(std::string text) { Insert(Count(), std::move(text)); }
     void Delete(int index);
@@ -196,6 +204,18 @@ private:
     }
 
     void Touch();
+
+    // Changes of one line that kept the text before `from`, from stamp `since` to `until`.
+    struct TEditTrail {
+        int line = -1;
+        uint64_t since = 0;
+        uint64_t until = 0;
+        int from = 0;
+    };
+    TEditTrail trail_;
+    TEditTrail trailBeforeTouch_;
+    uint64_t stampBeforeTouch_ = 0;
+    int touchedLine_ = -1;  // the line MutableText handed out at the last stamp
 
     SplitVector<TStringItem> items_;
     uint64_t textStamp_ = 0;

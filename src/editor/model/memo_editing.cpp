@@ -135,6 +135,7 @@ bool TCustomMemoSource::InsertAtCaret(const std::string& text) {
     const bool tabAfter = s.find('\t', static_cast<size_t>(position)) != std::string::npos;
     const std::string oldText = tabAfter ? s : std::string();
     NoteLineEdit(L, std::min(position, static_cast<int>(s.size()) - pad));
+    store_.KeepsTextBefore(L, std::min(position, static_cast<int>(s.size()) - pad));
     s.insert(static_cast<size_t>(position), inserted);
     const int newDisplay = DisplayLength(s);
     const int added = newDisplay - oldDisplay;
@@ -228,6 +229,7 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
     if (L >= GetLineCount()) return;
     std::string& s = store_.MutableText(L);
     const int P = DisplayToStoredColumn(s, C);
+    store_.KeepsTextBefore(L, P);
     if (P >= static_cast<int>(s.size())) return;
     const size_t n = std::min(static_cast<size_t>(count), s.size() - static_cast<size_t>(P));
     const int width = StoredToDisplayColumn(s, P + static_cast<int>(n)) - StoredToDisplayColumn(s, P);

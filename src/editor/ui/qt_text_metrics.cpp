@@ -135,23 +135,45 @@ void TQtTextMetrics::SetFont(const QFont& font) {
     // The advance of 'x', not the average width: a fixed-pitch font then puts every
     // character exactly on the cell grid the view computes with.
     charWidth_ = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
-    baseAdvances_ = Measure(font_);
+    const Advances base = Measure(font_);
+    if (base != baseAdvances_) ++generation_;
+    baseAdvances_ = base;
     ResetStyleCache();
 }
 
 void TQtTextMetrics::ResetStyleCache() {
-    ++generation_;
-    for (auto& a : styleAdvances_) a.reset();
+    for (size_t i = 0; i < styleAdvances_.size(); ++i) {
+        // Several resets before a compare: the oldest advances are what was measured with.
+        if (styleAdvances_[i] && !previousAdvances_[i]) previousAdvances_[i] = std::move(styleAdvances_[i]);
+        styleAdvances_[i].reset();
+    }
+    comparePending_ = true;
 }
 
-int TQtTextMetrics::CharAdvance(unsigned char c, int style) const {
-    if (style < 0 || style > 63 || !StyleFont) return baseAdvances_[c];
+uint64_t TQtTextMetrics::Generation() const {
+    if (comparePending_) {
+        comparePending_ = false;
+        bool changed = false;
+        for (size_t i = 1; i < previousAdvances_.size(); ++i) {
+            if (!previousAdvances_[i]) continue;
+            if (!changed && StyleAdvances(static_cast<int>(i) - 1) != *previousAdvances_[i]) changed = true;
+            previousAdvances_[i].reset();
+        }
+        if (changed) ++generation_;
+    }
+    return generation_;
+}
+
+const TQtTextMetrics::Advances& TQtTextMetrics::StyleAdvances(int style) const {
+    if (style < 0 || style > 63 || !StyleFont) return baseAdvances_;
     auto& slot = styleAdvances_[static_cast<size_t>(style) + 1];
     if (!slot) {
         const std::optional<QFont> f = StyleFont(style);
         slot = f ? Measure(*f) : baseAdvances_;
     }
-    return (*slot)[c];
+    return *slot;
 }
+
+int TQtTextMetrics::CharAdvance(unsigned char c, int style) const { return StyleAdvances(style)[c]; }
 
 } // namespace editor

@@ -48,11 +48,14 @@ public:
     int LineHeight() const override { return lineHeight_; }
     int CharWidth() const override { return charWidth_; }
     int CharAdvance(unsigned char c, int style) const override;
-    uint64_t Generation() const override { return generation_; }
+    // Moves only when an advance measured before changed: applying the same scheme again
+    // (each save does) keeps what was measured with it.
+    uint64_t Generation() const override;
 
 private:
     using Advances = std::array<int, 256>;
     static Advances Measure(const QFont& font);
+    const Advances& StyleAdvances(int style) const;
 
     QFont font_;
     int lineHeight_ = 16;
@@ -60,7 +63,10 @@ private:
     Advances baseAdvances_{};
     // Index style + 1 (0 unused); filled on first use.
     mutable std::array<std::optional<Advances>, 65> styleAdvances_;
-    uint64_t generation_ = 0;
+    // The style advances as measured before the last reset, until compared with the new.
+    mutable std::array<std::optional<Advances>, 65> previousAdvances_;
+    mutable bool comparePending_ = false;
+    mutable uint64_t generation_ = 0;
 };
 
 } // namespace editor

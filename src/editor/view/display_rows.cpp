@@ -268,32 +268,81 @@ bool SameStyles(std::string_view a, std::string_view b) {
         if ((a[i] ^ b[i]) & 0x3F) return false;
     return true;
 }
+
+// The first of the characters 0..count-1 whose style differs between the two attribute
+// strings (a character past an attribute string's end has none), or count.
+size_t StylesSameUpTo(std::string_view a, std::string_view b, size_t count) {
+    const size_t both = std::min({a.size(), b.size(), count});
+    constexpr uint64_t kStyleBits = 0x3F3F3F3F3F3F3F3FULL;
+    size_t i = 0;
+    for (; i + 8 <= both; i += 8) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if ((x ^ y) & kStyleBits) break;
+    }
+    for (; i < both; ++i)
+        if ((a[i] ^ b[i]) & 0x3F) return i;
+    if (both < count && (a.size() > both || b.size() > both)) return both;
+    return count;
+}
 } // namespace
 
 const std::vector<long long>& TDisplayLayout::LineWidthSteps(int line) const {
     const TCustomMemoSource& model = Source();
-    const std::string& stored = model.LineStore().RawRef(line);
+    const TDCStringListEx& store = model.LineStore();
+    const std::string& stored = store.RawRef(line);
     const std::string& attributes = StoredAttributes(model, line);
     TLineWidths& cache = lineWidths_;
-    const uint64_t stamp = model.LineStore().TextStamp();
+    const uint64_t stamp = store.TextStamp();
+    const bool sameMeasure = cache.line == line && cache.store == &store && cache.metrics == metrics_ &&
+                             cache.metricsGeneration == metrics_->Generation() && cache.tabStops == model.TabStops() &&
+                             !cache.steps.empty();
     // The styles change without a change of the text (the colouring runs later): they are
     // compared, which costs far less than measuring again.
-    if (cache.line == line && cache.stamp == stamp && cache.metrics == metrics_ &&
-        cache.metricsGeneration == metrics_->Generation() && cache.tabStops == model.TabStops() &&
+    if (sameMeasure && cache.stamp == stamp &&
         ((cache.checked && widthsHeld_ > 0) || SameStyles(cache.attributes, attributes))) {
         cache.checked = widthsHeld_ > 0;
         return cache.steps;
     }
+    // What still holds: the steps before the first character whose text or style changed.
+    // Typing along a long line then measures from the step before the typed character on.
+    size_t kept = 0;
+    if (sameMeasure) {
+        const size_t same = cache.stamp == stamp ? stored.size() : static_cast<size_t>(store.UnchangedBefore(line, cache.stamp));
+        kept = StylesSameUpTo(cache.attributes, attributes, std::min(same, stored.size()));
+    }
+    size_t step = 0;
+    if (kept > 0) {
+        // The last step that starts at a character, not inside a tab, at or before it.
+        step = cache.stepStored.size() - 1;
+        while (step > 0 && (cache.stepStored[step] < 0 || static_cast<size_t>(cache.stepStored[step]) > kept)) --step;
+    }
     cache.checked = widthsHeld_ > 0;
     cache.line = line;
+    cache.store = &store;
     cache.stamp = stamp;
     cache.metrics = metrics_;
     cache.metricsGeneration = metrics_->Generation();
     cache.tabStops = model.TabStops();
-    cache.attributes = attributes;
-    cache.steps.clear();
+    if (step == 0) {
+        cache.steps.assign(1, 0);
+        cache.stepStored.assign(1, 0);
+    } else {
+        cache.steps.resize(step + 1);
+        cache.stepStored.resize(step + 1);
+    }
+    const size_t from = static_cast<size_t>(cache.stepStored[step]);
+    // Only the styles from there on are copied: the ones before are the same.
+    if (step == 0) {
+        cache.attributes = attributes;
+    } else {
+        cache.attributes.resize(attributes.size());
+        if (attributes.size() > from)
+            std::memcpy(cache.attributes.data() + from, attributes.data() + from, attributes.size() - from);
+    }
     cache.steps.reserve(stored.size() / kWidthStep + 2);
-    cache.steps.push_back(0);
+    cache.stepStored.reserve(stored.size() / kWidthStep + 2);
     // The advances of each style asked for once, not through a call per character.
     std::array<std::optional<std::array<int, 256>>, 65> advances;
     auto table = [&](int style) -> const std::array<int, 256>& {
@@ -309,12 +358,13 @@ const std::vector<long long>& TDisplayLayout::LineWidthSteps(int line) const {
     const auto* styles = reinterpret_cast<const unsigned char*>(attributes.data());
     const size_t n = stored.size();
     const size_t styled = std::min(attributes.size(), n);
-    long long width = 0;
-    int column = 0;
-    int nextStep = kWidthStep;
-    for (size_t i = 0; i < n;) {
+    long long width = cache.steps[step];
+    int column = static_cast<int>(step) * kWidthStep;
+    int nextStep = column + kWidthStep;
+    for (size_t i = from; i < n;) {
         if (column == nextStep) {
             cache.steps.push_back(width);
+            cache.stepStored.push_back(static_cast<int>(i));
             nextStep += kWidthStep;
         }
         if (text[i] == '\t') {
@@ -323,6 +373,7 @@ const std::vector<long long>& TDisplayLayout::LineWidthSteps(int line) const {
             for (; column < next; ++column) {
                 if (column == nextStep) {
                     cache.steps.push_back(width);
+                    cache.stepStored.push_back(-1);
                     nextStep += kWidthStep;
                 }
                 width += blank;
@@ -349,7 +400,10 @@ const std::vector<long long>& TDisplayLayout::LineWidthSteps(int line) const {
         column += static_cast<int>(end - i);
         i = end;
     }
-    if (column == nextStep) cache.steps.push_back(width);
+    if (column == nextStep) {
+        cache.steps.push_back(width);
+        cache.stepStored.push_back(static_cast<int>(n));
+    }
     return cache.steps;
 }
 

@@ -262,12 +262,15 @@ private:
     static constexpr int kWidthStep = 1024;
     struct TLineWidths {
         int line = -1;
+        const void* store = nullptr;
         uint64_t stamp = 0;
         std::string tabStops;
         const TextMetrics* metrics = nullptr;
         uint64_t metricsGeneration = 0;
         std::string attributes;
         std::vector<long long> steps;  // steps[k]: the width of columns 0..k * kWidthStep - 1
+        // stepStored[k]: the stored index at which column k * kWidthStep starts; -1 inside a tab.
+        std::vector<int> stepStored;
         bool checked = false;          // against the styles, while a TWidthsHeld lives
     };
     mutable TLineWidths lineWidths_;
