@@ -331,6 +331,85 @@ TEST_F(BracketMatching, ListsLeaveOutCommentsAndMarkStringEdges) {
 
 // A long line with tabs among its brackets (its own tab stops): each listed bracket stands at
 // its display column, in the order of the line.
+// A long line typed along is coloured again only around each change; what it then holds must
+// be what colouring the whole line gives, on pages whose typing opens and closes every kind of
+// construct (comments, strings, scripts, styles, PHP) far from where it is typed, with tabs and
+// references, and the line after it must start from the right state.
+TEST(ColouringModel, ALongLineTypedAlongColoursAsTheWholeLine) {
+    TSyntaxParser parser;
+    parser.SyntaxScheme().LoadFromFile(SchemePath("HTML+PHP extended").string());
+    std::vector<std::string> pieces;
+    for (const char* fragment : {"comment.html", "php_in_attribute.html", "script_string.html", "style.html",
+                                 "unterminated_attribute.html", "unterminated_php_string.html", "adjacent_ends.html",
+                                 "css_comment.html", "php_heredoc.html", "php_comment_end.html", "js_regexp.html",
+                                 "underscore_template.html", "php_in_script_style.html", "php_identifiers.html",
+                                 "php_in_start_tag.html"})
+        for (const std::string& line : SplitLines(ReadFileBytes(DataPath(std::string("colouring/") + fragment))))
+            pieces.push_back(line);
+    const std::vector<std::string> typed = {"\"", "'", "<!--", "-->", "<?php ", "?>", "<script>", "</script>",
+                                            "<style>", "</style>", "/*", "*/", "<", ">", " ", "\t", "&#1055;", "x",
+                                            "<p class=\"a\">", "}", "{", "//", "\n"};
+    std::mt19937 random(20261217);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        // Mostly plain markup, where constructs open and close often; now and then a
+        // fragment's line, which may leave one open for long.
+        const std::vector<std::string> plain = {"<p>", "</p>", "word", "<b class=\"x\">", "</b>", "&#1055;", "\t",
+                                                "a, b.", "<br/>", "<!-- c -->", "<?php echo $a; ?>"};
+        std::string line;
+        while (line.size() < 150000) {
+            line += random() % 40 == 0 ? pieces[random() % pieces.size()] : plain[random() % plain.size()];
+            line += random() % 2 ? " " : "\t";
+        }
+        TMemoSource model;
+        model.SetOptions(TStringsOptions::FromBits(kDefaultStringsOptions | (1u << soUseTabCharacter)));
+        model.Lines().Assign({line, "<p title=\"after\">after</p>", line.substr(0, 70000)});
+        model.SetSyntaxParser(&parser);
+        model.ParseUpTo(model.GetLineCount() - 1, false);
+        int place = static_cast<int>(line.size()) / 2;
+        for (int round = 0; round < 50; ++round) {
+            std::string done;
+            for (int e = 0, edits = 1 + static_cast<int>(random() % 3); e < edits; ++e) {
+                const std::string& text = model.LineStore().RawRef(0);
+                // Typing goes along from where it was; now and then it goes elsewhere.
+                if (random() % 8 == 0) place = static_cast<int>(random() % (text.size() + 1));
+                place = std::clamp(place, 0, static_cast<int>(text.size()));
+                model.SetCaretPos(model.StoredToDisplayColumn(text, place), 0);
+                if (random() % 4 == 0) {
+                    const int count = 1 + static_cast<int>(random() % 6);
+                    model.DeleteAtCaret(count);
+                    done += " delete " + std::to_string(count) + " at " + std::to_string(place);
+                } else {
+                    std::string piece = typed[random() % typed.size()];
+                    if (piece == "\n") piece = "-";  // the line stays one line
+                    model.InsertAtCaret(piece);
+                    done += " '" + piece + "' at " + std::to_string(place);
+                    place += static_cast<int>(piece.size());
+                }
+            }
+            SCOPED_TRACE("round " + std::to_string(round) + ":" + done);
+            const std::string& text = model.LineStore().RawRef(0);
+            std::string held = model.GetLineAttributes(0);
+            for (char& a : held) a = static_cast<char>(a & 0x3F);
+            std::string whole;
+            parser.InitColorBuffer(0, text, whole);
+            const std::int32_t end = parser.ParseLine(text, 0, whole);
+            if (held != whole) {
+                const auto at = std::mismatch(held.begin(), held.end(), whole.begin(), whole.end()).first - held.begin();
+                FAIL() << "colours differ from " << at << " of " << text.size() << ": \""
+                       << text.substr(static_cast<size_t>(std::max<long>(at - 40, 0)), 80) << "\"";
+            }
+            ASSERT_EQ(model.GetLineItem(0)->EndState, end);
+            const std::string& next = model.LineStore().RawRef(1);
+            std::string nextWhole;
+            parser.InitColorBuffer(1, next, nextWhole);
+            parser.ParseLine(next, end, nextWhole);
+            ASSERT_EQ(model.GetLineAttributes(1), nextWhole);
+        }
+        model.SetSyntaxParser(nullptr);
+    }
+}
+
 TEST(ColouringModel, BracketListsOfALongLineWithTabsAreInDisplayColumns) {
     TMemoSource model;
     model.SetOptions(TStringsOptions::FromBits(kDefaultStringsOptions | (1u << soUseTabCharacter)));

@@ -437,6 +437,9 @@ std::vector<TFoldRegion> FindCommentFoldRegions(TCustomMemoSource& model, const 
 std::vector<TFoldRegion> FindModelFoldRegions(TCustomMemoSource& model, std::string_view schemeName,
                                               std::string* workText) {
     const int n = model.GetLineCount();
+    // A region spans two lines at least: a page of one line (however long) has none, and
+    // is not copied to find that out.
+    if (n < 2) return {};
     std::string text;
     size_t size = n > 0 ? static_cast<size_t>(n - 1) : 0;
     for (int i = 0; i < n; ++i)

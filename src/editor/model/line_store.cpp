@@ -76,18 +76,25 @@ void TDCStringListEx::Touch() {
     textStamp_ = ++next;
 }
 
-void TDCStringListEx::KeepsTextBefore(int index, int from) {
-    if (index != touchedLine_ || from <= 0) return;
+void TDCStringListEx::KeepsTextOutside(int index, int from, int keptAfter) {
+    if (index != touchedLine_ || from < 0 || keptAfter < 0) return;
     const TEditTrail& before = trailBeforeTouch_;
     if (before.line == index && before.until == stampBeforeTouch_)
-        trail_ = {index, before.since, textStamp_, std::min(before.from, from)};
+        trail_ = {index, before.since, textStamp_, std::min(before.from, from), std::min(before.keptAfter, keptAfter)};
     else
-        trail_ = {index, stampBeforeTouch_, textStamp_, from};
+        trail_ = {index, stampBeforeTouch_, textStamp_, from, keptAfter};
 }
 
 int TDCStringListEx::UnchangedBefore(int index, uint64_t since) const {
-    if (trail_.line != index || trail_.until != textStamp_ || since < trail_.since || since > trail_.until) return 0;
-    return trail_.from;
+    int from = 0, keptAfter = 0;
+    return UnchangedOutside(index, since, from, keptAfter) ? from : 0;
+}
+
+bool TDCStringListEx::UnchangedOutside(int index, uint64_t since, int& from, int& keptAfter) const {
+    if (trail_.line != index || trail_.until != textStamp_ || since < trail_.since || since > trail_.until) return false;
+    from = trail_.from;
+    keptAfter = trail_.keptAfter;
+    return true;
 }
 
 std::string& TDCStringListEx::MutableText(int index) {

@@ -98,13 +98,16 @@ public:
     // across other changes. Clears Parsed.
     std::string& MutableText(int index);
     // Said right after MutableText(index): the change leaves the text before stored column
-    // `from` as it was. Changes of one line said so one after another, nothing else changed
-    // between them, add up (typing along a line).
-    void KeepsTextBefore(int index, int from);
+    // `from` and its last `keptAfter` characters as they were. Changes of one line said so
+    // one after another, nothing else changed between them, add up (typing along a line).
+    void KeepsTextOutside(int index, int from, int keptAfter);
     // The stored columns of line `index` before which its text is as it was at `since`, a
     // stamp this list had; 0 when not known. Lets a reader of a long line keep what it took
     // from the unchanged part.
     int UnchangedBefore(int index, uint64_t since) const;
+    // Both: the characters before `from` and the last `keptAfter` are as they were at
+    // `since`; false when not known.
+    bool UnchangedOutside(int index, uint64_t since, int& from, int& keptAfter) const;
     void Insert(int index, std::string text);
     void Add(std::string text) { Insert(Count(), std::move(text)); }
     void Delete(int index);
@@ -211,6 +214,7 @@ private:
         uint64_t since = 0;
         uint64_t until = 0;
         int from = 0;
+        int keptAfter = 0;
     };
     TEditTrail trail_;
     TEditTrail trailBeforeTouch_;

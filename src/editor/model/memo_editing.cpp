@@ -135,7 +135,8 @@ bool TCustomMemoSource::InsertAtCaret(const std::string& text) {
     const bool tabAfter = s.find('\t', static_cast<size_t>(position)) != std::string::npos;
     const std::string oldText = tabAfter ? s : std::string();
     NoteLineEdit(L, std::min(position, static_cast<int>(s.size()) - pad));
-    store_.KeepsTextBefore(L, std::min(position, static_cast<int>(s.size()) - pad));
+    store_.KeepsTextOutside(L, std::min(position, static_cast<int>(s.size()) - pad),
+                            pad > 0 ? 0 : static_cast<int>(s.size()) - position);
     s.insert(static_cast<size_t>(position), inserted);
     const int newDisplay = DisplayLength(s);
     const int added = newDisplay - oldDisplay;
@@ -149,7 +150,12 @@ bool TCustomMemoSource::InsertAtCaret(const std::string& text) {
         const int preset = colouring_.ContinueAttribute;
         a.insert(static_cast<size_t>(position), inserted.size(), static_cast<char>(preset >= 0 ? preset : 0));
     } else if (!Item(L).Attributes.empty()) {
-        Item(L).Attributes.resize(s.size(), '\0');
+        // The colours of the text after it move along (a long line is coloured again only
+        // around the change).
+        std::string& a = Item(L).Attributes;
+        const size_t oldSize = s.size() - inserted.size();
+        if (a.size() != oldSize || pad > 0) a.resize(oldSize, '\0');
+        a.insert(static_cast<size_t>(position), inserted.size(), '\0');
     }
 
     if (allowUndo_) {
@@ -229,9 +235,9 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
     if (L >= GetLineCount()) return;
     std::string& s = store_.MutableText(L);
     const int P = DisplayToStoredColumn(s, C);
-    store_.KeepsTextBefore(L, P);
     if (P >= static_cast<int>(s.size())) return;
     const size_t n = std::min(static_cast<size_t>(count), s.size() - static_cast<size_t>(P));
+    store_.KeepsTextOutside(L, P, static_cast<int>(s.size() - static_cast<size_t>(P) - n));
     const int width = StoredToDisplayColumn(s, P + static_cast<int>(n)) - StoredToDisplayColumn(s, P);
     std::string deleted = s.substr(static_cast<size_t>(P), n);
     // A tab after the deleted text releases width: see InsertAtCaret.
@@ -263,6 +269,9 @@ void TCustomMemoSource::DoDeleteAtCaret(int count) {
         const size_t m = std::min(n, item.Attributes.size() - static_cast<size_t>(P));
         deletedAttributes = item.Attributes.substr(static_cast<size_t>(P), m);
         item.Attributes.erase(static_cast<size_t>(P), m);
+    } else if (item.Attributes.size() == s.size() + n) {
+        // The colours of the text after it move along (see InsertAtCaret).
+        item.Attributes.erase(static_cast<size_t>(P), n);
     }
     if (item.Attributes.size() > s.size()) item.Attributes.resize(s.size());
     if (allowUndo_) {

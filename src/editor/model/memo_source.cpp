@@ -244,16 +244,7 @@ bool TCustomMemoSource::ReparseLine(int line) {
     }
     if (!editPartial_ || line != editLine_ || line >= GetLineCount()) return colouring_.ReparseLine(line);
     // Colours left of the edit may change too (a token that reaches into it).
-    const std::string before = Item(line).Attributes;
-    const bool result = colouring_.ReparseLine(line);
-    if (line < GetLineCount()) {
-        const std::string& after = Item(line).Attributes;
-        const size_t n = std::min({before.size(), after.size(), static_cast<size_t>(editFrom_)});
-        size_t i = 0;
-        while (i < n && before[i] == after[i]) ++i;
-        if (i < n) editFrom_ = static_cast<int>(i);
-    }
-    return result;
+    return colouring_.ReparseLine(line, &editFrom_);
 }
 
 void TCustomMemoSource::RegisterNotifier(TMemoNotifier* notifier, bool notify) {

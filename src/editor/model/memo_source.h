@@ -770,6 +770,8 @@ protected:
         void SetCaret(TPoint position) override;
         bool SingleCharSelection(TPoint& start) const override;
         void RunCommand(int kind, const std::function<void()>& body) override;
+        uint64_t TextStamp() const override;
+        bool UnchangedOutside(int line, uint64_t since, int& from, int& keptAfter) const override;
 
     private:
         TCustomMemoSource& model_;

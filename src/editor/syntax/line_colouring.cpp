@@ -57,6 +57,7 @@ void TLineTokenizer::ResetState() {
     cont_ = sub_ = kind_ = 0;
     pos_ = tokenStart_ = 0;
     line_.clear();
+    ++loads_;
     end_ = lineEnd_ = 0;
     inDirective_ = endContinuation_ = false;
     skipPos_ = -1;
@@ -75,10 +76,15 @@ void TLineTokenizer::UpdateClosing() {
 }
 
 void TLineTokenizer::LoadLine(std::string_view text) {
+    ++loads_;
     line_.resize(text.size() + 2);
     line_[0] = ' ';
     if (!text.empty()) std::memcpy(&line_[1], text.data(), text.size());
     line_[text.size() + 1] = ' ';
+    LineLoaded();
+}
+
+void TLineTokenizer::LineLoaded() {
     end_ = static_cast<int>(line_.size());
     lineEnd_ = end_ - 1;
     pos_ = tokenStart_ = 0;
@@ -302,16 +308,191 @@ bool TLineTokenizer::BlockChecks() {
 
 // ---- ParseLine ----
 
+// The places a colouring keeps and, going on after a change, where it meets the old line.
+struct TLineTokenizer::TRun {
+    TResumePoints* keep = nullptr;
+    int nextKeep = 0;
+    const std::vector<TResumePoint>* old = nullptr;
+    std::size_t oldIndex = 0;
+    int meetFrom = 0;  // positions from which meeting counts
+    int delta = 0;     // a position on the line now less the same place on the old line
+    int met = -1;      // the old place met
+    int checksHere = 0;
+    int checksAt = -1;
+};
+
+bool TResumePoint::SameGoingOn(const TResumePoint& o) const {
+    // A place that is not "here" lies behind and is never met again.
+    const bool skipHere = SkipPos == Pos, otherSkipHere = o.SkipPos == o.Pos;
+    const bool checksHere = ChecksAt == Pos, otherChecksHere = o.ChecksAt == o.Pos;
+    return Nest == o.Nest && BlockIndex == o.BlockIndex && Delim == o.Delim && Cont == o.Cont && Sub == o.Sub &&
+           Kind == o.Kind && Closing == o.Closing && Inner == o.Inner && Case == o.Case &&
+           InDirective == o.InDirective && OnlyBlanks == o.OnlyBlanks && OnlyComments == o.OnlyComments &&
+           EndContinuation == o.EndContinuation && PrevOperand == o.PrevOperand && skipHere == otherSkipHere &&
+           (!skipHere || SkipKind == o.SkipKind) && checksHere == otherChecksHere &&
+           (!checksHere || ChecksHere == o.ChecksHere);
+}
+
+TResumePoint TLineTokenizer::Here(int checksAt, int checksHere) const {
+    TResumePoint p;
+    p.Pos = pos_;
+    p.Nest = nest_;
+    p.BlockIndex = blockIndex_;
+    p.Delim = delim_;
+    p.Cont = cont_;
+    p.Sub = sub_;
+    p.Kind = kind_;
+    p.SkipPos = skipPos_;
+    p.SkipKind = skipKind_;
+    p.ChecksAt = checksAt;
+    p.ChecksHere = checksHere;
+    p.StringItem = stringItem_;
+    p.IdentFont = identFont_;
+    p.Closing = closing_;
+    p.Inner = inner_;
+    p.Case = case_;
+    p.InDirective = inDirective_;
+    p.OnlyBlanks = onlyBlanks_;
+    p.OnlyComments = onlyComments_;
+    p.EndContinuation = endContinuation_;
+    p.PoppedByEndRule = poppedByEndRule_;
+    p.PrevOperand = prevOperand_;
+    p.RegExp = regExp_;
+    return p;
+}
+
+void TLineTokenizer::GoOnFrom(const TResumePoint& p) {
+    pos_ = tokenStart_ = p.Pos;
+    nest_ = p.Nest;
+    SelectBlock(p.BlockIndex);
+    delim_ = p.Delim;
+    cont_ = p.Cont;
+    sub_ = p.Sub;
+    kind_ = p.Kind;
+    skipPos_ = p.SkipPos;
+    skipKind_ = p.SkipKind;
+    stringItem_ = p.StringItem;
+    identFont_ = p.IdentFont;
+    closing_ = p.Closing;
+    inner_ = p.Inner;
+    case_ = p.Case;
+    inDirective_ = p.InDirective;
+    onlyBlanks_ = p.OnlyBlanks;
+    onlyComments_ = p.OnlyComments;
+    endContinuation_ = p.EndContinuation;
+    poppedByEndRule_ = p.PoppedByEndRule;
+    prevOperand_ = p.PrevOperand;
+    regExp_ = p.RegExp;
+}
+
 std::int32_t TLineTokenizer::ParseLine(std::string_view text, std::int32_t startState, std::string& attributes) {
     if (text.empty() || attributes.empty() || scheme_.SyntaxBlocks.empty()) return startState;
     LoadLine(text);
     Unpack(startState);
-    int checksHere = 0;
-    int checksAt = -1;
+    TRun run;
+    return Run(attributes, run);
+}
+
+std::int32_t TLineTokenizer::ParseLineKeeping(std::string_view text, std::int32_t startState, std::string& attributes,
+                                              TResumePoints& points) {
+    points.Points.clear();
+    points.StartState = startState;
+    points.Length = static_cast<int>(text.size());
+    if (text.empty() || attributes.empty() || scheme_.SyntaxBlocks.empty() || OnGetColorData || OnGetToken)
+        return ParseLine(text, startState, attributes);
+    LoadLine(text);
+    points.Loaded = loads_;
+    Unpack(startState);
+    points.Points.reserve(text.size() / TResumePoints::kSpacing + 2);
+    TRun run;
+    run.keep = &points;
+    return Run(attributes, run);
+}
+
+std::optional<std::int32_t> TLineTokenizer::ResumeLine(std::string_view text, std::string& attributes,
+                                                       TResumePoints& points, int from, int keptAfter,
+                                                       std::int32_t oldEndState, int& rewritten) {
+    // Lookups before and after a token reach a few characters, an opener's or a closing's
+    // length: far less than this.
+    constexpr int kMargin = 256;
+    const int n = static_cast<int>(text.size());
+    std::vector<TResumePoint>& old = points.Points;
+    if (OnGetColorData || OnGetToken || scheme_.SyntaxBlocks.empty() || old.empty() || n == 0 ||
+        attributes.size() != text.size() || from < 0 || keptAfter < 0 || from > n - keptAfter)
+        return std::nullopt;
+    // The last kept place a margin before the change (a place is a stored column + 1).
+    auto at = std::upper_bound(old.begin(), old.end(), std::max(from + 1 - kMargin, 0),
+                               [](int pos, const TResumePoint& p) { return pos < p.Pos; });
+    if (at == old.begin()) return std::nullopt;
+    --at;
+    TResumePoints fresh;
+    fresh.StartState = points.StartState;
+    fresh.Length = n;
+    fresh.Points.reserve(old.size() + 2);
+    fresh.Points.assign(old.begin(), at + 1);
+    // The copy of the line still held is changed as the line was, not copied again whole.
+    const int removed = points.Length - keptAfter - from, added = n - keptAfter - from;
+    if (points.Loaded == loads_ && removed >= 0 && static_cast<int>(line_.size()) == points.Length + 2) {
+        line_.replace(static_cast<std::size_t>(from) + 1, static_cast<std::size_t>(removed),
+                      text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(added)));
+        LineLoaded();
+    } else {
+        LoadLine(text);
+    }
+    fresh.Loaded = loads_;
+    GoOnFrom(*at);
+    TRun run;
+    run.keep = &fresh;
+    run.nextKeep = at->Pos + TResumePoints::kSpacing;
+    run.checksAt = at->ChecksAt;
+    run.checksHere = at->ChecksHere;
+    run.old = &old;
+    run.oldIndex = static_cast<std::size_t>(at - old.begin());
+    run.meetFrom = n - keptAfter + 1 + kMargin;
+    run.delta = n - points.Length;
+    rewritten = std::max(at->Pos - 1, 0);
+    std::int32_t end = Run(attributes, run);
+    if (run.met >= 0) {
+        for (auto p = old.begin() + run.met; p != old.end(); ++p) {
+            TResumePoint moved = *p;
+            moved.Pos += run.delta;
+            if (moved.SkipPos >= 0) moved.SkipPos += run.delta;
+            if (moved.ChecksAt >= 0) moved.ChecksAt += run.delta;
+            fresh.Points.push_back(moved);
+        }
+        end = oldEndState;
+    } else {
+        // Past the last token the line has no colour, as after a whole colouring.
+        const int tail = std::max(tokenStart_ - 1, 0);
+        if (tail < n) std::memset(&attributes[static_cast<std::size_t>(tail)], 0, static_cast<std::size_t>(n - tail));
+    }
+    points = std::move(fresh);
+    return end;
+}
+
+std::int32_t TLineTokenizer::Run(std::string& attributes, TRun& run) {
+    int& checksHere = run.checksHere;
+    int& checksAt = run.checksAt;
     int constructStart = -1;
     const int attrLen = static_cast<int>(attributes.size());
     for (;;) {
         if (pos_ < end_) kind_ = tkText;
+        if (tokenStart_ == pos_ && pos_ < end_) {
+            if (run.old && pos_ >= run.meetFrom) {
+                const int oldPos = pos_ - run.delta;
+                const std::vector<TResumePoint>& old = *run.old;
+                while (run.oldIndex < old.size() && old[run.oldIndex].Pos < oldPos) ++run.oldIndex;
+                if (run.oldIndex < old.size() && old[run.oldIndex].Pos == oldPos &&
+                    Here(checksAt, checksHere).SameGoingOn(old[run.oldIndex])) {
+                    run.met = static_cast<int>(run.oldIndex);
+                    return Pack();
+                }
+            }
+            if (run.keep && pos_ >= run.nextKeep) {
+                run.keep->Points.push_back(Here(checksAt, checksHere));
+                run.nextKeep = pos_ + TResumePoints::kSpacing;
+            }
+        }
         if (cont_ == ctComment || cont_ == ctString || cont_ == ctMultiLineString || cont_ == ctLabelledString) {
             if (block_->ClosingEndsConstructs && ClosingAt(pos_)) {
                 cont_ = ctNone;  // the block's end ends the construct too; the checks below end the block

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -110,6 +111,31 @@ private:
     std::vector<Entry> entries_;
 };
 
+// The tokenizer's whole state at a place between two tokens of a line: colouring can go on
+// from there as from the line's start.
+struct TResumePoint {
+    int Pos = 0;  // index into the line's copy (the stored column + 1)
+    int Nest = 0, BlockIndex = 0, Delim = 0, Cont = 0, Sub = 0, Kind = 0;
+    int SkipPos = -1, SkipKind = 0, ChecksAt = -1, ChecksHere = 0;
+    int StringItem = -1, IdentFont = -1;
+    const std::string* Closing = nullptr;
+    bool Inner = false, Case = false, InDirective = false, OnlyBlanks = true, OnlyComments = true;
+    bool EndContinuation = false, PoppedByEndRule = false, PrevOperand = false, RegExp = false;
+    // Whether colouring on from either place gives the same: the same state, with the
+    // places that mean "here" at the same distance.
+    bool SameGoingOn(const TResumePoint& other) const;
+};
+
+// The places of a line kept about every kSpacing characters by its last colouring, with the
+// state the line started from.
+struct TResumePoints {
+    static constexpr int kSpacing = 4096;
+    std::int32_t StartState = 0;
+    int Length = 0;       // of the line coloured
+    std::uint64_t Loaded = 0;  // the tokenizer's load of that line, while its copy is held
+    std::vector<TResumePoint> Points;
+};
+
 // Walks one line token by token. Works on a copy of the line with one blank added before
 // and after it; positions are indexes into that copy.
 class TLineTokenizer {
@@ -124,6 +150,19 @@ public:
     // state at its start; returns the state at its end. Empty text or attributes, or a
     // scheme without blocks: the start state, nothing written.
     std::int32_t ParseLine(std::string_view text, std::int32_t startState, std::string& attributes);
+    // The same, keeping the places to go on from in `points`.
+    std::int32_t ParseLineKeeping(std::string_view text, std::int32_t startState, std::string& attributes,
+                                  TResumePoints& points);
+    // Colours a line again after a change of its characters from `from` up to its last
+    // `keptAfter` (the same before and after the change): `attributes` holds the colours of
+    // the line before the change, the changed part replaced by as many characters as the
+    // change put in, and `points` the places its colouring kept. Goes on from a kept place a
+    // margin before the change until, a margin past it, the state is the one kept at the same
+    // place of the old line: the rest keeps its colours. `oldEndState`: the line's end state
+    // before the change. Returns the end state; `rewritten` the first attribute it wrote.
+    // Nothing done (nullopt) when no kept place serves or the tokenizer reports tokens.
+    std::optional<std::int32_t> ResumeLine(std::string_view text, std::string& attributes, TResumePoints& points,
+                                           int from, int keptAfter, std::int32_t oldEndState, int& rewritten);
 
     // Root block, nothing open, no line.
     void ResetState();
@@ -134,10 +173,16 @@ public:
     TokenEvent OnGetToken;
 
 protected:
+    struct TRun;
+    std::int32_t Run(std::string& attributes, TRun& run);
+    TResumePoint Here(int checksAt, int checksHere) const;
+    void GoOnFrom(const TResumePoint& point);
+
     unsigned char At(int i) const {
         return (i >= 0 && i < end_) ? static_cast<unsigned char>(line_[static_cast<std::size_t>(i)]) : ' ';
     }
     void LoadLine(std::string_view text);
+    void LineLoaded();  // the copy in line_ was made: the positions start over
     void Unpack(std::int32_t state);
     std::int32_t Pack() const;
     void SelectBlock(int index);
@@ -225,6 +270,7 @@ protected:
     int identFont_ = -1;        // attribute of the affix item of an identifier just scanned
 
 private:
+    std::uint64_t loads_ = 0;  // lines loaded into line_
     std::string keywordScratch_;
     const std::array<unsigned char, 256>* lower_ = nullptr;
 };

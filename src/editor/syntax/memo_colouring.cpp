@@ -201,6 +201,7 @@ void TMemoColouring::SetBracketChars(std::string_view chars) {
 
 void TMemoColouring::LinesReset() {
     ++resetStamp_;
+    kept_.line = -1;
     parsedUpTo_ = 0;
     lastParseResult_ = -1;
     for (TDCBracketsList& l : lists_) l.Clear();
@@ -219,6 +220,28 @@ void TMemoColouring::LinesMoved(int line, int delta) {
     for (TDCBracketsList& l : lists_) l.ShiftLines(line, delta);
 }
 
+namespace {
+// Keeps the style bits of attribute bytes, a word at a time.
+void ClearMarks(char* bytes, size_t count) {
+    constexpr uint64_t kStyleBits = 0x3F3F3F3F3F3F3F3FULL;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        word &= kStyleBits;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    for (; i < count; ++i) bytes[i] = static_cast<char>(bytes[i] & 0x3F);
+}
+
+// Colours left of an edit may change too (a token that reaches into it).
+void LowerToFirstDifference(const std::string& before, const std::string& after, int& changedFrom) {
+    const size_t n = std::min({before.size(), after.size(), static_cast<size_t>(std::max(changedFrom, 0))});
+    const auto differ = std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(n), after.begin());
+    if (differ.first != before.begin() + static_cast<std::ptrdiff_t>(n)) changedFrom = static_cast<int>(differ.first - before.begin());
+}
+} // namespace
+
 int TMemoColouring::ParseLines(int first, int last, bool force) {
     const int i0 = std::max(first, 0);
     const int d = std::min(last, lines_.LineCount() - 1);
@@ -234,10 +257,9 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
                 g = item.EndState;
                 continue;
             }
-            parser_->InitColorBuffer(line, item.Text, item.Attributes);
             item.StartState = g;
             parser_->SetLineIndex(line);
-            g = parser_->ParseLine(item.Text, g, item.Attributes);
+            g = ColourLine(line, item, g);
             item.SetFlag(lfParsed, true);
             lines_.LineParsed(line, item);
             if (highlightUrls_) HighlightUrlsInLine(line, item.Text, item.Attributes);
@@ -251,12 +273,16 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
         for (int line = i0; line <= d; ++line) {
             TStringItem& item = *lines_.LineItem(line);
             if (item.HasFlag(lfParsed)) continue;
+            int* const changedFrom = line == reparsedLine_ ? changedFrom_ : nullptr;
+            std::string before;
+            if (changedFrom) before = item.Attributes;
             if (highlightUrls_) {
                 item.Attributes.assign(item.Text.size(), '\0');
                 HighlightUrlsInLine(line, item.Text, item.Attributes);
             } else {
                 item.Attributes.clear();
             }
+            if (changedFrom) LowerToFirstDifference(before, item.Attributes, *changedFrom);
             item.SetFlag(lfParsed, true);
             lines_.LineParsed(line, item);
             if (trackBrackets_) NoteParsedLine(line, item, ++parsed);
@@ -265,6 +291,45 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
     parsedUpTo_ = d + 1;
     lastParseResult_ = result;
     return lastParseResult_;
+}
+
+
+std::int32_t TMemoColouring::ColourLine(int line, TStringItem& item, std::int32_t start) {
+    int* const changedFrom = line == reparsedLine_ ? changedFrom_ : nullptr;
+    if (item.Text.size() < kResumableLength || !parser_->CanResumeLines() || highlightUrls_) {
+        if (kept_.line == line) kept_.line = -1;
+        std::string before;
+        if (changedFrom) before = item.Attributes;
+        parser_->InitColorBuffer(line, item.Text, item.Attributes);
+        const std::int32_t end = parser_->ParseLine(item.Text, start, item.Attributes);
+        if (changedFrom) LowerToFirstDifference(before, item.Attributes, *changedFrom);
+        return end;
+    }
+    int from = 0, keptAfter = 0;
+    if (kept_.line == line && kept_.points.StartState == start && item.Attributes.size() == item.Text.size() &&
+        lines_.UnchangedOutside(line, kept_.stamp, from, keptAfter)) {
+        int rewritten = 0;
+        if (const std::optional<std::int32_t> end =
+                parser_->ResumeLine(item.Text, item.Attributes, kept_.points, from, keptAfter, item.EndState, rewritten)) {
+            kept_.stamp = lines_.TextStamp();
+            // Spelling and bracket marks are laid on a fresh colouring: the kept colours lose
+            // theirs, as a whole colouring would.
+            std::string& a = item.Attributes;
+            const size_t tail = a.size() - std::min(a.size(), static_cast<size_t>(keptAfter));
+            ClearMarks(a.data(), std::min(static_cast<size_t>(rewritten), a.size()));
+            ClearMarks(a.data() + tail, a.size() - tail);
+            if (changedFrom) *changedFrom = std::min(*changedFrom, rewritten);
+            return *end;
+        }
+    }
+    std::string before;
+    if (changedFrom) before = item.Attributes;
+    parser_->InitColorBuffer(line, item.Text, item.Attributes);
+    kept_.line = line;
+    kept_.stamp = lines_.TextStamp();
+    const std::int32_t end = parser_->ParseLineKeeping(item.Text, start, item.Attributes, kept_.points);
+    if (changedFrom) LowerToFirstDifference(before, item.Attributes, *changedFrom);
+    return end;
 }
 
 void TMemoColouring::ParseAhead(int count) {
@@ -285,7 +350,7 @@ int TMemoColouring::ParseUpTo(int line, bool force) {
     return ParseLines(parsedUpTo_, line, force);
 }
 
-bool TMemoColouring::ReparseLine(int line) {
+bool TMemoColouring::ReparseLine(int line, int* changedFrom) {
     TStringItem* item = lines_.LineItem(line);
     if (!item) {
         lines_.MarkChanged(line, line);
@@ -296,7 +361,11 @@ bool TMemoColouring::ReparseLine(int line) {
     const int keep = parsedUpTo_;
     lines_.MarkChanged(line, line);
     item->SetFlag(lfParsed, false);
+    changedFrom_ = changedFrom;
+    reparsedLine_ = line;
     ParseLines(line, line, true);
+    changedFrom_ = nullptr;
+    reparsedLine_ = -1;
     parsedUpTo_ = keep;
     item = lines_.LineItem(line);
     const bool endChanged = item->EndState != oldEnd;
@@ -666,6 +735,12 @@ bool TCustomMemoSource::TColouringLines::SingleCharSelection(TPoint& start) cons
     if (r.Top != r.Bottom || r.Right - r.Left != 1) return false;
     start = {r.Left, r.Top};
     return true;
+}
+
+uint64_t TCustomMemoSource::TColouringLines::TextStamp() const { return model_.LineStore().TextStamp(); }
+
+bool TCustomMemoSource::TColouringLines::UnchangedOutside(int line, uint64_t since, int& from, int& keptAfter) const {
+    return model_.LineStore().UnchangedOutside(line, since, from, keptAfter);
 }
 
 void TCustomMemoSource::TColouringLines::RunCommand(int kind, const std::function<void()>& body) {

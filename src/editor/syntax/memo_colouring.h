@@ -42,6 +42,10 @@ public:
     virtual bool SingleCharSelection(TPoint& start) const { return false; }
     // Runs a command as one change of the given kind.
     virtual void RunCommand(int kind, const std::function<void()>& body) { body(); }
+    // The stamp of the lines' texts, and what of a line is as it was at a stamp: the
+    // characters before `from` and its last `keptAfter` (false when not known).
+    virtual uint64_t TextStamp() const { return 0; }
+    virtual bool UnchangedOutside(int line, uint64_t since, int& from, int& keptAfter) const { return false; }
 
 protected:
     ~IColouringLines() = default;
@@ -124,7 +128,8 @@ public:
     void ParseAhead(int count);
     // Colours one line now (forced) and leaves the parsed range as it was.
     void ParseLineOnly(int line);
-    bool ReparseLine(int line);
+    // `changedFrom`: lowered to the first attribute the colouring changed, when before it.
+    bool ReparseLine(int line, int* changedFrom = nullptr);
     bool ParserKeepsAttributes() const { return parser_ && parser_->IsAttributeData(); }
     const std::string& GetLineAttributes(int line);
     std::string GetExpandedLineAttributes(int line);
@@ -180,7 +185,12 @@ public:
     void ParserChanged(TSimpleParser& parser) override;
     void ParserFreed(TSimpleParser& parser) override;
 
+    // A long line is coloured keeping places to go on from; after a change typed along it,
+    // it is coloured again only around the change.
+    static constexpr size_t kResumableLength = 64 * 1024;
+
 private:
+    std::int32_t ColourLine(int line, TStringItem& item, std::int32_t start);
     void UpdateBracketLists(int line, const TStringItem& item);
     void NoteParsedLine(int line, const TStringItem& item, int parsedInCall);
     void RebuildBracketLists();
@@ -205,6 +215,16 @@ private:
     // were when it began, and are built again at its end.
     mutable bool builtInChange_ = false;
     std::string noAttributes_;
+    // The places kept by the colouring of the long line coloured last, at the stamp of the
+    // text they were kept for.
+    struct TKeptPlaces {
+        int line = -1;
+        uint64_t stamp = 0;
+        TResumePoints points;
+    };
+    TKeptPlaces kept_;
+    int* changedFrom_ = nullptr;  // of the line ReparseLine colours
+    int reparsedLine_ = -1;
 };
 
 } // namespace editor

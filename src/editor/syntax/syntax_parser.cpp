@@ -214,6 +214,22 @@ std::int32_t TSyntaxParser::ParseLine(std::string_view text, std::int32_t startS
     return reader_.ParseLine(text, startState, attributes);
 }
 
+std::int32_t TSyntaxParser::ParseLineKeeping(std::string_view text, std::int32_t startState, std::string& attributes,
+                                             TResumePoints& points) {
+    if (loading_) {
+        points.Points.clear();
+        return startState;
+    }
+    return reader_.ParseLineKeeping(text, startState, attributes, points);
+}
+
+std::optional<std::int32_t> TSyntaxParser::ResumeLine(std::string_view text, std::string& attributes,
+                                                      TResumePoints& points, int from, int keptAfter,
+                                                      std::int32_t oldEndState, int& rewritten) {
+    if (loading_) return std::nullopt;
+    return reader_.ResumeLine(text, attributes, points, from, keptAfter, oldEndState, rewritten);
+}
+
 bool TSyntaxParser::MatchFoldWord(const std::vector<AnsiString>& words, const std::vector<int>& kinds,
                                   const std::vector<AnsiString>& captions, int tokenKind, AnsiString& caption,
                                   std::vector<int>& indexes, bool start) {

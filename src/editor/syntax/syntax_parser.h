@@ -48,6 +48,18 @@ public:
     virtual bool HasAttrFont(int attribute) const { return true; }
     // Fills `attributes` (as long as `text`) and answers the state at the line's end.
     virtual std::int32_t ParseLine(std::string_view text, std::int32_t startState, std::string& attributes) = 0;
+    // Long lines: a colouring that keeps places to go on from, and going on from them after
+    // a change of the line (see TLineTokenizer::ResumeLine). A parser that cannot colours
+    // the line whole.
+    virtual bool CanResumeLines() const { return false; }
+    virtual std::int32_t ParseLineKeeping(std::string_view text, std::int32_t startState, std::string& attributes,
+                                          TResumePoints&) {
+        return ParseLine(text, startState, attributes);
+    }
+    virtual std::optional<std::int32_t> ResumeLine(std::string_view, std::string&, TResumePoints&, int, int,
+                                                   std::int32_t, int&) {
+        return std::nullopt;
+    }
     // True when attribute strings are document data that cannot be computed again.
     virtual bool IsAttributeData() const { return false; }
     // Makes the attribute buffer as many zero bytes as the line has characters.
@@ -152,6 +164,11 @@ public:
     const TFont& GetAttrFont(int attribute) const override;
     bool GetAttrBackColor(int attribute, TColor& color) const override;
     std::int32_t ParseLine(std::string_view text, std::int32_t startState, std::string& attributes) override;
+    bool CanResumeLines() const override { return !loading_ && !onGetToken_ && !onGetColorData_; }
+    std::int32_t ParseLineKeeping(std::string_view text, std::int32_t startState, std::string& attributes,
+                                  TResumePoints& points) override;
+    std::optional<std::int32_t> ResumeLine(std::string_view text, std::string& attributes, TResumePoints& points,
+                                           int from, int keptAfter, std::int32_t oldEndState, int& rewritten) override;
     bool MatchFoldWord(const std::vector<AnsiString>& words, const std::vector<int>& kinds,
                        const std::vector<AnsiString>& captions, int tokenKind, AnsiString& caption,
                        std::vector<int>& indexes, bool start) override;

@@ -207,7 +207,8 @@ TFoldingWorker& TDcVorMemo::Worker() {
 
 void TDcVorMemo::FoldAfterEdit() {
     if (!webFolding_) return;
-    if (!LargeWebPage()) {
+    // One line folds nothing: no worker copies it after each key.
+    if (!LargeWebPage() || Source().GetLineCount() < 2) {
         RunFolding(TFoldMode::Rebuild);
         return;
     }
