@@ -872,8 +872,9 @@ void TFileObject::RecordLiteralReferencesOfUtf8Lines(std::string_view body, cons
 {
     ClearLiteralReferences();
     // Line by line, as the whole decoded text would be walked: its line breaks are ASCII
-    // in the source and in the text alike. A line of ASCII without '&' is itself and holds
-    // no reference; any other line is decoded again into one reused text.
+    // in the source and in the text alike. A reference the author wrote is spelled in
+    // ASCII in the source: a line without '&' holds none, whatever references the decoder
+    // wrote for its letters. Any other line is decoded again into one reused text.
     struct Line {
         int index;
         std::string text;
@@ -888,8 +889,8 @@ void TFileObject::RecordLiteralReferencesOfUtf8Lines(std::string_view body, cons
         const char* const lineEnd = foundation::NextLineBreak(p, end);
         const std::string_view source(p, static_cast<size_t>(lineEnd - p));
         const bool last = lineEnd == end;
-        const bool ascii = LiteralAsciiOnly(source);
-        if (!ascii || std::memchr(source.data(), '&', source.size()) != nullptr) {
+        if (std::memchr(source.data(), '&', source.size()) != nullptr) {
+            const bool ascii = LiteralAsciiOnly(source);
             decoded.clear();
             if (ascii)
                 decoded.assign(source);

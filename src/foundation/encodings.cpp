@@ -479,6 +479,12 @@ enum class RefRule {
     All,          // every reference ("Editor_EntitiesToUTFConvert")
 };
 
+// Whether the ANSI page holds a character (EncodeChar, asked only in blocks of the page's).
+inline bool InAnsiPage(const CodePage& ansi, char32_t value)
+{
+    return value <= 0xFFFF && TwoByteCharsIn(ansi).BmpByte(ansi, value) >= 0;
+}
+
 // The "&" at p[at] written in place at d (room for ten bytes) as the step below would write
 // it, moving both past what was written: an "&" that starts no reference as itself, a plain
 // decimal reference as its character where the rule selects it and the target holds it,
@@ -505,7 +511,7 @@ __attribute__((always_inline)) inline bool WriteReferenceInPlace(char*& d, const
     if (j == first || j >= n || p[j] != ';' || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
         return false;
     const size_t length = j + 1 - at;
-    if (rule == RefRule::All || ansi.EncodeChar(value) < 0) {
+    if (rule == RefRule::All || !InAnsiPage(ansi, value)) {
         if (const size_t written = target.WriteReferenced(d, value)) {
             d += written;
             at += length;
@@ -530,9 +536,10 @@ void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Targe
     size_t i = 0;
     while (i < n) {
         if constexpr (Target::kLettersInPlace) {
-            // A byte above 0x7F is written in place by the target; a reference ("&") and
-            // the last bytes take the steps below.
-            if (i + 16 <= n && p[i] != '&') {
+            // A byte above 0x7F and a plain reference are written in place; any other "&"
+            // and the last bytes take the steps below.
+            if (i + 16 <= n) {
+                const size_t from = i;
                 const __m128i amp = _mm_set1_epi8('&');
                 CopyBlocks(out, p, i, n,
                            [amp](__m128i v) {
@@ -546,7 +553,9 @@ void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Targe
                                }
                                return WriteReferenceInPlace(d, p, at, n, ansi, rule, target);
                            });
-                continue;
+                // Nothing written: an "&" the step below reads.
+                if (i != from)
+                    continue;
             }
         }
         const unsigned char b = p[i];
@@ -597,7 +606,7 @@ void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Targe
     }
 }
 
-void WriteUtf8(char* d, char32_t cp, size_t& length)
+inline __attribute__((always_inline)) void WriteUtf8(char* d, char32_t cp, size_t& length)
 {
     if (cp < 0x80) {
         d[0] = static_cast<char>(cp);
