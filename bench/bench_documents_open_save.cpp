@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -182,6 +183,85 @@ void BM_DocumentListOpenSave10MB(benchmark::State& state) { OpenSave(state, fals
 BENCHMARK(BM_DocumentListOpenSave10MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 void BM_DocumentListOpenSave10MBMixedBreaks(benchmark::State& state) { OpenSave(state, false, 10, true); }
 BENCHMARK(BM_DocumentListOpenSave10MBMixedBreaks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+// A page of one line of 16 MB: "<meta charset="utf-8"><p>" and a sentence repeated, then
+// "</p>". Arg 0: ASCII, 1: Cyrillic, 2: Chinese. Outside Windows-1250 every letter is held as
+// a reference ("&#1055;"), so the text the buffer holds is three times the file or more.
+const char* const kOneLineSentences[] = {"Hello world. ", "Привет мир. ", "你好，世界。"};
+
+struct OneLinePage {
+    fs::path dir;
+    fs::path page;
+    size_t size = 0;
+    explicit OneLinePage(int kind)
+    {
+        dir = fs::temp_directory_path() / ("vorlan-bench-" + std::to_string(getpid()) + "-line" + std::to_string(kind));
+        fs::create_directories(dir);
+        setenv("VORLAN_REGISTRY", (dir / "registry.db").c_str(), 1);
+        setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
+        page = dir / "page.html";
+        std::string text = "<meta charset=\"utf-8\"><p>";
+        while (text.size() < (size_t{16} << 20))
+            text += kOneLineSentences[kind];
+        text += "</p>";
+        std::ofstream(page, std::ios::binary) << text;
+        size = text.size();
+    }
+    ~OneLinePage()
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+OneLinePage& OneLine(int kind)
+{
+    static OneLinePage ascii(0), cyrillic(1), chinese(2);
+    return kind == 0 ? ascii : kind == 1 ? cyrillic : chinese;
+}
+
+// The CPU time of the open alone (decode into the buffer, and the walk it starts), or of the
+// save alone (encode and atomic write) of a page opened once: the median in cpu_ms.
+void OneLineStep(benchmark::State& state, bool save)
+{
+    OneLinePage& space = OneLine(static_cast<int>(state.range(0)));
+    foundation::ResetGlobalOptionsToDefaults();
+    foundation::WarnOnNoMetaEncoding = false;
+    documents::SetQuestionHook([](const auto&, const auto&, int) { return documents::mrNo; });
+    const foundation::AnsiString path = space.page.string();
+    std::vector<double> cpu;
+    std::optional<documents::TFileObjects> kept;
+    if (save) {
+        kept.emplace();
+        kept->CheckLongLines = false;
+        if (!kept->OpenDocument(path, true))
+            state.SkipWithError("open failed");
+        SettledCpuSeconds();
+    }
+    for (auto _ : state) {
+        const double before = CpuSeconds(RUSAGE_SELF);
+        if (save) {
+            if (!kept->SaveDocument(0))
+                state.SkipWithError("save failed");
+            cpu.push_back(CpuSeconds(RUSAGE_SELF) - before);
+        } else {
+            documents::TFileObjects list;
+            list.CheckLongLines = false;
+            if (!list.OpenDocument(path, true))
+                state.SkipWithError("open failed");
+            state.PauseTiming();
+            cpu.push_back(SettledCpuSeconds() - before);
+            state.ResumeTiming();
+        }
+    }
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["cpu_ms"] = cpu[cpu.size() / 2] * 1000;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(space.size));
+}
+void BM_OneLinePage16MBOpen(benchmark::State& state) { OneLineStep(state, false); }
+BENCHMARK(BM_OneLinePage16MBOpen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+void BM_OneLinePage16MBSave(benchmark::State& state) { OneLineStep(state, true); }
+BENCHMARK(BM_OneLinePage16MBSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 void BM_IconvRoundTripAndWrite(benchmark::State& state)
 {

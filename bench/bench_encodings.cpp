@@ -102,6 +102,40 @@ void BM_EncodeIso8859_2_Iconv(benchmark::State& s)
     Iconv(s, TheData(s).ansi, "CP1250", "ISO-8859-2", TheData(s).iso);
 }
 
+// One line of 16 MB of a sentence repeated (arg 0: ASCII, 1: Cyrillic, 2: Chinese): outside
+// Windows-1250 every letter is a reference "&#N;" of the internal text.
+const char* const kSentences[] = {"Hello world. ", "Привет мир. ", "你好，世界。"};
+
+struct OneLine {
+    std::string utf8;
+    std::string ansi;
+    explicit OneLine(int kind)
+    {
+        setenv("VORLAN_ANSI_CODEPAGE", "1250", 1);
+        utf8 = "<meta charset=\"utf-8\"><p>";
+        while (utf8.size() < (size_t{16} << 20))
+            utf8 += kSentences[kind];
+        utf8 += "</p>";
+        ansi = foundation::DecodeFromEncoding(utf8, foundation::kEncUtf8, true, Settings());
+        if (foundation::EncodeToEncoding(ansi, foundation::kEncUtf8, Settings()) != utf8)
+            throw std::runtime_error("the page does not read back");
+    }
+};
+
+const OneLine& TheLine(const benchmark::State& state)
+{
+    static const OneLine ascii(0), cyrillic(1), chinese(2);
+    return state.range(0) == 0 ? ascii : state.range(0) == 1 ? cyrillic : chinese;
+}
+
+void BM_DecodeOneLineUtf8(benchmark::State& s) { Ours(s, TheLine(s).utf8, true, foundation::kEncUtf8); }
+void BM_EncodeOneLineUtf8(benchmark::State& s) { Ours(s, TheLine(s).ansi, false, foundation::kEncUtf8); }
+// The same text into ISO-8859-2, which holds none of those letters: the references stay.
+void BM_EncodeOneLineIso8859_2(benchmark::State& s) { Ours(s, TheLine(s).ansi, false, 5); }
+BENCHMARK(BM_DecodeOneLineUtf8)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeOneLineUtf8)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeOneLineIso8859_2)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_DecodeUtf8)->Arg(50)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeUtf8_Iconv)->Arg(50)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeUtf8)->Arg(50)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -254,14 +254,36 @@ bool EncodesInPieces(TEncodingCode code)
     return code != kEncUtf16LE && code != kEncUtf16BE;
 }
 
+// Whether a line may be cut before text[k] (0 < k < size): after a character that no step
+// of the saving reads together with the next. Not a blank (trimmed at a line's end), nor a
+// line break, nor a character of a reference ("&#x1F600;"), nor the ";" of one followed by
+// another (a pair of surrogates is one character).
+bool CutsLineBefore(std::string_view text, size_t k)
+{
+    const char c = text[k - 1];
+    if (c == ';')
+        return text[k] != '&';
+    const bool hexDigit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return !(hexDigit || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '&' || c == '#' || c == 'x' ||
+             c == 'X');
+}
+
 // Where the piece from `at` of about `piece` bytes ends: after a line break, a CR LF kept
 // whole (its line end is changed in the piece), so no reference spans two pieces either.
+// A line much longer than a piece (a page of one line) is cut inside, where CutsLineBefore
+// allows: a piece of it whole would take a buffer as large as the page, grown step by step.
 size_t PieceEnd(std::string_view text, size_t at, size_t piece)
 {
     size_t end = std::min(text.size(), at + piece);
     if (end == text.size())
         return end;
     const char* const stop = text.data() + text.size();
+    const char* const near = text.data() + std::min(text.size(), end + piece);
+    if (foundation::NextLineBreak(text.data() + end, near) == near) {
+        for (size_t k = end; k < static_cast<size_t>(near - text.data()); ++k)
+            if (CutsLineBefore(text, k))
+                return k;
+    }
     const char* const lineBreak = foundation::NextLineBreak(text.data() + end, stop);
     if (lineBreak == stop)
         return text.size();

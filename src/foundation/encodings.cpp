@@ -118,6 +118,10 @@ public:
         return std::move(buf_);
     }
     void Finish() { Flush(); }
+    // The room reserved and not yet written.
+    size_t Spare() const { return buf_.capacity() - buf_.size() - used_; }
+    // Room for `more` bytes after those written.
+    void ReserveMore(size_t more) { buf_.reserve(buf_.size() + used_ + more); }
 
 private:
     void Flush()
@@ -241,6 +245,14 @@ struct TwoByteChars {
     const CodePage* page = nullptr;
     std::array<int16_t, 0x800> byte{};
     std::array<uint8_t, 0x800> size{};
+    // The text itself: the byte, or the reference ("&#2047;" at most), padded to eight so
+    // that it is stored as one word.
+    std::array<std::array<char, 8>, 0x800> text{};
+    // Whether any character of a block of 256 code points is in the page: most characters
+    // of three bytes are in a block without any.
+    std::array<bool, 256> blockInPage{};
+    // The byte of a code point up to U+FFFF in the page, -1 where it has none.
+    int BmpByte(const CodePage& ansi, char32_t cp) const { return blockInPage[cp >> 8] ? ansi.EncodeChar(cp) : -1; }
 };
 
 const TwoByteChars& TwoByteCharsIn(const CodePage& ansi)
@@ -251,35 +263,96 @@ const TwoByteChars& TwoByteCharsIn(const CodePage& ansi)
             const int byte = ansi.EncodeChar(cp);
             chars.byte[cp] = static_cast<int16_t>(byte);
             chars.size[cp] = static_cast<uint8_t>(byte >= 0 ? 1 : ReferenceSize(cp));
+            chars.text[cp].fill(0);
+            if (byte >= 0)
+                chars.text[cp][0] = static_cast<char>(byte);
+            else
+                platform::WriteCharReference(chars.text[cp].data(), cp);
+        }
+        // EncodeChar is the inverse of DecodeByte: the page's characters are its bytes'.
+        chars.blockInPage.fill(false);
+        for (int b = 0; b < 256; ++b) {
+            const char32_t cp = ansi.DecodeByte(static_cast<unsigned char>(b));
+            if (ansi.EncodeChar(cp) == b)
+                chars.blockInPage[(cp >> 8) & 0xFF] = true;
         }
         chars.page = &ansi;
     }
     return chars;
 }
 
+// "&#N;" of a value from U+0800 to U+FFFF (four or five digits) at d: its end.
+inline char* WriteBmpReference(char* d, char32_t value)
+{
+    d[0] = '&';
+    d[1] = '#';
+    if (value >= 10000) {
+        d[2] = static_cast<char>('0' + value / 10000);
+        ++d;
+    }
+    d[2] = static_cast<char>('0' + value / 1000 % 10);
+    d[3] = static_cast<char>('0' + value / 100 % 10);
+    d[4] = static_cast<char>('0' + value / 10 % 10);
+    d[5] = static_cast<char>('0' + value % 10);
+    d[6] = ';';
+    return d + 7;
+}
+
+size_t Utf8TextSize(std::string_view bytes, const CodePage& ansi);
+
 // Well-formed sequences only (no overlong forms, no encoded surrogates, nothing above
 // U+10FFFF); every other byte is kept as U+DC00 + byte, so that saving writes it back.
 void DecodeUtf8Into(Output& out, std::string_view bytes, const CodePage& ansi)
 {
-    const std::array<int16_t, 0x800>& twoBytes = TwoByteCharsIn(ansi).byte;
+    const TwoByteChars& chars = TwoByteCharsIn(ansi);
+    const std::array<int16_t, 0x800>& twoBytes = chars.byte;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     size_t i = 0;
+    // The room is the bytes' size. Where the text outgrows it (letters outside the page,
+    // written as references three or four times their size), the rest is counted once and
+    // its exact room taken: a long line grown step by step would be copied each time (a
+    // short one costs less to grow than to count).
+    constexpr size_t kCountedRest = size_t{64} << 10;
+    bool counted = n < kCountedRest;
     while (i < n) {
+        if (!counted && out.Spare() < n - i && n - i >= kCountedRest) {
+            out.ReserveMore(Utf8TextSize(bytes.substr(i), ansi));
+            counted = true;
+        }
         if (i + 16 <= n) {
-            // A letter of two bytes in the page is written in place; any other character,
-            // and the last bytes, take the step below.
+            // A character of two or three bytes (Cyrillic, Greek, Chinese...) is written in
+            // place, its byte in the page or its reference; any other sequence, and the last
+            // bytes, take the step below. A lead near the end has no whole sequence here (the
+            // bytes after are not the text's).
             CopyBlocks(out, p, i, n, [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); },
                        [&](char*& d, size_t& at) {
                            const unsigned char lead = p[at];
-                           // A lead as the last byte has no pair here (the byte after is not the text's).
-                           if (lead < 0xC2 || lead > 0xDF || at + 1 >= n || (p[at + 1] & 0xC0) != 0x80)
+                           if (lead >= 0xC2 && lead <= 0xDF) {
+                               if (at + 1 >= n || (p[at + 1] & 0xC0) != 0x80)
+                                   return false;
+                               const unsigned cp = ((lead & 0x1Fu) << 6) | (p[at + 1] & 0x3Fu);
+                               std::memcpy(d, chars.text[cp].data(), 8);
+                               d += chars.size[cp];
+                               at += 2;
+                               return true;
+                           }
+                           if (lead < 0xE0 || lead > 0xEF || at + 2 >= n)
                                return false;
-                           const int16_t byte = twoBytes[((lead & 0x1F) << 6) | (p[at + 1] & 0x3F)];
-                           if (byte < 0)
+                           // The second byte's range shuts out the overlong forms (E0) and the
+                           // surrogates (ED), as DecodeUtf8Sequence does.
+                           const unsigned char second = p[at + 1];
+                           const unsigned char lo = lead == 0xE0 ? 0xA0 : 0x80;
+                           const unsigned char hi = lead == 0xED ? 0x9F : 0xBF;
+                           if (second < lo || second > hi || (p[at + 2] & 0xC0) != 0x80)
                                return false;
-                           *d++ = static_cast<char>(byte);
-                           at += 2;
+                           const char32_t cp = ((lead & 0x0Fu) << 12) | ((second & 0x3Fu) << 6) | (p[at + 2] & 0x3Fu);
+                           const int byte = chars.BmpByte(ansi, cp);
+                           if (byte >= 0)
+                               *d++ = static_cast<char>(byte);
+                           else
+                               d = WriteBmpReference(d, cp);
+                           at += 3;
                            return true;
                        });
             if (i >= n)
@@ -406,6 +479,51 @@ enum class RefRule {
     All,          // every reference ("Editor_EntitiesToUTFConvert")
 };
 
+// Whether the ANSI page holds a character (EncodeChar, asked only in blocks of the page's).
+inline bool InAnsiPage(const CodePage& ansi, char32_t value)
+{
+    return value <= 0xFFFF && TwoByteCharsIn(ansi).BmpByte(ansi, value) >= 0;
+}
+
+// The "&" at p[at] written in place at d (room for ten bytes) as the step below would write
+// it, moving both past what was written: an "&" that starts no reference as itself, a plain
+// decimal reference as its character where the rule selects it and the target holds it,
+// else as written. False leaves the rest (hexadecimal, surrogates, long or cut digits) to
+// the step below.
+template <class Target>
+__attribute__((always_inline)) inline bool WriteReferenceInPlace(char*& d, const unsigned char* p, size_t& at, size_t n,
+                                                                 const CodePage& ansi, RefRule rule, Target& target)
+{
+    // A reference is four bytes at least ("&#N;").
+    if (at + 3 >= n || p[at + 1] != '#') {
+        *d++ = '&';
+        ++at;
+        return true;
+    }
+    // Up to seven digits: more may be leading zeros, or a value too large.
+    constexpr size_t kDigits = 7;
+    const size_t first = at + 2;
+    const size_t stop = std::min(n, first + kDigits);
+    size_t j = first;
+    uint32_t value = 0;
+    for (; j < stop && p[j] >= '0' && p[j] <= '9'; ++j)
+        value = value * 10 + (p[j] - '0');
+    if (j == first || j >= n || p[j] != ';' || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return false;
+    const size_t length = j + 1 - at;
+    if (rule == RefRule::All || !InAnsiPage(ansi, value)) {
+        if (const size_t written = target.WriteReferenced(d, value)) {
+            d += written;
+            at += length;
+            return true;
+        }
+    }
+    std::memcpy(d, p + at, length);
+    d += length;
+    at += length;
+    return true;
+}
+
 // Walks the internal text and hands each piece to the target: runs of ASCII, the
 // character of one ANSI byte, or the character named by a reference that the rule
 // selects. A reference the target cannot hold stays as written. Two references to a
@@ -418,22 +536,26 @@ void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Targe
     size_t i = 0;
     while (i < n) {
         if constexpr (Target::kLettersInPlace) {
-            // A byte above 0x7F is written in place by the target; a reference ("&") and
-            // the last bytes take the steps below.
-            if (i + 16 <= n && p[i] != '&') {
+            // A byte above 0x7F and a plain reference are written in place; any other "&"
+            // and the last bytes take the steps below.
+            if (i + 16 <= n) {
+                const size_t from = i;
                 const __m128i amp = _mm_set1_epi8('&');
                 CopyBlocks(out, p, i, n,
                            [amp](__m128i v) {
                                return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, amp))));
                            },
                            [&](char*& d, size_t& at) {
-                               if (p[at] == '&')
-                                   return false;
-                               d += target.WriteLetter(d, p[at]);
-                               ++at;
-                               return true;
+                               if (p[at] != '&') {
+                                   d += target.WriteLetter(d, p[at]);
+                                   ++at;
+                                   return true;
+                               }
+                               return WriteReferenceInPlace(d, p, at, n, ansi, rule, target);
                            });
-                continue;
+                // Nothing written: an "&" the step below reads.
+                if (i != from)
+                    continue;
             }
         }
         const unsigned char b = p[i];
@@ -484,7 +606,7 @@ void EncodeText(std::string_view text, const CodePage& ansi, RefRule rule, Targe
     }
 }
 
-void WriteUtf8(char* d, char32_t cp, size_t& length)
+inline __attribute__((always_inline)) void WriteUtf8(char* d, char32_t cp, size_t& length)
 {
     if (cp < 0x80) {
         d[0] = static_cast<char>(cp);
@@ -530,6 +652,13 @@ public:
         std::memcpy(d, seq_[b].bytes, 4);
         return seq_[b].length;
     }
+    // A character other than a surrogate written at d (room for four): its length.
+    static size_t WriteReferenced(char* d, char32_t cp)
+    {
+        size_t length = 0;
+        WriteUtf8(d, cp, length);
+        return length;
+    }
     bool PutReferenced(Output& out, char32_t cp)
     {
         if (IsHighSurrogate(cp) || IsLowSurrogate(cp)) {
@@ -573,6 +702,7 @@ public:
     void PutByte(Output& out, unsigned char b) { PutUnit(out, ansi_.DecodeByte(b)); }
     static constexpr bool kLettersInPlace = false;  // ASCII widens: no block is stored as read
     size_t WriteLetter(char*, unsigned char) const { return 0; }
+    size_t WriteReferenced(char*, char32_t) const { return 0; }
     bool PutReferenced(Output& out, char32_t cp)
     {
         if (cp > 0xFFFF) {
@@ -621,6 +751,16 @@ public:
             return 1;
         }
         return static_cast<size_t>(platform::WriteCharReference(d, ansi_.DecodeByte(b)) - d);
+    }
+    // The byte of a character other than a surrogate written at d: 1, or 0 when the page
+    // has none.
+    size_t WriteReferenced(char* d, char32_t cp) const
+    {
+        const int byte = PageByte(to_, cp);
+        if (byte < 0)
+            return 0;
+        *d = static_cast<char>(byte);
+        return 1;
     }
     bool PutReferenced(Output& out, char32_t cp)
     {
@@ -762,6 +902,8 @@ inline __attribute__((always_inline)) size_t Utf8CharTextSize(const unsigned cha
         return ReferenceSize(0xDC00 + b);
     }
     i += length;
+    if (length == 3)
+        return TwoByteCharsIn(ansi).BmpByte(ansi, cp) >= 0 ? 1 : ReferenceSize(cp);
     return ansi.EncodeChar(cp) >= 0 ? 1 : ReferenceSize(cp);
 }
 

@@ -848,6 +848,77 @@ TEST_F(OpeningSavingTest, PagesSavedInPiecesKeepEveryBreakAndCharacter)
     }
 }
 
+// Lines far longer than a piece of the saving (a page of one line) are cut inside: each
+// character, reference held as text, run of blanks and break comes back as iconv writes the
+// page, wherever the cuts fall, with trailing blanks removed or the document's line ends.
+TEST_F(OpeningSavingTest, LongLinesSavedInPiecesKeepEveryCharacter)
+{
+    // UTF-8 pieces of a line: Cyrillic and Chinese prose, Polish, references written as text
+    // (kept as written), an entity, broken references, digits, blanks and tabs.
+    const std::vector<std::string> words = {
+        "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80. ",
+        "\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96\xE7\x95\x8C\xE3\x80\x82",
+        "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 ",
+        "&#20013;", "&#1055;", "&#x41;", "&#X4E2D;", "&#55357;&#56832;", "&amp;", "&#;", "&#12 ", "&#x;",
+        "2026", "abcdef", "  ", "\t", " ;", ";", "&", "x", "\xF0\x9F\x98\x80",
+    };
+    struct Case {
+        const char* what;
+        const char* iconv;
+        const char* charset;
+        bool trim;
+        uint8_t endOfLine;  // 0: each line its own
+        const char* only;
+    };
+    const Case cases[] = {
+        {"UTF-8, each line its own break", "UTF-8", "utf-8", false, 0, nullptr},
+        {"UTF-8, blanks removed, LF for the document", "UTF-8", "utf-8", true, 3, "\n"},
+        {"Windows-1250, blanks removed", "CP1250", "windows-1250", true, 0, nullptr},
+    };
+    foundation::RemoveTrailingSpacesOnLoad = false;
+    std::mt19937 rng(20013);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        foundation::RemoveTrailingSpacesOnSave = c.trim;
+        const bool ansiOnly = std::string_view(c.iconv) == "CP1250";
+        std::vector<std::pair<std::string, std::string>> lines{
+            {std::string("<meta charset=\"") + c.charset + "\"><p>", "\r\n"}};
+        static const char* const breaks[] = {"\r\n", "\n", "\r"};
+        for (int i = 0; i < 4; ++i) {
+            std::string text;
+            while (text.size() < 300000 + i * 70001) {
+                const std::string& word = words[rng() % words.size()];
+                if (ansiOnly && static_cast<unsigned char>(word[0]) >= 0x80)
+                    continue;  // letters Windows-1250 has not
+                text += word;
+            }
+            text += i % 2 ? " \t " : "";
+            lines.push_back({text, breaks[i % 3]});
+        }
+        lines.push_back({"</p>", ""});
+        const auto join = [&](bool trim, const char* only) {
+            std::string out;
+            for (const auto& [text, brk] : lines) {
+                std::string t = text;
+                if (trim) t.erase(t.find_last_not_of(" \t") + 1);
+                out += t + (only && !brk.empty() ? std::string(only) : brk);
+            }
+            return vorlan::test::IconvConvert(c.iconv, "UTF-8", out).value_or("(not convertible)");
+        };
+        const std::string bytes = join(false, nullptr);
+        Write("line.html", bytes);
+        TFileObjects list;
+        ASSERT_TRUE(list.OpenDocument(Path("line.html"), true));
+        list.GetDocument(0)->EndOfLine = c.endOfLine;
+        ASSERT_TRUE(list.SaveDocument(0));
+        const std::string saved = Read("line.html"), wanted = join(c.trim, c.only);
+        const size_t differ = std::mismatch(saved.begin(), saved.end(), wanted.begin(), wanted.end()).first - saved.begin();
+        EXPECT_TRUE(saved == wanted) << "first difference at " << differ << ": "
+                                     << ::testing::PrintToString(saved.substr(differ > 40 ? differ - 40 : 0, 80)) << " for "
+                                     << ::testing::PrintToString(wanted.substr(differ > 40 ? differ - 40 : 0, 80));
+    }
+}
+
 TEST_F(OpeningSavingTest, BackupIsACopyAndTheOldFileStaysUntilTheNewOneIsWhole)
 {
     foundation::CreateBackupOnSave = true;

@@ -808,6 +808,110 @@ TEST_F(EncodingsTest, WholeTextsAgreeWithEachPieceAlone)
     }
 }
 
+// Pages people write, of long lines and short ones: each piece of the page with its bytes in
+// UTF-8, its internal text (Windows-1250 bytes, a reference "&#N;" for anything else) and
+// the bytes it is saved as in UTF-8, in UTF-8 with every reference turned into its
+// character, and in ISO-8859-2, all spelled out here by hand. The page, pieces joined at
+// random, reads and saves as the pieces one after the other, whole and in pieces.
+TEST_F(EncodingsTest, PagesOfManyLettersReadAndSaveAsTheirPiecesSpelledOut)
+{
+    struct Piece {
+        std::string file;   // UTF-8
+        std::string text;   // internal
+        std::string utf8;   // saved as UTF-8
+        std::string all;    // saved as UTF-8, every reference its character
+        std::string iso;    // saved as ISO-8859-2
+    };
+    const std::vector<Piece> pieces = {
+        {"Hello world. ", "Hello world. ", "Hello world. ", "Hello world. ", "Hello world. "},
+        {"\t<p class=\"x\">", "\t<p class=\"x\">", "\t<p class=\"x\">", "\t<p class=\"x\">", "\t<p class=\"x\">"},
+        {"\r", "\r", "\r", "\r", "\r"},
+        {"\n", "\n", "\n", "\n", "\n"},
+        {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n"},
+        // Cyrillic П (U+041F), ж (U+0436), Chinese 中 (U+4E2D), full stop 。 (U+3002): outside both pages.
+        {"\xD0\x9F", "&#1055;", "\xD0\x9F", "\xD0\x9F", "&#1055;"},
+        {"\xD0\xB6", "&#1078;", "\xD0\xB6", "\xD0\xB6", "&#1078;"},
+        {"\xE4\xB8\xAD", "&#20013;", "\xE4\xB8\xAD", "\xE4\xB8\xAD", "&#20013;"},
+        {"\xE3\x80\x82", "&#12290;", "\xE3\x80\x82", "\xE3\x80\x82", "&#12290;"},
+        // Greek α (U+03B1), the last of two bytes (U+07FF), the first of three (U+0800), U+FFFD.
+        {"\xCE\xB1", "&#945;", "\xCE\xB1", "\xCE\xB1", "&#945;"},
+        {"\xDF\xBF", "&#2047;", "\xDF\xBF", "\xDF\xBF", "&#2047;"},
+        {"\xE0\xA0\x80", "&#2048;", "\xE0\xA0\x80", "\xE0\xA0\x80", "&#2048;"},
+        {"\xEF\xBF\xBD", "&#65533;", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "&#65533;"},
+        // The last of four digits and the first of five (U+270F, U+2710).
+        {"\xE2\x9C\x8F", "&#9999;", "\xE2\x9C\x8F", "\xE2\x9C\x8F", "&#9999;"},
+        {"\xE2\x9C\x90", "&#10000;", "\xE2\x9C\x90", "\xE2\x9C\x90", "&#10000;"},
+        // Polish ą ł ó, the euro sign and „ of three bytes: bytes of Windows-1250; no euro in ISO-8859-2.
+        {"\xC4\x85", "\xB9", "\xC4\x85", "\xC4\x85", "\xB1"},
+        {"\xC5\x82", "\xB3", "\xC5\x82", "\xC5\x82", "\xB3"},
+        {"\xC3\xB3", "\xF3", "\xC3\xB3", "\xC3\xB3", "\xF3"},
+        {"\xE2\x82\xAC", "\x80", "\xE2\x82\xAC", "\xE2\x82\xAC", "&#8364;"},
+        {"\xE2\x80\x9E", "\x84", "\xE2\x80\x9E", "\xE2\x80\x9E", "&#8222;"},
+        // A character of four bytes (U+1F600).
+        {"\xF0\x9F\x98\x80", "&#128512;", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "&#128512;"},
+        // References written as text: one to a character outside the page becomes it; one to
+        // a character of the page stays, unless every reference turns.
+        {"&#20013;", "&#20013;", "\xE4\xB8\xAD", "\xE4\xB8\xAD", "&#20013;"},
+        {"&#1055;", "&#1055;", "\xD0\x9F", "\xD0\x9F", "&#1055;"},
+        {"&#0001055;", "&#0001055;", "\xD0\x9F", "\xD0\x9F", "&#0001055;"},
+        {"&#000000001055;", "&#000000001055;", "\xD0\x9F", "\xD0\x9F", "&#000000001055;"},
+        {"&#x41;", "&#x41;", "&#x41;", "A", "&#x41;"},
+        {"&#X4E2D;", "&#X4E2D;", "\xE4\xB8\xAD", "\xE4\xB8\xAD", "&#X4E2D;"},
+        {"&#65;", "&#65;", "&#65;", "A", "&#65;"},
+        {"&#261;", "&#261;", "&#261;", "\xC4\x85", "&#261;"},
+        {"&#8364;", "&#8364;", "&#8364;", "\xE2\x82\xAC", "&#8364;"},
+        {"&#55357;&#56832;", "&#55357;&#56832;", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "&#55357;&#56832;"},
+        {"&#1114111;", "&#1114111;", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", "&#1114111;"},
+        // No references: an entity, broken ones, a value too large, a lone "&".
+        {"&amp;", "&amp;", "&amp;", "&amp;", "&amp;"},
+        {"&#;", "&#;", "&#;", "&#;", "&#;"},
+        {"&#12 ", "&#12 ", "&#12 ", "&#12 ", "&#12 "},
+        {"&#x;", "&#x;", "&#x;", "&#x;", "&#x;"},
+        {"&#1114112;", "&#1114112;", "&#1114112;", "&#1114112;", "&#1114112;"},
+        {"&#99999999;", "&#99999999;", "&#99999999;", "&#99999999;", "&#99999999;"},
+        {"& ", "& ", "& ", "& ", "& "},
+        {"&&#", "&&#", "&&#", "&&#", "&&#"},
+        // Bytes that are not UTF-8 are kept as U+DC00 + byte and written back.
+        {"\xFF", "&#56575;", "\xFF", "\xFF", "&#56575;"},
+        {"\x80", "&#56448;", "\x80", "\x80", "&#56448;"},
+        {"\xE4\xB8x", "&#56548;&#56504;x", "\xE4\xB8x", "\xE4\xB8x", "&#56548;&#56504;x"},
+        {"\xC0\xAF", "&#56512;&#56495;", "\xC0\xAF", "\xC0\xAF", "&#56512;&#56495;"},
+        {"\xED\xA0\x80", "&#56557;&#56480;&#56448;", "\xED\xA0\x80", "\xED\xA0\x80", "&#56557;&#56480;&#56448;"},
+    };
+    std::mt19937 rng(1055);
+    const ConversionSettings keep = Settings();
+    const ConversionSettings turn = Settings(true, true);
+    const PieceDecoder decoder(kEncUtf8, true, keep);
+    for (int round = 0; round < 60; ++round) {
+        Piece page;
+        // Some pages are one line longer than the room the decoder reserves at first.
+        const size_t size = round % 10 == 0 ? 200000 + rng() % 50000 : 1 + rng() % 3000;
+        while (page.file.size() < size) {
+            const Piece& piece = pieces[rng() % pieces.size()];
+            // Runs of one piece, as a line of Cyrillic or Chinese prose holds them.
+            for (size_t repeat = rng() % 3 == 0 ? 1 + rng() % 30 : 1; repeat > 0; --repeat) {
+                page.file += piece.file;
+                page.text += piece.text;
+                page.utf8 += piece.utf8;
+                page.all += piece.all;
+                page.iso += piece.iso;
+            }
+        }
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", " << page.file.size() << " bytes");
+        ASSERT_EQ(DecodeFromEncoding(page.file, kEncUtf8, true, keep), page.text);
+        std::string byPieces;
+        decoder.AppendTo(byPieces, page.file);
+        ASSERT_EQ(byPieces, page.text);
+        ASSERT_EQ(decoder.TextSize(page.file), page.text.size());
+        ASSERT_EQ(EncodeToEncoding(page.text, kEncUtf8, keep), page.utf8);
+        ASSERT_EQ(EncodeToEncoding(page.text, kEncUtf8, turn), page.all);
+        ASSERT_EQ(EncodeToEncoding(page.text, 5, keep), page.iso);
+        std::string appended = "<!-- -->";
+        AppendEncoded(appended, page.text, kEncUtf8, keep);
+        ASSERT_EQ(appended, "<!-- -->" + page.utf8);
+    }
+}
+
 // A text whose last byte leads a letter of two bytes, cut from a longer buffer where the
 // letter's second byte follows: the lead alone is a broken sequence, whatever lies after the
 // text in memory; read whole (a page decoded at once) and as a piece (a line of an opened
