@@ -275,6 +275,14 @@ public:
 // display text gives, for lines with tabs, references written as text and styles, from any
 // column, with indent blanks; and after its styles, the tab stops or the fonts change
 // without a change of its text.
+void ShowInTheProportionalFont(TMemoView& view, const TextMetrics& metrics, TMemoSource& model) {
+    view.SetMetrics(&metrics);
+    TViewSettings settings;
+    settings.UseMonoFont = false;
+    view.SetSettings(settings);
+    view.SetSource(&model);
+}
+
 TEST(DisplayRows, ALongLinesKeptWidthsMeasureAsTheWholeLine) {
     std::mt19937 random(20261218);
     const std::vector<std::string> pieces = {"a", "m", "\xBF", " ", "\t", "&#1055;", "<p>", "hello\tworld\t", "  \t "};
@@ -285,11 +293,7 @@ TEST(DisplayRows, ALongLinesKeptWidthsMeasureAsTheWholeLine) {
         TMemoSource model;
         model.Lines().SetTextStr(line + "\nnext");
         TMemoView view;
-        view.SetMetrics(&metrics);
-        TViewSettings settings;
-        settings.UseMonoFont = false;
-        view.SetSettings(settings);
-        view.SetSource(&model);
+        ShowInTheProportionalFont(view, metrics, model);
         std::string attributes(line.size(), '\0');
         for (const char* change : {"styles", "same styles again", "marks only", "styles for half the line", "tab stops",
                                    "fonts", "styles cleared"}) {
@@ -341,11 +345,7 @@ TEST(DisplayRows, ALongLinesKeptWidthsFollowTypingAlongIt) {
     model.GetLineItem(0)->Attributes.assign(line.size(), '\0');
     for (char& a : model.GetLineItem(0)->Attributes) a = static_cast<char>(random() % 4);
     TMemoView view;
-    view.SetMetrics(&metrics);
-    TViewSettings settings;
-    settings.UseMonoFont = false;
-    view.SetSettings(settings);
-    view.SetSource(&model);
+    ShowInTheProportionalFont(view, metrics, model);
     for (int round = 0; round < 120; ++round) {
         const int edits = 1 + static_cast<int>(random() % 3);
         std::string done;
