@@ -860,13 +860,25 @@ void TCustomMemoSource::SkipTabRight() {
 void TCustomMemoSource::JumpToLineStart() { SetCaretPos(0, caret_.Line); }
 
 void TCustomMemoSource::JumpToLineEnd() {
-    const std::string& text = DisplayRef(caret_.Line);
-    size_t end = text.size();
+    if (store_.RawRead()) {
+        const std::string& text = DisplayRef(caret_.Line);
+        size_t end = text.size();
+        if (!KeepTrailingBlanks) {
+            const size_t last = text.find_last_not_of(' ');
+            end = last == std::string::npos ? 0 : last + 1;
+        }
+        SetCaretPos(static_cast<int>(end), caret_.Line);
+        return;
+    }
+    // Tabs show as blanks: the end is the display column after the last stored character that
+    // is neither, found without expanding a long line's tabs.
+    const std::string& stored = store_.RawRef(caret_.Line);
+    size_t end = stored.size();
     if (!KeepTrailingBlanks) {
-        const size_t last = text.find_last_not_of(' ');
+        const size_t last = stored.find_last_not_of(" \t");
         end = last == std::string::npos ? 0 : last + 1;
     }
-    SetCaretPos(static_cast<int>(end), caret_.Line);
+    SetCaretPos(StoredToDisplayColumn(stored, static_cast<int>(end)), caret_.Line);
 }
 
 void TCustomMemoSource::JumpToTextStart() {

@@ -138,13 +138,14 @@ int TCustomMemoSource::GetTabStop(int n) const {
 }
 
 int TCustomMemoSource::NextTabStop(int column) const {
-    for (int s : tabStopList_)
-        if (s > column) return s;
     const int last = tabStopList_.empty() ? 0 : tabStopList_.back();
+    if (column < last) return *std::upper_bound(tabStopList_.begin(), tabStopList_.end(), column);
     const int interval = std::max(GetLastTabInterval(), 1);
     return last + ((column - last) / interval + 1) * interval;
 }
 
+// Both walks go from tab to tab: the characters between two tabs are counted at once (a long
+// line is walked at each caret move and each typed key).
 int TCustomMemoSource::StoredToDisplayColumn(std::string_view text, int count) const {
     if (count <= 0) return 0;
     const size_t len = text.size();
@@ -152,7 +153,16 @@ int TCustomMemoSource::StoredToDisplayColumn(std::string_view text, int count) c
     int extra = static_cast<int>(static_cast<size_t>(count) - upto);
     if (!HasTabIn(text, upto)) return count;
     int col = 0;
-    for (size_t i = 0; i < upto; ++i) col = text[i] == '\t' ? NextTabStop(col) : col + 1;
+    for (size_t i = 0; i < upto;) {
+        const void* tab = std::memchr(text.data() + i, '\t', upto - i);
+        if (!tab) {
+            col += static_cast<int>(upto - i);
+            break;
+        }
+        const size_t at = static_cast<size_t>(static_cast<const char*>(tab) - text.data());
+        col = NextTabStop(col + static_cast<int>(at - i));
+        i = at + 1;
+    }
     return col + extra;
 }
 
@@ -160,10 +170,17 @@ int TCustomMemoSource::DisplayToStoredColumn(std::string_view text, int column) 
     if (column <= 0) return 0;
     if (!HasTabIn(text, static_cast<size_t>(column))) return column;
     int d = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const int next = text[i] == '\t' ? NextTabStop(d) : d + 1;
-        if (column < next) return static_cast<int>(i);
+    for (size_t i = 0; i < text.size();) {
+        const void* tab = std::memchr(text.data() + i, '\t', text.size() - i);
+        const size_t at = tab ? static_cast<size_t>(static_cast<const char*>(tab) - text.data()) : text.size();
+        // The characters before the tab, one column each.
+        if (column < d + static_cast<int>(at - i)) return static_cast<int>(i) + (column - d);
+        d += static_cast<int>(at - i);
+        if (!tab) break;
+        const int next = NextTabStop(d);
+        if (column < next) return static_cast<int>(at);
         d = next;
+        i = at + 1;
     }
     return static_cast<int>(text.size()) + (column - d);
 }
