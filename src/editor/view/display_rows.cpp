@@ -252,23 +252,6 @@ TTextFit TDisplayLayout::FitChars(std::string_view text, std::string_view styles
 }
 
 namespace {
-// Whether two attribute strings give every character the same style: the bits above it mark
-// brackets and misspelt words, which move as the caret does and change no width.
-bool SameStyles(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    constexpr uint64_t kStyleBits = 0x3F3F3F3F3F3F3F3FULL;
-    size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8) {
-        uint64_t x = 0, y = 0;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if ((x ^ y) & kStyleBits) return false;
-    }
-    for (; i < a.size(); ++i)
-        if ((a[i] ^ b[i]) & 0x3F) return false;
-    return true;
-}
-
 // The first of the characters 0..count-1 whose style differs between the two attribute
 // strings (a character past an attribute string's end has none), or count.
 size_t StylesSameUpTo(std::string_view a, std::string_view b, size_t count) {
@@ -285,6 +268,12 @@ size_t StylesSameUpTo(std::string_view a, std::string_view b, size_t count) {
         if ((a[i] ^ b[i]) & 0x3F) return i;
     if (both < count && (a.size() > both || b.size() > both)) return both;
     return count;
+}
+
+// Whether two attribute strings give every character the same style: the bits above it mark
+// brackets and misspelt words, which move as the caret does and change no width.
+bool SameStyles(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && StylesSameUpTo(a, b, a.size()) == a.size();
 }
 } // namespace
 
