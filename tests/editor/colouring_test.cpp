@@ -410,6 +410,25 @@ TEST(ColouringModel, ALongLineTypedAlongColoursAsTheWholeLine) {
     }
 }
 
+// What a typed key changed is told from where its colours first differ, URL marks included:
+// a URL that typing completes is repainted from its start, with a parser as without one.
+TEST(ColouringModel, ATypedKeyThatCompletesAURLChangesTheLineFromTheURLsStart) {
+    TSyntaxParser parser;
+    MakeCParser(parser);
+    for (const bool withParser : {false, true}) {
+        SCOPED_TRACE(withParser ? "with a parser" : "without a parser");
+        TMemoSource model;
+        if (withParser) model.SetSyntaxParser(&parser);
+        model.SetHighlightUrls(true);
+        model.Lines().SetTextStr("see www.");
+        model.GetLineAttributes(0);
+        model.SetCaretPos(8, 0);
+        model.InsertAtCaret("e");
+        EXPECT_EQ(model.ChangedFromColumn(), 4);
+        model.SetSyntaxParser(nullptr);
+    }
+}
+
 TEST(ColouringModel, BracketListsOfALongLineWithTabsAreInDisplayColumns) {
     TMemoSource model;
     model.SetOptions(TStringsOptions::FromBits(kDefaultStringsOptions | (1u << soUseTabCharacter)));

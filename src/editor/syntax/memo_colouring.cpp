@@ -259,10 +259,16 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
             }
             item.StartState = g;
             parser_->SetLineIndex(line);
-            g = ColourLine(line, item, g);
+            // A line coloured whole is compared whole with its colours before, once its URL
+            // marks and the parsed-line hook are on it (those may change colours left of an edit).
+            int* const changedFrom = line == reparsedLine_ ? changedFrom_ : nullptr;
+            std::string before;
+            bool whole = true;
+            g = ColourLine(line, item, g, changedFrom, before, whole);
             item.SetFlag(lfParsed, true);
             lines_.LineParsed(line, item);
             if (highlightUrls_) HighlightUrlsInLine(line, item.Text, item.Attributes);
+            if (changedFrom && whole) LowerToFirstDifference(before, item.Attributes, *changedFrom);
             if (g != item.EndState) {
                 result = std::max(result, line + 1);
                 item.EndState = g;
@@ -282,9 +288,9 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
             } else {
                 item.Attributes.clear();
             }
-            if (changedFrom) LowerToFirstDifference(before, item.Attributes, *changedFrom);
             item.SetFlag(lfParsed, true);
             lines_.LineParsed(line, item);
+            if (changedFrom) LowerToFirstDifference(before, item.Attributes, *changedFrom);
             if (trackBrackets_) NoteParsedLine(line, item, ++parsed);
         }
     }
@@ -293,17 +299,16 @@ int TMemoColouring::ParseLines(int first, int last, bool force) {
     return lastParseResult_;
 }
 
-
-std::int32_t TMemoColouring::ColourLine(int line, TStringItem& item, std::int32_t start) {
-    int* const changedFrom = line == reparsedLine_ ? changedFrom_ : nullptr;
-    if (item.Text.size() < kResumableLength || !parser_->CanResumeLines() || highlightUrls_) {
+std::int32_t TMemoColouring::ColourLine(int line, TStringItem& item, std::int32_t start, int* changedFrom,
+                                        std::string& before, bool& whole) {
+    whole = true;
+    // Going on from kept places needs the old colours as the colouring left them: URL marks
+    // and a parsed-line hook write over them.
+    if (item.Text.size() < kResumableLength || !parser_->CanResumeLines() || highlightUrls_ || !lines_.ParsedLinesUntold()) {
         if (kept_.line == line) kept_.line = -1;
-        std::string before;
         if (changedFrom) before = item.Attributes;
         parser_->InitColorBuffer(line, item.Text, item.Attributes);
-        const std::int32_t end = parser_->ParseLine(item.Text, start, item.Attributes);
-        if (changedFrom) LowerToFirstDifference(before, item.Attributes, *changedFrom);
-        return end;
+        return parser_->ParseLine(item.Text, start, item.Attributes);
     }
     int from = 0, keptAfter = 0;
     if (kept_.line == line && kept_.points.StartState == start && item.Attributes.size() == item.Text.size() &&
@@ -318,18 +323,17 @@ std::int32_t TMemoColouring::ColourLine(int line, TStringItem& item, std::int32_
             const size_t tail = a.size() - std::min(a.size(), static_cast<size_t>(keptAfter));
             ClearMarks(a.data(), std::min(static_cast<size_t>(rewritten), a.size()));
             ClearMarks(a.data() + tail, a.size() - tail);
+            // Nothing before the place it went on from changed.
             if (changedFrom) *changedFrom = std::min(*changedFrom, rewritten);
+            whole = false;
             return *end;
         }
     }
-    std::string before;
     if (changedFrom) before = item.Attributes;
     parser_->InitColorBuffer(line, item.Text, item.Attributes);
     kept_.line = line;
     kept_.stamp = lines_.TextStamp();
-    const std::int32_t end = parser_->ParseLineKeeping(item.Text, start, item.Attributes, kept_.points);
-    if (changedFrom) LowerToFirstDifference(before, item.Attributes, *changedFrom);
-    return end;
+    return parser_->ParseLineKeeping(item.Text, start, item.Attributes, kept_.points);
 }
 
 void TMemoColouring::ParseAhead(int count) {

@@ -190,7 +190,10 @@ public:
     static constexpr size_t kResumableLength = 64 * 1024;
 
 private:
-    std::int32_t ColourLine(int line, TStringItem& item, std::int32_t start);
+    // Colours one line, going on from kept places where it can; `whole`: it was coloured
+    // whole, and `before` holds its colours before when `changedFrom` asked for them.
+    std::int32_t ColourLine(int line, TStringItem& item, std::int32_t start, int* changedFrom,
+                            std::string& before, bool& whole);
     void UpdateBracketLists(int line, const TStringItem& item);
     void NoteParsedLine(int line, const TStringItem& item, int parsedInCall);
     void RebuildBracketLists();
