@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 
 #include <QCoreApplication>
 #include <QThread>
 
+#include "editor/model/memo_source.h"
 #include "editor/spelling/live_spelling.h"
+#include "editor/spelling/spell_config.h"
+#include "editor/syntax/syntax_parser.h"
+#include "platform/locations.h"
 #include "platform/ansi_text.h"
 
 using namespace editor;
@@ -68,6 +74,13 @@ TEST_F(PolishSpellingTest, EnglishDictionaryIsUtf8AndWorksToo) {
     // Cyrillic cannot be held by the Polish dictionary's encoding: never acceptable.
     EXPECT_FALSE(polish->IsWordAcceptable(u"дом"));
     EXPECT_TRUE(polish->IsWordAcceptable(u"żółw"));
+    // An answer given once is given again, until the dictionary takes the word.
+    EXPECT_FALSE(english->IsWordAcceptable(u"vorlanese"));
+    EXPECT_FALSE(english->IsWordAcceptable(u"vorlanese"));
+    english->AddWord(u"vorlanese");
+    EXPECT_TRUE(english->IsWordAcceptable(u"vorlanese"));
+    EXPECT_TRUE(english->IsWordAcceptable(u"house"));
+    EXPECT_FALSE(english->IsWordAcceptable(u"hoouse"));
 }
 
 TEST(LiveSpellingTest, CheckTextSkipsMarkupAndHonoursTheFilter) {
@@ -138,6 +151,234 @@ TEST(LiveSpellingTest, MarksLandAtLinePositionsAndKeepOtherBits) {
     DoLiveCheckSpelling("xy zz", shortAttrs, -1, false, &speller);
     EXPECT_EQ(Marks(shortAttrs), "^^");
     DoLiveCheckSpelling("xy", shortAttrs, -1, false, nullptr);  // no speller: nothing
+}
+
+// Words with a 'q', ending in 'x' or holding a Cyrillic Pe are wrong; the rest right.
+class RuleSpeller : public TSpellEngine {
+public:
+    bool IsWordAcceptable(std::u16string_view word) override {
+        return word.find(u'q') == std::u16string_view::npos && word.back() != u'x' &&
+               word.find(u'\u041F') == std::u16string_view::npos;
+    }
+};
+
+struct SpellConfig {
+    const char* name;
+    TSpellOptions options;
+};
+
+std::vector<SpellConfig> SpellConfigs() {
+    std::vector<SpellConfig> configs(3);
+    configs[0].name = "markup skipped, every option";
+    configs[0].options.HTML = configs[0].options.Upcase = configs[0].options.Numbers = true;
+    configs[0].options.Internet = configs[0].options.Abbreviations = configs[0].options.Repeated = true;
+    configs[1].name = "markup checked, repetitions";
+    configs[1].options.Repeated = true;
+    configs[2].name = "markup skipped, no option";
+    configs[2].options.HTML = true;
+    return configs;
+}
+
+// A long line typed along has its marks laid again only around each change; they must be
+// the marks a check of the whole line gives: words next to a change, repetitions across it,
+// addresses and abbreviations cut by it, and markup a typed '<' or '>' opens or closes far
+// from it (up to a tag never closed, which is text), with blanks, tabs, references (some held
+// as text) and plain and coloured words, under several options.
+TEST(LiveSpellingTest, ALongLineTypedAlongIsMarkedAsTheWholeLine) {
+    TSyntaxParser parser;
+    parser.SyntaxScheme().LoadFromFile(
+        (platform::ShippedDataFolder() / "Settings" / "SyntaxScripts" / "HTML+PHP extended.sch").string());
+    ASSERT_FALSE(parser.SyntaxScheme().SyntaxBlocks.empty());
+    const int filter = parser.SyntaxScheme().SyntaxBlocks.front().FIText;
+    const int referenceAttribute = parser.SyntaxScheme().SyntaxBlocks.front().FIIdentifier;
+    RuleSpeller speller;
+    // A reference of Er is held as text, wherever it stands.
+    const auto literalAt = [](const std::string& text) {
+        return [&text](size_t offset) { return text.compare(offset, 7, "&#1056;") == 0; };
+    };
+    const std::vector<std::string> plain = {"word", "quick", "the the", "The", "the", "Mr.", "e.g.", "www.qq.pl",
+                                            "a@qq.pl", "qux", "don't", "'quoted'", "ABQ", "x1q", "&#1055;a",
+                                            "&#1056;q", "&lt;", "&gt;", "<b>", "</b>", "<p class=\"q\">", "a<q",
+                                            "<!-- qq -->", "<?php $q; ?>", "fox.", "box", "\xa0", "snake_q"};
+    const std::vector<std::string> typed = {"q", " ", "<", ">", "the ", "\t", ".", "&#1055;", "<b>", "</b>", "x",
+                                            "'", "@", "-->", "<!--", "\"", "www.", "the", "&gt;", "&lt;", "a",
+                                            "< ", "> ", "the "};
+    const std::vector<SpellConfig> configs = SpellConfigs();
+    // Typing into prose opens no comment, string or script, which would colour the rest of
+    // the line again: what changes for the marks is only what the marks see.
+    const std::vector<std::string> typedInProse = {"q", " ", ">", "< ", "> ", "the ", "the", "\t", ".",
+                                                   "x", "'", "@", "www.", "&lt;", "&gt;", "&#1055;", "Mr."};
+    // Prose with a tag now and then: a '<' typed before a blank opens markup that the
+    // colouring does not see, up to a '>' far away.
+    const std::vector<std::string> prose = {"the", "the", "The", "qq", "word", "fox.", "Mr.", "box", "www.q.pl"};
+    std::mt19937 random(20261218);
+    for (int page = 0; page < 4; ++page) {
+        const SpellConfig& config = configs[static_cast<size_t>(page) % configs.size()];
+        const bool markup = page % 2 == 0;
+        SCOPED_TRACE(std::string(config.name) + (markup ? ", markup" : ", prose"));
+        std::string line;
+        while (line.size() < 80000) {
+            if (markup)
+                line += plain[random() % plain.size()];
+            else
+                line += random() % 2000 ? prose[random() % prose.size()] : (random() % 2 ? "<b>" : "</b>");
+            line += random() % 3 ? " " : (random() % 2 ? "\t" : "  ");
+        }
+        TMemoSource model;
+        model.SetOptions(TStringsOptions::FromBits(kDefaultStringsOptions | (1u << soUseTabCharacter)));
+        model.Lines().Assign({line, "after qq", line.substr(0, 70000)});
+        model.SetSyntaxParser(&parser);
+        model.LineMarksHook = [&](TCustomMemoSource&, int, const std::string& text, std::string& attributes,
+                                  TLineMarksKept* kept) {
+            LiveCheckLine(text, attributes, filter, config.options, &speller, literalAt(text), referenceAttribute,
+                          kept);
+        };
+        model.ResetLineStates();
+        model.GetLineAttributes(0);
+        int place = static_cast<int>(line.size()) / 2;
+        for (int round = 0; round < 40; ++round) {
+            std::string done;
+            for (int e = 0, edits = 1 + static_cast<int>(random() % 3); e < edits; ++e) {
+                const std::string& text = model.LineStore().RawRef(0);
+                if (random() % 8 == 0) place = static_cast<int>(random() % (text.size() + 1));
+                place = std::clamp(place, 0, static_cast<int>(text.size()));
+                model.SetCaretPos(model.StoredToDisplayColumn(text, place), 0);
+                if (random() % 4 == 0) {
+                    const int count = 1 + static_cast<int>(random() % 6);
+                    model.DeleteAtCaret(count);
+                    done += " delete " + std::to_string(count) + " at " + std::to_string(place);
+                } else {
+                    const std::vector<std::string>& pieces = markup ? typed : typedInProse;
+                    const std::string piece = pieces[random() % pieces.size()];
+                    model.InsertAtCaret(piece);
+                    done += " '" + piece + "' at " + std::to_string(place);
+                    place += static_cast<int>(piece.size());
+                }
+                // Now and then the marks are laid between two keys, as a paint lays them.
+                if (random() % 3 == 0) model.GetLineAttributes(0);
+            }
+            SCOPED_TRACE("round " + std::to_string(round) + ":" + done);
+            const std::string& text = model.LineStore().RawRef(0);
+            const std::string held = model.GetLineAttributes(0);
+            std::string whole;
+            parser.InitColorBuffer(0, text, whole);
+            parser.ParseLine(text, 0, whole);
+            DoLiveCheckSpelling(text, whole, filter, config.options, &speller, literalAt(text), referenceAttribute);
+            ASSERT_EQ(held.size(), whole.size());
+            if (held != whole) {
+                const auto at = std::mismatch(held.begin(), held.end(), whole.begin()).first - held.begin();
+                FAIL() << "marks differ at " << at << " of " << text.size() << ": \""
+                       << text.substr(static_cast<size_t>(std::max<long>(at - 40, 0)), 80) << "\" "
+                       << Marks(held.substr(static_cast<size_t>(std::max<long>(at - 40, 0)), 80)) << " against "
+                       << Marks(whole.substr(static_cast<size_t>(std::max<long>(at - 40, 0)), 80));
+            }
+        }
+        model.SetSyntaxParser(nullptr);
+    }
+}
+
+// The marks of a line changed here and there are laid again around the changes only (the
+// first and last characters that kept their text and colours keep their marks); they must be
+// the marks of a check of the whole line. Colours come from the text ("[...]" is not prose),
+// so a typed '[' or ']' changes them far from itself, as a colouring would. Changes are small
+// and often near the places the check goes on from, one or several between two checks.
+TEST(LiveSpellingTest, MarksLaidAgainAroundEachChangeAreTheWholeLinesMarks) {
+    RuleSpeller speller;
+    const auto literalAt = [](const std::string& text) {
+        return [&text](size_t offset) { return text.compare(offset, 7, "&#1056;") == 0; };
+    };
+    const auto colours = [](const std::string& text) {
+        std::string a(text.size(), '\0');
+        bool inside = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '[') inside = true;
+            a[i] = inside ? '\x01' : '\0';
+            if (text[i] == ']') inside = false;
+        }
+        return a;
+    };
+    const std::vector<std::string> words = {"the", "the", "The", "qq", "word", "fox.", "Mr.", "box", "www.q.pl",
+                                            "a@q.pl", "don't", "'qq'", "ABQ", "x1q", "&#1055;a", "&#1056;q", "&lt;",
+                                            "<b>", "</b>", "<i class=\"q\">", "[qq]", "e.g.", "snake_q", "\xa0"};
+    const std::vector<std::string> typed = {"q", " ", "<", ">", "< ", "> ", "the ", "the", "\t", ".", "x", "'",
+                                            "@", "www.", "&lt;", "&gt;", "&#1055;", "Mr.", "[", "]", "  "};
+    std::mt19937 random(20261219);
+    for (const SpellConfig& config : SpellConfigs()) {
+        for (const bool tagsRare : {false, true}) {
+            SCOPED_TRACE(std::string(config.name) + (tagsRare ? ", tags rare" : ", tags often"));
+            std::string text;
+            while (text.size() < 60000) {
+                const std::string& w = words[random() % words.size()];
+                text += tagsRare && w.find_first_of("<[&") != std::string::npos && random() % 1000 ? "the" : w;
+                text += random() % 3 ? " " : (random() % 2 ? "\t" : "  ");
+            }
+            std::string attributes = colours(text);
+            std::string before = attributes;  // the colours of the text as it is
+            TLineMarksKept kept;
+            LiveCheckLine(text, attributes, 0, config.options, &speller, literalAt(text), -1, &kept);
+            bool laid = true;
+            int place = static_cast<int>(text.size()) / 2;
+            for (int round = 0; round < 300; ++round) {
+                std::string done;
+                for (int e = 0, edits = 1 + static_cast<int>(random() % 3); e < edits; ++e) {
+                    if (random() % 6 == 0) place = static_cast<int>(random() % (text.size() + 1));
+                    // Now and then the line's last '>' goes: the tag before it stays open.
+                    const bool lastClose = random() % 30 == 0 && text.rfind('>') != std::string::npos;
+                    if (lastClose) place = static_cast<int>(text.rfind('>'));
+                    place = std::clamp(place, 0, static_cast<int>(text.size()));
+                    std::string after = text;
+                    std::string marks = attributes;  // moved with the text, as the line store moves them
+                    const size_t at = static_cast<size_t>(place);
+                    if (lastClose || random() % 4 == 0) {
+                        const size_t count = std::min<size_t>(lastClose ? 1 : 1 + random() % 6, text.size() - at);
+                        after.erase(at, count);
+                        marks.erase(at, count);
+                        done += " delete " + std::to_string(count) + " at " + std::to_string(at);
+                    } else {
+                        const std::string& piece = typed[random() % typed.size()];
+                        after.insert(at, piece);
+                        marks.insert(at, std::string(piece.size(), '\0'));
+                        done += " '" + piece + "' at " + std::to_string(at);
+                        place += static_cast<int>(piece.size());
+                    }
+                    // What kept its text and colours at the start and at the end keeps its marks.
+                    const std::string now = colours(after);
+                    const size_t most = std::min(text.size(), after.size());
+                    size_t head = 0, tail = 0;
+                    while (head < most && text[head] == after[head] && before[head] == now[head]) ++head;
+                    while (tail < most - head && text[text.size() - 1 - tail] == after[after.size() - 1 - tail] &&
+                           before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+                        ++tail;
+                    attributes = now;
+                    for (size_t i = 0; i < after.size(); ++i)
+                        if (i < head || i >= after.size() - tail)
+                            attributes[i] = static_cast<char>(attributes[i] | (marks[i] & kMisspeltBit));
+                    kept.Before = laid ? static_cast<int>(head) : std::min(kept.Before, static_cast<int>(head));
+                    kept.After = laid ? static_cast<int>(tail) : std::min(kept.After, static_cast<int>(tail));
+                    text = after;
+                    before = now;
+                    laid = false;
+                    if (random() % 3 == 0) {
+                        LiveCheckLine(text, attributes, 0, config.options, &speller, literalAt(text), -1, &kept);
+                        laid = true;
+                    }
+                }
+                SCOPED_TRACE("round " + std::to_string(round) + ":" + done);
+                if (!laid) LiveCheckLine(text, attributes, 0, config.options, &speller, literalAt(text), -1, &kept);
+                laid = true;
+                std::string whole = colours(text);
+                DoLiveCheckSpelling(text, whole, 0, config.options, &speller, literalAt(text), -1);
+                if (attributes != whole) {
+                    const auto at = std::mismatch(attributes.begin(), attributes.end(), whole.begin()).first -
+                                    attributes.begin();
+                    const size_t from = static_cast<size_t>(std::max<long>(at - 40, 0));
+                    FAIL() << "marks differ at " << at << " of " << text.size() << ": \"" << text.substr(from, 80)
+                           << "\" " << Marks(attributes.substr(from, 80)) << " against "
+                           << Marks(whole.substr(from, 80));
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -191,7 +191,11 @@ public:
     // Marks only a reader of a line's colouring needs (live spelling): given to a parsed line
     // when its attributes are read (GetLineAttributes, EnsureLineMarks from painting), not to
     // every line a parse passes on its way to a far one (the caret at the end of the page).
-    std::function<void(TCustomMemoSource&, int line, const std::string& text, std::string& attributes)> LineMarksHook;
+    // `kept`: nullptr for a line coloured afresh, without marks; for a long line, what is
+    // left of the hook's last marks on it (see TLineMarksKept).
+    using TLineMarks = std::function<void(TCustomMemoSource&, int line, const std::string& text,
+                                          std::string& attributes, TLineMarksKept* kept)>;
+    TLineMarks LineMarksHook;
     // Hooks of the document that owns the text. A reference "&#N;" naming a character
     // outside the code page is that character, deleted whole, unless the document holds
     // it as literal text (the file had it written out, or it was typed out).

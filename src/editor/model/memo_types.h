@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 namespace editor {
 
@@ -87,6 +88,16 @@ enum TWordSelectionType { wsWordOnly, wsWordWithSpace, wsUntilNextWord };
 // lfMarksDue: parsed while a line-marks hook was set, and not yet given its marks.
 enum TLineFlag {
     lfParsed = 0, lfReadOnly = 1, lfFoldable = 2, lfExpanded = 3, lfCollapsed = 4, lfMarksDue = 5
+};
+
+// What a long line's marks hook finds of the marks it last laid on the line: its first
+// `Before` and last `After` characters hold the text, colours and marks they had then, only
+// moved; `Note` is what the hook left with the line then, to be given back next time. Both
+// counts 0: the marks are to be laid anew (those the line holds are stale).
+struct TLineMarksKept {
+    int Before = 0;
+    int After = 0;
+    std::shared_ptr<void> Note;
 };
 
 // Change kinds: the outermost BeginUpdate decides the kind of a whole transaction; the

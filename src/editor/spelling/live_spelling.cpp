@@ -1,6 +1,7 @@
 #include "editor/spelling/live_spelling.h"
 #include "editor/spelling/spell_config.h"
 
+#include <algorithm>
 #include <future>
 #include <map>
 #include <memory>
@@ -89,6 +90,7 @@ std::u16string THunspellEngine::FromDictionary(const std::string& word) {
 
 std::vector<std::u16string> THunspellEngine::Suggest(std::u16string_view word) {
     std::vector<std::u16string> out;
+    std::lock_guard lock(mutex_);
     const std::optional<std::string> dictionaryWord = ToDictionary(word);
     if (!dictionaryWord || dictionaryWord->empty()) return out;
     for (const std::string& s : speller_->suggest(*dictionaryWord)) {
@@ -99,8 +101,11 @@ std::vector<std::u16string> THunspellEngine::Suggest(std::u16string_view word) {
 }
 
 void THunspellEngine::AddWord(std::u16string_view word) {
-    if (const std::optional<std::string> dictionaryWord = ToDictionary(word); dictionaryWord && !dictionaryWord->empty())
+    std::lock_guard lock(mutex_);
+    if (const std::optional<std::string> dictionaryWord = ToDictionary(word); dictionaryWord && !dictionaryWord->empty()) {
         speller_->add(*dictionaryWord);
+        answers_.clear();
+    }
 }
 
 namespace {
@@ -213,18 +218,28 @@ std::unique_ptr<THunspellEngine> THunspellEngine::ForLanguage(const std::string&
 
 bool THunspellEngine::IsWordAcceptable(std::u16string_view word) {
     if (word.empty()) return true;
+    std::lock_guard lock(mutex_);
+    if (const auto known = answers_.find(word); known != answers_.end()) return known->second;
     const std::optional<std::string> out = ToDictionary(word);
-    if (!out) return false;  // a character the dictionary cannot hold: no word of it
-    return speller_->spell(*out);
+    // A character the dictionary cannot hold: no word of it.
+    const bool acceptable = out && speller_->spell(*out);
+    // A bound on what a page of ever new words (a list of names, random text) can hold.
+    constexpr size_t kMostAnswers = 1 << 18;
+    if (answers_.size() >= kMostAnswers) answers_.clear();
+    answers_.emplace(word, acceptable);
+    return acceptable;
 }
 
-TCheckText BuildCheckText(std::string_view text, std::string_view attributes, int filter, bool skipMarkup,
-                          const std::function<bool(size_t)>& literal, int referenceAttribute) {
+namespace {
+
+// The check text of some characters of a line (from byte `base` on). `open`: a '<' before them
+// that no '>' has closed; `lastClose`: where the line's last '>' starts (-1: none). A '<' opens
+// markup only when a '>' comes after it on the line: a tag never closed is text after all.
+// `brackets` gets each '<' and '>' with whether a '<' is open after it.
+TCheckText ScanCheckText(const TSpellCharacters& chars, size_t base, std::string_view attributes, int filter,
+                         bool skipMarkup, int referenceAttribute, bool open, long lastClose,
+                         std::vector<std::pair<size_t, bool>>* brackets = nullptr) {
     TCheckText check;
-    const size_t n = std::min(text.size(), attributes.size());
-    // A single-byte page gives one unit per byte (a stand-in one character); anything else is not checked.
-    const TSpellCharacters chars = SpellCharacters(text.substr(0, n), literal);
-    if (chars.text.empty()) return check;
     const std::u16string& wide = chars.text;
     // One separator between words; where markup stood it is a break, which no blank outweighs.
     auto separator = [&](char16_t kind) {
@@ -239,39 +254,43 @@ TCheckText BuildCheckText(std::string_view text, std::string_view attributes, in
         check.ends.push_back(-1);
     };
     auto plain = [&](size_t k) {
-        const size_t i = chars.starts[k];
+        const size_t i = base + chars.starts[k];
         const int attr = static_cast<unsigned char>(attributes[i]) & ~0xC0;
         // The colouring shows a stand-in as a reference; in the text it is a character of it.
-        const bool standIn = chars.ends[k] > i + 1;
+        const bool standIn = chars.ends[k] > chars.starts[k] + 1;
         if (filter < 0 || attr == filter || (standIn && referenceAttribute >= 0 && attr == referenceAttribute)) {
             if (wide[k] == u' ') return separator(u' ');
             check.text += wide[k];
             check.positions.push_back(static_cast<int>(i));
-            check.ends.push_back(static_cast<int>(chars.ends[k]));
+            check.ends.push_back(static_cast<int>(base + chars.ends[k]));
         } else {
             separator(kSpellMarkupBreak);
         }
     };
-    bool inMarkup = false;
-    size_t markupStart = 0;
+    check.text.reserve(wide.size());
+    check.positions.reserve(wide.size());
+    check.ends.reserve(wide.size());
     for (size_t k = 0; k < wide.size(); ++k) {
-        if (inMarkup) {
+        if (skipMarkup) {
+            const long start = static_cast<long>(base + chars.starts[k]);
+            const bool inTag = open && start <= lastClose;
             if (wide[k] == u'>') {
-                inMarkup = false;
-                separator(kSpellMarkupBreak);
+                open = false;
+                if (brackets) brackets->emplace_back(start, false);
+                if (inTag) {
+                    separator(kSpellMarkupBreak);
+                    continue;
+                }
+            } else if (inTag) {
+                continue;
+            } else if (wide[k] == u'<') {
+                open = true;
+                if (brackets) brackets->emplace_back(start, true);
+                if (start < lastClose) continue;
             }
-            continue;
-        }
-        if (skipMarkup && wide[k] == u'<') {
-            inMarkup = true;
-            markupStart = k;
-            continue;
         }
         plain(k);
     }
-    // A tag never closed on the line is text after all.
-    if (inMarkup)
-        for (size_t k = markupStart; k < wide.size(); ++k) plain(k);
     while (!check.text.empty() && (check.text.back() == u' ' || check.text.back() == kSpellMarkupBreak)) {
         check.text.pop_back();
         check.positions.pop_back();
@@ -280,18 +299,53 @@ TCheckText BuildCheckText(std::string_view text, std::string_view attributes, in
     return check;
 }
 
+// Where the last '>' of the characters starts, from byte `base` on; -1 for none.
+long LastClose(const TSpellCharacters& chars, size_t base) {
+    const size_t at = chars.text.rfind(u'>');
+    return at == std::u16string::npos ? -1 : static_cast<long>(base + chars.starts[at]);
+}
+
+// The characters of text[begin, end); `literal` is asked with offsets of the whole line.
+TSpellCharacters SpellCharactersOf(std::string_view text, size_t begin, size_t end,
+                                   const std::function<bool(size_t)>& literal) {
+    if (!literal || begin == 0) return SpellCharacters(text.substr(begin, end - begin), literal);
+    return SpellCharacters(text.substr(begin, end - begin), [&](size_t offset) { return literal(begin + offset); });
+}
+
+void MarkFaults(const TCheckText& check, std::string& attributes, TSpellEngine& engine, const TSpellOptions& options,
+                size_t from = 0, size_t to = std::string::npos) {
+    for (const TSpellFault& fault : FindSpellFaults(check.text, engine, options))
+        for (size_t k = fault.WordStart; k < fault.WordStart + fault.WordLength; ++k) {
+            const int pos = check.positions[k];
+            if (pos < 0 || static_cast<size_t>(pos) < from || static_cast<size_t>(pos) >= to) continue;
+            for (int at = pos; at < check.ends[k]; ++at)
+                attributes[static_cast<size_t>(at)] = static_cast<char>(attributes[static_cast<size_t>(at)] | kMisspeltBit);
+        }
+}
+
+void ClearMisspelt(std::string& attributes, size_t from, size_t to) {
+    to = std::min(to, attributes.size());
+    for (size_t i = from; i < to; ++i) attributes[i] = static_cast<char>(attributes[i] & ~kMisspeltBit);
+}
+
+} // namespace
+
+TCheckText BuildCheckText(std::string_view text, std::string_view attributes, int filter, bool skipMarkup,
+                          const std::function<bool(size_t)>& literal, int referenceAttribute) {
+    const size_t n = std::min(text.size(), attributes.size());
+    // A single-byte page gives one unit per byte (a stand-in one character); anything else is not checked.
+    const TSpellCharacters chars = SpellCharacters(text.substr(0, n), literal);
+    if (chars.text.empty()) return {};
+    return ScanCheckText(chars, 0, attributes, filter, skipMarkup, referenceAttribute, false,
+                         skipMarkup ? LastClose(chars, 0) : -1);
+}
+
 void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter, const TSpellOptions& options,
                          TSpellEngine* engine, const std::function<bool(size_t)>& literal, int referenceAttribute) {
     if (text.empty() || attributes.empty() || !engine) return;
     try {
-        const TCheckText check = BuildCheckText(text, attributes, filter, options.HTML, literal, referenceAttribute);
-        for (const TSpellFault& fault : FindSpellFaults(check.text, *engine, options))
-            for (size_t k = fault.WordStart; k < fault.WordStart + fault.WordLength; ++k) {
-                const int pos = check.positions[k];
-                if (pos < 0) continue;
-                for (int at = pos; at < check.ends[k]; ++at)
-                    attributes[static_cast<size_t>(at)] = static_cast<char>(attributes[static_cast<size_t>(at)] | kMisspeltBit);
-            }
+        MarkFaults(BuildCheckText(text, attributes, filter, options.HTML, literal, referenceAttribute), attributes,
+                   *engine, options);
     } catch (...) {
         // A failing speller leaves the line with the marks it has.
     }
@@ -306,12 +360,235 @@ void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int fil
 
 namespace {
 
+// Places a long line's marks can be laid again from: blanks (never inside a reference) about
+// every kPlaceSpacing bytes, each with whether a '<' before it is still open.
+struct TSpellPlace {
+    size_t pos = 0;
+    bool open = false;
+};
+
+// What live spelling keeps with a long line between two checks of it.
+struct TSpellNote {
+    TSpellEngine* engine = nullptr;
+    int filter = 0;
+    int referenceAttribute = 0;
+    bool literals = false;
+    TSpellOptions options;
+    size_t length = 0;
+    long lastClose = -1;
+    std::vector<TSpellPlace> places;
+
+    bool SameCheck(const TSpellNote& o) const {
+        const TSpellOptions& a = options;
+        const TSpellOptions& b = o.options;
+        return engine == o.engine && filter == o.filter && referenceAttribute == o.referenceAttribute &&
+               literals == o.literals && a.Upcase == b.Upcase && a.Numbers == b.Numbers && a.HTML == b.HTML &&
+               a.Internet == b.Internet && a.Abbreviations == b.Abbreviations && a.Repeated == b.Repeated;
+    }
+};
+
+constexpr size_t kPlaceSpacing = 4096;
+// A change is checked again from a place at least this far before it, up to one as far past it.
+constexpr size_t kPlaceMargin = 256;
+
+bool IsPlaceByte(char c) { return c == ' ' || c == '\t'; }
+
+bool IsPartBoundary(char16_t c) { return c == kSpellMarkupBreak || QChar(c).isSpace(); }
+
+// Checks text[S0, E0) of a long line, where its marks may have changed, and keeps the rest:
+// words parted by blanks or markup are checked with their neighbours (a repetition, an
+// address, an abbreviation's period), so only the words between the window's first and last
+// parts are marked again, and the window reaches past the change until the markup state
+// meets the one kept at an old place. With no note (or another check), the whole line.
+void CheckLongLine(std::string_view text, std::string& attributes, int filter, const TSpellOptions& options,
+                   TSpellEngine& engine, const std::function<bool(size_t)>& literal, int referenceAttribute,
+                   TLineMarksKept& kept) {
+    auto fresh = std::make_shared<TSpellNote>();
+    fresh->engine = &engine;
+    fresh->filter = filter;
+    fresh->referenceAttribute = referenceAttribute;
+    fresh->literals = static_cast<bool>(literal);
+    fresh->options = options;
+    const size_t n = text.size();
+    fresh->length = n;
+    std::shared_ptr<TSpellNote> note = std::static_pointer_cast<TSpellNote>(kept.Note);
+    kept.Note.reset();
+    const size_t before = static_cast<size_t>(std::max(kept.Before, 0));
+    const size_t after = static_cast<size_t>(std::max(kept.After, 0));
+    if (!note || !note->SameCheck(*fresh) || before + after == 0 || before + after > n ||
+        before + after > note->length || attributes.size() != n)
+        note.reset();
+    const std::vector<TSpellPlace> none;
+    const std::vector<TSpellPlace>& old = note ? note->places : none;
+    const long delta = static_cast<long>(n) - static_cast<long>(note ? note->length : n);
+    // What changed: [cb, ce) now, [cb, oldCe) before.
+    const size_t cb = note ? before : 0;
+    const size_t ce = note ? n - after : n;
+    const size_t oldCe = note ? note->length - after : n;
+    // The window: from old place iS (-1: the line's start) to old place iE (old.size(): its end).
+    long iS = -1;
+    size_t iE = old.size();
+    if (note) {
+        const auto s = std::upper_bound(old.begin(), old.end(), cb, [](size_t pos, const TSpellPlace& p) {
+            return pos < p.pos + kPlaceMargin;
+        });
+        iS = static_cast<long>(s - old.begin()) - 1;
+        iE = static_cast<size_t>(std::lower_bound(old.begin(), old.end(), oldCe + kPlaceMargin,
+                                                  [](const TSpellPlace& p, size_t pos) { return p.pos < pos; }) -
+                                 old.begin());
+    }
+    long growS = 1;
+    size_t growE = 1;
+    for (;;) {
+        const size_t s0 = iS >= 0 ? old[static_cast<size_t>(iS)].pos : 0;
+        const bool open0 = iS >= 0 && old[static_cast<size_t>(iS)].open;
+        const bool toEnd = iE >= old.size();
+        const size_t e0 = toEnd ? n : static_cast<size_t>(static_cast<long>(old[iE].pos) + delta);
+        const size_t oldE0 = toEnd ? (note ? note->length : n) : old[iE].pos;
+        const TSpellCharacters chars = SpellCharactersOf(text, s0, e0, literal);
+        if (chars.text.empty() && e0 > s0) {
+            // Not a page of one byte a character: nothing is checked.
+            kept.Note = std::move(fresh);
+            return;
+        }
+        long lastClose = -1;
+        if (options.HTML) {
+            const long windowClose = LastClose(chars, s0);
+            if (note && !toEnd && note->lastClose >= static_cast<long>(oldE0))
+                lastClose = note->lastClose + delta;
+            else if (windowClose >= 0)
+                lastClose = windowClose;
+            else if (!note || note->lastClose < static_cast<long>(s0))
+                lastClose = note ? note->lastClose : -1;
+            else if (iS >= 0) {
+                // The line's last '>' was in what changed: the one before is looked for from its start.
+                iS = -1;
+                continue;
+            }
+        }
+        std::vector<std::pair<size_t, bool>> brackets;
+        const TCheckText check =
+            ScanCheckText(chars, s0, attributes, filter, options.HTML, referenceAttribute, open0, lastClose, &brackets);
+        // Whether a '<' is open just before byte p of the window.
+        auto openAt = [&](size_t p) {
+            auto at = std::lower_bound(brackets.begin(), brackets.end(), p,
+                                       [](const std::pair<size_t, bool>& b, size_t pos) { return b.first < pos; });
+            return at == brackets.begin() ? open0 : std::prev(at)->second;
+        };
+        // The markup state past the change meets the old one at an old place: the same from there on.
+        size_t met = n;
+        if (!toEnd) {
+            met = std::string::npos;
+            for (size_t j = static_cast<size_t>(std::lower_bound(old.begin(), old.end(), oldCe,
+                                                                 [](const TSpellPlace& p, size_t pos) {
+                                                                     return p.pos < pos;
+                                                                 }) -
+                                                old.begin());
+                 j <= iE; ++j) {
+                const size_t at = static_cast<size_t>(static_cast<long>(old[j].pos) + delta);
+                if (openAt(at) == old[j].open) {
+                    met = at;
+                    break;
+                }
+            }
+        }
+        // The parts of the window: runs between blanks and markup.
+        std::vector<size_t> parts;
+        for (size_t k = 0; k < check.text.size(); ++k)
+            if (!IsPartBoundary(check.text[k]) && (k == 0 || IsPartBoundary(check.text[k - 1]))) parts.push_back(k);
+        auto partOf = [&](size_t unit) {
+            return static_cast<long>(std::upper_bound(parts.begin(), parts.end(), unit) - parts.begin()) - 1;
+        };
+        bool wider = false;
+        if (iS >= 0) {
+            // The part of the last character before the change may join what changed; the
+            // first part's words are checked without the word before them.
+            long p = -1;
+            for (size_t k = check.text.size(); k-- > 0;)
+                if (!IsPartBoundary(check.text[k]) && check.positions[k] >= 0 &&
+                    static_cast<size_t>(check.positions[k]) < cb) {
+                    p = partOf(k);
+                    break;
+                }
+            if (p < 1) {
+                iS -= growS;
+                growS *= 2;
+                if (iS < 0) iS = -1;
+                wider = true;
+            }
+        }
+        if (!toEnd) {
+            // The first part after what may differ and the one after it are marked again;
+            // the last part, whose end is cut, is not.
+            long q = -1;
+            if (met != std::string::npos) {
+                const size_t differs = std::max(ce, met);
+                for (size_t k = 0; k < check.text.size(); ++k)
+                    if (!IsPartBoundary(check.text[k]) && check.positions[k] >= 0 &&
+                        static_cast<size_t>(check.positions[k]) >= differs) {
+                        q = partOf(k);
+                        break;
+                    }
+            }
+            if (q < 0 || q + 2 > static_cast<long>(parts.size()) - 1) {
+                iE = std::min(iE + growE, old.size());
+                growE *= 2;
+                wider = true;
+            }
+        }
+        if (wider) continue;
+        const size_t b1 = iS < 0 ? 0 : static_cast<size_t>(check.positions[parts[1]]);
+        const size_t b2 = toEnd ? n : static_cast<size_t>(check.positions[parts.back()]);
+        ClearMisspelt(attributes, b1, b2);
+        MarkFaults(check, attributes, engine, options, b1, b2);
+        // Old places before the window, new ones in it, old ones past it moved.
+        fresh->lastClose = lastClose;
+        std::vector<TSpellPlace>& places = fresh->places;
+        places.reserve(old.size() + (e0 - s0) / kPlaceSpacing + 1);
+        places.assign(old.begin(), old.begin() + (iS + 1));
+        for (size_t next = (places.empty() ? 0 : places.back().pos) + kPlaceSpacing; next < e0;) {
+            const auto blank = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(next),
+                                            text.begin() + static_cast<std::ptrdiff_t>(e0), IsPlaceByte);
+            if (blank == text.begin() + static_cast<std::ptrdiff_t>(e0)) break;
+            const size_t at = static_cast<size_t>(blank - text.begin());
+            places.push_back({at, openAt(at)});
+            next = at + kPlaceSpacing;
+        }
+        for (size_t j = iE; j < old.size(); ++j)
+            places.push_back({static_cast<size_t>(static_cast<long>(old[j].pos) + delta), old[j].open});
+        kept.Note = std::move(fresh);
+        return;
+    }
+}
+
+} // namespace
+
+void LiveCheckLine(std::string_view text, std::string& attributes, int filter, const TSpellOptions& options,
+                   TSpellEngine* engine, const std::function<bool(size_t)>& literal, int referenceAttribute,
+                   TLineMarksKept* kept) {
+    if (!kept) return DoLiveCheckSpelling(text, attributes, filter, options, engine, literal, referenceAttribute);
+    if (!engine || text.empty() || attributes.size() != text.size()) {
+        kept->Note.reset();
+        ClearMisspelt(attributes, 0, attributes.size());
+        return;
+    }
+    try {
+        CheckLongLine(text, attributes, filter, options, *engine, literal, referenceAttribute, *kept);
+    } catch (...) {
+        // A failing speller leaves the line with the marks it has; the next check is whole.
+        kept->Note.reset();
+    }
+}
+
+namespace {
+
 // The references of a model's line (its stored text) that the document holds as text.
 std::function<bool(size_t)> LineLiterals(const TCustomMemoSource& model, int line, const std::string& text) {
     if (!model.LiteralReferenceHook) return {};
-    // Asked at each reference of the line: its columns are indexed once.
-    return [&model, line, columns = std::make_shared<const TColumnIndex>(model, text)](size_t offset) {
-        return model.IsLiteralReferenceAt(line, columns->Display(static_cast<int>(offset)));
+    // Asked at each reference of the line: its columns are indexed once, when first asked.
+    return [&model, line, &text, columns = std::make_shared<std::optional<TColumnIndex>>()](size_t offset) {
+        if (!*columns) columns->emplace(model, text);
+        return model.IsLiteralReferenceAt(line, (*columns)->Display(static_cast<int>(offset)));
     };
 }
 
@@ -321,14 +598,15 @@ void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMa
     if (!engine) {
         model.LineMarksHook = nullptr;
     } else {
-        model.LineMarksHook = [engine, skipMarkup](TCustomMemoSource& m, int line, const std::string& text, std::string& attributes) {
+        model.LineMarksHook = [engine, skipMarkup](TCustomMemoSource& m, int line, const std::string& text,
+                                                   std::string& attributes, TLineMarksKept* kept) {
             const auto* parser = dynamic_cast<const TSyntaxParser*>(m.SyntaxParser());
             if (!parser || parser->SyntaxScheme().SyntaxBlocks.empty()) return;
             TSpellOptions options;
             options.HTML = skipMarkup;
             const auto& block = parser->SyntaxScheme().SyntaxBlocks.front();
-            DoLiveCheckSpelling(text, attributes, block.FIText, options, engine, LineLiterals(m, line, text),
-                                block.FIIdentifier);
+            LiveCheckLine(text, attributes, block.FIText, options, engine, LineLiterals(m, line, text),
+                          block.FIIdentifier, kept);
         };
     }
     model.ResetLineStates();
@@ -339,12 +617,13 @@ void SetActiveLiveSpelling(TCustomMemoSource& model, bool on) {
         model.LineMarksHook = nullptr;
     } else {
         // The dictionary and the options are taken at each line: a new choice needs no new hook.
-        model.LineMarksHook = [](TCustomMemoSource& m, int line, const std::string& text, std::string& attributes) {
+        model.LineMarksHook = [](TCustomMemoSource& m, int line, const std::string& text, std::string& attributes,
+                                 TLineMarksKept* kept) {
             const auto* parser = dynamic_cast<const TSyntaxParser*>(m.SyntaxParser());
             if (!parser || parser->SyntaxScheme().SyntaxBlocks.empty()) return;
             const auto& block = parser->SyntaxScheme().SyntaxBlocks.front();
-            DoLiveCheckSpelling(text, attributes, block.FIText, CurrentSpellOptions(), SpellerForModel(m),
-                                LineLiterals(m, line, text), block.FIIdentifier);
+            LiveCheckLine(text, attributes, block.FIText, CurrentSpellOptions(), SpellerForModel(m),
+                          LineLiterals(m, line, text), block.FIIdentifier, kept);
         };
     }
     model.ResetLineStates();

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 #include <string>
 #include <string_view>
@@ -45,6 +47,14 @@ private:
     std::optional<std::string> ToDictionary(std::u16string_view word);
     std::u16string FromDictionary(const std::string& word);
 
+    // A page says the same words again and again: each is asked of the dictionary once,
+    // until the dictionary takes a word. The engine is shared across threads.
+    struct TWordHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>()(word); }
+    };
+    std::mutex mutex_;
+    std::unordered_map<std::u16string, bool, TWordHash, std::equal_to<>> answers_;
     std::unique_ptr<Hunspell> speller_;
     std::string encoding_;
     iconv_t toDictionary_ = reinterpret_cast<iconv_t>(-1);
@@ -80,6 +90,14 @@ struct TSpellOptions;
 void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter, const TSpellOptions& options,
                          TSpellEngine* engine, const std::function<bool(size_t)>& literal = {},
                          int referenceAttribute = -1);
+
+// The same on a model's line. `kept`: nullptr for a line coloured afresh; for a long line,
+// what is left of the marks laid on it last (see TLineMarksKept): they are laid again only
+// where a change may have changed them, and the rest is kept.
+struct TLineMarksKept;
+void LiveCheckLine(std::string_view text, std::string& attributes, int filter, const TSpellOptions& options,
+                   TSpellEngine* engine, const std::function<bool(size_t)>& literal, int referenceAttribute,
+                   TLineMarksKept* kept);
 
 class TCustomMemoSource;
 

@@ -411,7 +411,7 @@ std::int32_t TLineTokenizer::ParseLineKeeping(std::string_view text, std::int32_
 
 std::optional<std::int32_t> TLineTokenizer::ResumeLine(std::string_view text, std::string& attributes,
                                                        TResumePoints& points, int from, int keptAfter,
-                                                       std::int32_t oldEndState, int& rewritten) {
+                                                       std::int32_t oldEndState, TRewritten& rewritten) {
     // Lookups before and after a token reach a few characters, an opener's or a closing's
     // length: far less than this.
     constexpr int kMargin = 256;
@@ -450,9 +450,12 @@ std::optional<std::int32_t> TLineTokenizer::ResumeLine(std::string_view text, st
     run.oldIndex = static_cast<std::size_t>(at - old.begin());
     run.meetFrom = n - keptAfter + 1 + kMargin;
     run.delta = n - points.Length;
-    rewritten = std::max(at->Pos - 1, 0);
+    rewritten.From = std::max(at->Pos - 1, 0);
+    rewritten.To = n;
     std::int32_t end = Run(attributes, run);
     if (run.met >= 0) {
+        // Byte i is the copy's i+1: the colours from the place it met on are the old ones.
+        rewritten.To = std::clamp(old[static_cast<std::size_t>(run.met)].Pos + run.delta - 1, rewritten.From, n);
         for (auto p = old.begin() + run.met; p != old.end(); ++p) {
             TResumePoint moved = *p;
             moved.Pos += run.delta;

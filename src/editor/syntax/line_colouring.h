@@ -136,6 +136,13 @@ struct TResumePoints {
     std::vector<TResumePoint> Points;
 };
 
+// The attributes a colouring that went on from a kept place wrote: [From, To). The rest
+// keeps the colours it had, moved with the text.
+struct TRewritten {
+    int From = 0;
+    int To = 0;
+};
+
 // Walks one line token by token. Works on a copy of the line with one blank added before
 // and after it; positions are indexes into that copy.
 class TLineTokenizer {
@@ -159,10 +166,10 @@ public:
     // change put in, and `points` the places its colouring kept. Goes on from a kept place a
     // margin before the change until, a margin past it, the state is the one kept at the same
     // place of the old line: the rest keeps its colours. `oldEndState`: the line's end state
-    // before the change. Returns the end state; `rewritten` the first attribute it wrote.
+    // before the change. Returns the end state; `rewritten` the attributes it wrote.
     // Nothing done (nullopt) when no kept place serves or the tokenizer reports tokens.
     std::optional<std::int32_t> ResumeLine(std::string_view text, std::string& attributes, TResumePoints& points,
-                                           int from, int keptAfter, std::int32_t oldEndState, int& rewritten);
+                                           int from, int keptAfter, std::int32_t oldEndState, TRewritten& rewritten);
 
     // Root block, nothing open, no line.
     void ResetState();

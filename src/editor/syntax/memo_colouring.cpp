@@ -202,6 +202,7 @@ void TMemoColouring::SetBracketChars(std::string_view chars) {
 void TMemoColouring::LinesReset() {
     ++resetStamp_;
     kept_.line = -1;
+    marks_.line = -1;
     parsedUpTo_ = 0;
     lastParseResult_ = -1;
     for (TDCBracketsList& l : lists_) l.Clear();
@@ -306,6 +307,7 @@ std::int32_t TMemoColouring::ColourLine(int line, TStringItem& item, std::int32_
     // and a parsed-line hook write over them.
     if (item.Text.size() < kResumableLength || !parser_->CanResumeLines() || highlightUrls_ || !lines_.ParsedLinesUntold()) {
         if (kept_.line == line) kept_.line = -1;
+        if (marks_.line == line) marks_.line = -1;
         if (changedFrom) before = item.Attributes;
         parser_->InitColorBuffer(line, item.Text, item.Attributes);
         return parser_->ParseLine(item.Text, start, item.Attributes);
@@ -313,18 +315,30 @@ std::int32_t TMemoColouring::ColourLine(int line, TStringItem& item, std::int32_
     int from = 0, keptAfter = 0;
     if (kept_.line == line && kept_.points.StartState == start && item.Attributes.size() == item.Text.size() &&
         lines_.UnchangedOutside(line, kept_.stamp, from, keptAfter)) {
-        int rewritten = 0;
+        TRewritten rewritten;
         if (const std::optional<std::int32_t> end =
                 parser_->ResumeLine(item.Text, item.Attributes, kept_.points, from, keptAfter, item.EndState, rewritten)) {
             kept_.stamp = lines_.TextStamp();
-            // Spelling and bracket marks are laid on a fresh colouring: the kept colours lose
-            // theirs, as a whole colouring would.
             std::string& a = item.Attributes;
-            const size_t tail = a.size() - std::min(a.size(), static_cast<size_t>(keptAfter));
-            ClearMarks(a.data(), std::min(static_cast<size_t>(rewritten), a.size()));
-            ClearMarks(a.data() + tail, a.size() - tail);
+            const int n = static_cast<int>(a.size());
+            if (marks_.line == line) {
+                // The marks outside what was coloured again are kept for the marks hook to
+                // lay only around the change; what it kept adds up until it has laid them.
+                TLineMarksKept& k = marks_.kept;
+                const bool laid = !item.HasFlag(lfMarksDue);
+                k.Before = laid ? rewritten.From : std::min(k.Before, rewritten.From);
+                k.After = laid ? n - rewritten.To : std::min(k.After, n - rewritten.To);
+            } else {
+                // Spelling and bracket marks are laid on a fresh colouring: the kept colours
+                // lose theirs, as a whole colouring would.
+                const size_t tail = static_cast<size_t>(std::max(n - keptAfter, 0));
+                ClearMarks(a.data(), std::min(static_cast<size_t>(rewritten.From), a.size()));
+                ClearMarks(a.data() + tail, a.size() - tail);
+                marks_ = {line, 0, {}};
+            }
+            marks_.stamp = kept_.stamp;
             // Nothing before the place it went on from changed.
-            if (changedFrom) *changedFrom = std::min(*changedFrom, rewritten);
+            if (changedFrom) *changedFrom = std::min(*changedFrom, rewritten.From);
             whole = false;
             return *end;
         }
@@ -333,7 +347,15 @@ std::int32_t TMemoColouring::ColourLine(int line, TStringItem& item, std::int32_
     parser_->InitColorBuffer(line, item.Text, item.Attributes);
     kept_.line = line;
     kept_.stamp = lines_.TextStamp();
+    marks_ = {line, kept_.stamp, {}};
     return parser_->ParseLineKeeping(item.Text, start, item.Attributes, kept_.points);
+}
+
+TLineMarksKept* TMemoColouring::KeptMarks(int line) {
+    if (marks_.line != line) return nullptr;
+    // Another change since its last colouring: what the counts say may no longer hold.
+    if (marks_.stamp != lines_.TextStamp()) marks_.kept.Before = marks_.kept.After = 0;
+    return &marks_.kept;
 }
 
 void TMemoColouring::ParseAhead(int count) {
@@ -696,7 +718,8 @@ void TCustomMemoSource::EnsureLineMarks(int first, int last) {
         TStringItem* item = GetLineItem(line);
         if (!item || !item->HasFlag(lfMarksDue)) continue;
         item->SetFlag(lfMarksDue, false);
-        if (item->HasFlag(lfParsed) && LineMarksHook) LineMarksHook(*this, line, item->Text, item->Attributes);
+        if (item->HasFlag(lfParsed) && LineMarksHook)
+            LineMarksHook(*this, line, item->Text, item->Attributes, colouring_.KeptMarks(line));
     }
 }
 

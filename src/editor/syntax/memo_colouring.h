@@ -188,6 +188,9 @@ public:
     // A long line is coloured keeping places to go on from; after a change typed along it,
     // it is coloured again only around the change.
     static constexpr size_t kResumableLength = 64 * 1024;
+    // What the marks of a long line kept through its colourings since they were laid; nullptr
+    // for a line its colouring gave no such record (coloured whole, without marks).
+    TLineMarksKept* KeptMarks(int line);
 
 private:
     // Colours one line, going on from kept places where it can; `whole`: it was coloured
@@ -226,6 +229,14 @@ private:
         TResumePoints points;
     };
     TKeptPlaces kept_;
+    // The marks of the long line coloured last from kept places: what of them its colourings
+    // since the last marks kept, at the stamp of its last colouring.
+    struct TKeptMarks {
+        int line = -1;
+        uint64_t stamp = 0;
+        TLineMarksKept kept;
+    };
+    TKeptMarks marks_;
     int* changedFrom_ = nullptr;  // of the line ReparseLine colours
     int reparsedLine_ = -1;
 };

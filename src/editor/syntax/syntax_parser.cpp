@@ -225,7 +225,7 @@ std::int32_t TSyntaxParser::ParseLineKeeping(std::string_view text, std::int32_t
 
 std::optional<std::int32_t> TSyntaxParser::ResumeLine(std::string_view text, std::string& attributes,
                                                       TResumePoints& points, int from, int keptAfter,
-                                                      std::int32_t oldEndState, int& rewritten) {
+                                                      std::int32_t oldEndState, TRewritten& rewritten) {
     if (loading_) return std::nullopt;
     return reader_.ResumeLine(text, attributes, points, from, keptAfter, oldEndState, rewritten);
 }

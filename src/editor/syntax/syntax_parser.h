@@ -57,7 +57,7 @@ public:
         return ParseLine(text, startState, attributes);
     }
     virtual std::optional<std::int32_t> ResumeLine(std::string_view, std::string&, TResumePoints&, int, int,
-                                                   std::int32_t, int&) {
+                                                   std::int32_t, TRewritten&) {
         return std::nullopt;
     }
     // True when attribute strings are document data that cannot be computed again.
@@ -168,7 +168,7 @@ public:
     std::int32_t ParseLineKeeping(std::string_view text, std::int32_t startState, std::string& attributes,
                                   TResumePoints& points) override;
     std::optional<std::int32_t> ResumeLine(std::string_view text, std::string& attributes, TResumePoints& points,
-                                           int from, int keptAfter, std::int32_t oldEndState, int& rewritten) override;
+                                           int from, int keptAfter, std::int32_t oldEndState, TRewritten& rewritten) override;
     bool MatchFoldWord(const std::vector<AnsiString>& words, const std::vector<int>& kinds,
                        const std::vector<AnsiString>& captions, int tokenKind, AnsiString& caption,
                        std::vector<int>& indexes, bool start) override;
