@@ -83,6 +83,23 @@ TEST_F(PolishSpellingTest, EnglishDictionaryIsUtf8AndWorksToo) {
     EXPECT_FALSE(english->IsWordAcceptable(u"hoouse"));
 }
 
+// The page's language decides its dictionary, read from the root element near the top; a
+// change of the text is seen at once, and a page of one long line is not read whole.
+TEST_F(PolishSpellingTest, APageIsSpelledInTheLanguageItsRootElementDeclares) {
+    TMemoSource model;
+    const std::string body(1 << 20, 'a');
+    model.Lines().Assign({"<!DOCTYPE html><html lang=\"en-US\"><body>" + body + "</body></html>"});
+    EXPECT_EQ(DictionaryForModel(model), "en_US");
+    EXPECT_EQ(SpellerForModel(model), SharedSpeller("en_US"));
+    model.SetCaretPos(27, 0);
+    model.InsertAtCaret("x");  // lang="xen-US": no dictionary of it
+    EXPECT_EQ(DictionaryForModel(model), ActiveDictionary());
+    model.Lines().Assign({"<!-- " + body + " --><html lang=\"en-US\">"});
+    EXPECT_EQ(DictionaryForModel(model), ActiveDictionary());
+    model.Lines().Assign({"<!DOCTYPE html>", "<!-- notes -->", "<html", " lang=\"en-US\">", body});
+    EXPECT_EQ(DictionaryForModel(model), "en_US");
+}
+
 TEST(LiveSpellingTest, CheckTextSkipsMarkupAndHonoursTheFilter) {
     struct Case {
         const char* line;

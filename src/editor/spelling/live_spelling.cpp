@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "editor/model/column_index.h"
-#include "editor/model/linear_offsets.h"
 #include "editor/model/memo_source.h"
 #include "editor/syntax/syntax_parser.h"
 
@@ -632,21 +631,8 @@ void SetActiveLiveSpelling(TCustomMemoSource& model, bool on) {
 bool LiveSpellingOn(const TCustomMemoSource& model) { return static_cast<bool>(model.LineMarksHook); }
 
 std::string DictionaryForModel(const TCustomMemoSource& model) {
-    // The root element stands near the top: a doctype, a comment or an XML declaration
-    // before it at most.
-    constexpr int kHeadLines = 40;
-    std::string head, line;
-    for (int i = 0; i < std::min(model.GetLineCount(), kHeadLines); ++i) {
-        GetLineText(model, i, line);
-        head += line;
-        head += '\n';
-    }
-    return DictionaryForPage(head);
-}
-
-THunspellEngine* SpellerForModel(const TCustomMemoSource& model) {
-    // Asked for every parsed line: the head of the page is read again only when the text
-    // or the chosen dictionary changed, not for each of a page's lines.
+    // Asked for every line painted and by every command that spells: the head of the page is
+    // read again only when the text or the chosen dictionary changed.
     struct Last {
         const TCustomMemoSource* model = nullptr;
         uint64_t stamp = 0;
@@ -656,9 +642,21 @@ THunspellEngine* SpellerForModel(const TCustomMemoSource& model) {
     static thread_local Last last;
     const uint64_t stamp = model.LineStore().TextStamp();
     const std::string& active = ActiveDictionary();
-    if (last.model != &model || last.stamp != stamp || last.active != active)
-        last = {&model, stamp, active, DictionaryForModel(model)};
-    return SharedSpeller(last.dictionary);
+    if (last.model == &model && last.stamp == stamp && last.active == active) return last.dictionary;
+    // The root element stands near the top: a doctype, a comment or an XML declaration
+    // before it at most. A page of one long line is read that far, not whole.
+    constexpr int kHeadLines = 40;
+    constexpr size_t kHeadBytes = 256 * 1024;
+    std::string head;
+    for (int i = 0; i < std::min(model.GetLineCount(), kHeadLines) && head.size() < kHeadBytes; ++i) {
+        const std::string& line = model.LineStore().RawRef(i);
+        head.append(line, 0, std::min(line.size(), kHeadBytes - head.size()));
+        head += '\n';
+    }
+    last = {&model, stamp, active, DictionaryForPage(head)};
+    return last.dictionary;
 }
+
+THunspellEngine* SpellerForModel(const TCustomMemoSource& model) { return SharedSpeller(DictionaryForModel(model)); }
 
 } // namespace editor

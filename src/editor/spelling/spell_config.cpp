@@ -12,6 +12,7 @@
 #include "editor/spelling/live_spelling.h"
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
+#include "platform/code_pages.h"
 
 namespace editor {
 
@@ -224,16 +225,25 @@ TSpellCharacters SpellCharacters(std::string_view text, const std::function<bool
     out.text.reserve(text.size());
     out.starts.reserve(text.size());
     out.ends.reserve(text.size());
+    // A page of letters outside the code page is a reference a letter: the page is looked up once.
+    const platform::CodePage& page = platform::AnsiCodePageTable();
     for (size_t i = 0; i < text.size();) {
-        const int length = text[i] == '&' ? CharacterReferenceAt(text, i) : 0;
-        if (length > 0 && !(literal && literal(i))) {
-            const std::u16string one = platform::AnsiToUtf16DecodingRefs(text.substr(i, static_cast<size_t>(length)));
-            for (char16_t u : one) {
+        // A stand-in is a reference to a character outside the page (CharacterReferenceAt).
+        char32_t value = 0;
+        const size_t length = text[i] == '&' ? platform::ParseCharReference(text, i, value) : 0;
+        if (length > 0 && page.EncodeChar(value) < 0 && !(literal && literal(i))) {
+            const auto add = [&](char16_t u) {
                 out.text += u;
                 out.starts.push_back(i);
-                out.ends.push_back(i + static_cast<size_t>(length));
+                out.ends.push_back(i + length);
+            };
+            if (value >= 0x10000) {
+                add(static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10)));
+                add(static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF)));
+            } else {
+                add(static_cast<char16_t>(value));
             }
-            i += static_cast<size_t>(length);
+            i += length;
             continue;
         }
         out.text += wide[i];
