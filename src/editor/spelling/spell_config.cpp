@@ -42,6 +42,10 @@ bool IsApostrophe(char16_t c) { return c == u'\'' || c == u'\u2019'; }
 
 // A web or e-mail address: "scheme://...", "www....", "mailto:..." or "name@host.domain".
 bool IsAddress(std::u16string_view token) {
+    // Asked of every word: one without ':' or '@' that does not start as "www." is none.
+    if (token.find_first_of(u":@") == std::u16string_view::npos &&
+        !(token.size() >= 4 && (token[0] == u'w' || token[0] == u'W')))
+        return false;
     const QString t = QString::fromStdU16String(std::u16string(token)).toLower();
     if (t.contains(QLatin1String("://")) || t.startsWith(QLatin1String("www.")) || t.startsWith(QLatin1String("mailto:")))
         return true;
@@ -304,7 +308,7 @@ std::vector<TSpellFault> FindSpellFaults(std::u16string_view t, TSpellEngine& en
             if (IsAddress(t.substr(from, to - from))) continue;
         }
         if (options.Abbreviations && b < n && t[b] == u'.' && letters <= 4) continue;
-        if (options.Repeated && afterBlanks &&
+        if (options.Repeated && afterBlanks && word.size() == before.size() &&
             QString::fromStdU16String(std::u16string(word))
                     .compare(QString::fromStdU16String(std::u16string(before)), Qt::CaseInsensitive) == 0) {
             faults.push_back({beforeEnd, b - beforeEnd, a, b - a, true});
