@@ -16,6 +16,7 @@
 #include "editor/syntax/memo_colouring.h"
 #include "editor/model/memo_source.h"
 #include "editor/model/whole_text.h"
+#include "memo_test_support.h"
 #include "editor/syntax/syntax_parser.h"
 #include "platform/locations.h"
 
@@ -368,25 +369,11 @@ TEST(ColouringModel, ALongLineTypedAlongColoursAsTheWholeLine) {
         model.ParseUpTo(model.GetLineCount() - 1, false);
         int place = static_cast<int>(line.size()) / 2;
         for (int round = 0; round < 50; ++round) {
-            std::string done;
-            for (int e = 0, edits = 1 + static_cast<int>(random() % 3); e < edits; ++e) {
-                const std::string& text = model.LineStore().RawRef(0);
-                // Typing goes along from where it was; now and then it goes elsewhere.
-                if (random() % 8 == 0) place = static_cast<int>(random() % (text.size() + 1));
-                place = std::clamp(place, 0, static_cast<int>(text.size()));
-                model.SetCaretPos(model.StoredToDisplayColumn(text, place), 0);
-                if (random() % 4 == 0) {
-                    const int count = 1 + static_cast<int>(random() % 6);
-                    model.DeleteAtCaret(count);
-                    done += " delete " + std::to_string(count) + " at " + std::to_string(place);
-                } else {
-                    std::string piece = typed[random() % typed.size()];
-                    if (piece == "\n") piece = "-";  // the line stays one line
-                    model.InsertAtCaret(piece);
-                    done += " '" + piece + "' at " + std::to_string(place);
-                    place += static_cast<int>(piece.size());
-                }
-            }
+            // Typing goes along from where it was; now and then it goes elsewhere.
+            const std::string done = test::TypeAlongFirstLine(model, random, place, [&] {
+                const std::string& piece = typed[random() % typed.size()];
+                return piece == "\n" ? std::string("-") : piece;  // the line stays one line
+            });
             SCOPED_TRACE("round " + std::to_string(round) + ":" + done);
             const std::string& text = model.LineStore().RawRef(0);
             std::string held = model.GetLineAttributes(0);

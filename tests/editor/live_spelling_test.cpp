@@ -12,6 +12,7 @@
 #include "editor/spelling/spell_config.h"
 #include "editor/syntax/syntax_parser.h"
 #include "platform/locations.h"
+#include "memo_test_support.h"
 #include "platform/ansi_text.h"
 
 using namespace editor;
@@ -254,26 +255,13 @@ TEST(LiveSpellingTest, ALongLineTypedAlongIsMarkedAsTheWholeLine) {
         model.GetLineAttributes(0);
         int place = static_cast<int>(line.size()) / 2;
         for (int round = 0; round < 40; ++round) {
-            std::string done;
-            for (int e = 0, edits = 1 + static_cast<int>(random() % 3); e < edits; ++e) {
-                const std::string& text = model.LineStore().RawRef(0);
-                if (random() % 8 == 0) place = static_cast<int>(random() % (text.size() + 1));
-                place = std::clamp(place, 0, static_cast<int>(text.size()));
-                model.SetCaretPos(model.StoredToDisplayColumn(text, place), 0);
-                if (random() % 4 == 0) {
-                    const int count = 1 + static_cast<int>(random() % 6);
-                    model.DeleteAtCaret(count);
-                    done += " delete " + std::to_string(count) + " at " + std::to_string(place);
-                } else {
-                    const std::vector<std::string>& pieces = markup ? typed : typedInProse;
-                    const std::string piece = pieces[random() % pieces.size()];
-                    model.InsertAtCaret(piece);
-                    done += " '" + piece + "' at " + std::to_string(place);
-                    place += static_cast<int>(piece.size());
-                }
-                // Now and then the marks are laid between two keys, as a paint lays them.
-                if (random() % 3 == 0) model.GetLineAttributes(0);
-            }
+            const std::vector<std::string>& pieces = markup ? typed : typedInProse;
+            // Now and then the marks are laid between two keys, as a paint lays them.
+            const std::string done = test::TypeAlongFirstLine(
+                model, random, place, [&] { return pieces[random() % pieces.size()]; },
+                [&] {
+                    if (random() % 3 == 0) model.GetLineAttributes(0);
+                });
             SCOPED_TRACE("round " + std::to_string(round) + ":" + done);
             const std::string& text = model.LineStore().RawRef(0);
             const std::string held = model.GetLineAttributes(0);

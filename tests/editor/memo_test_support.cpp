@@ -89,4 +89,27 @@ void RecordingNotifier::SourceChanged(TCustomMemoSource& source, int firstLine, 
                        source.Modified()});
 }
 
+std::string TypeAlongFirstLine(TCustomMemoSource& model, std::mt19937& random, int& place,
+                               const std::function<std::string()>& piece, const std::function<void()>& between) {
+    std::string done;
+    for (int e = 0, edits = 1 + static_cast<int>(random() % 3); e < edits; ++e) {
+        const std::string& text = model.LineStore().RawRef(0);
+        if (random() % 8 == 0) place = static_cast<int>(random() % (text.size() + 1));
+        place = std::clamp(place, 0, static_cast<int>(text.size()));
+        model.SetCaretPos(model.StoredToDisplayColumn(text, place), 0);
+        if (random() % 4 == 0) {
+            const int count = 1 + static_cast<int>(random() % 6);
+            model.DeleteAtCaret(count);
+            done += " delete " + std::to_string(count) + " at " + std::to_string(place);
+        } else {
+            const std::string typed = piece();
+            model.InsertAtCaret(typed);
+            done += " '" + typed + "' at " + std::to_string(place);
+            place += static_cast<int>(typed.size());
+        }
+        if (between) between();
+    }
+    return done;
+}
+
 } // namespace editor::test

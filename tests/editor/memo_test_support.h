@@ -3,6 +3,8 @@
 // notice, and typing as the editor control types.
 #pragma once
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,13 @@ std::string Text(const TCustomMemoSource& model);
 
 // Types each character the way the editor control does (one kind-5 change each).
 void Type(TCustomMemoSource& model, const std::string& text);
+
+// One round of typing along the model's first line: one to three insertions of `piece()` and
+// deletions of one to six characters, each where the one before ended and now and then
+// anywhere; `place` (a stored column) follows. `between` runs after each. Gives what was
+// done, for a trace.
+std::string TypeAlongFirstLine(TCustomMemoSource& model, std::mt19937& random, int& place,
+                               const std::function<std::string()>& piece, const std::function<void()>& between = {});
 
 struct Notice {
     TMemoStates state;
