@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/model/memo_types.h"
 #include "editor/spelling/live_spelling.h"
+#include "editor/spelling/spell_config.h"
 #include "platform/ansi_text.h"
 
 namespace {
@@ -65,6 +67,40 @@ void BM_LiveSpellingVisibleLines(benchmark::State& state) {
         }
 }
 BENCHMARK(BM_LiveSpellingVisibleLines)->Unit(benchmark::kMicrosecond);
+
+// One line of 16 MB ("The quick brown fox jumps. " over and over): its first check whole, as
+// when a page of one line is opened with its spelling on, and a key typed in its middle
+// afterwards, checked around the key only.
+void BM_LiveSpellingOneLongLine(benchmark::State& state) {
+    auto engine = editor::THunspellEngine::ForLanguage("pl_PL");
+    std::string line;
+    while (line.size() < (16u << 20)) line += "The quick brown fox jumps. ";
+    editor::TSpellOptions options;
+    options.HTML = options.Internet = options.Repeated = options.Abbreviations = true;
+    const bool whole = state.range(0) == 1;
+    std::string attributes(line.size(), '\0');
+    editor::TLineMarksKept kept;
+    if (!whole) editor::LiveCheckLine(line, attributes, -1, options, engine.get(), {}, -1, &kept);
+    size_t at = line.size() / 2;
+    for (auto _ : state) {
+        if (whole) {
+            state.PauseTiming();
+            kept = {};
+            attributes.assign(line.size(), '\0');
+            state.ResumeTiming();
+        } else {
+            // The key goes in as the line store puts it: the colours after it move along.
+            line.insert(at, 1, 'q');
+            attributes.insert(at, 1, '\0');
+            kept.Before = static_cast<int>(at);
+            kept.After = static_cast<int>(line.size() - at - 1);
+            ++at;
+        }
+        editor::LiveCheckLine(line, attributes, -1, options, engine.get(), {}, -1, &kept);
+        benchmark::DoNotOptimize(attributes.data());
+    }
+}
+BENCHMARK(BM_LiveSpellingOneLongLine)->ArgName("whole")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // hunspell -l over the same text, markup skipped by its HTML mode (-H).
 void BM_HunspellCommandLine(benchmark::State& state) {

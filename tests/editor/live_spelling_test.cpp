@@ -282,6 +282,45 @@ TEST(LiveSpellingTest, ALongLineTypedAlongIsMarkedAsTheWholeLine) {
     }
 }
 
+// A long line is checked whole a piece at a time; its marks must be those of one check of
+// it all, wherever the pieces end: in a repetition, an address, a tag or a run of blanks.
+TEST(LiveSpellingTest, ALongLineCheckedWholeIsMarkedAsInOneCheck) {
+    RuleSpeller speller;
+    const std::vector<std::string> words = {"the", "the", "qq", "word", "Mr.", "www.q.pl", "a@q.pl", "x1q",
+                                            "&#1055;a", "<b>", "</b>", "<i class=\"q a\">", "<", ">", "[qq]"};
+    std::mt19937 random(20261220);
+    for (const SpellConfig& config : SpellConfigs()) {
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(std::string(config.name) + ", page " + std::to_string(page));
+            std::string text;
+            while (text.size() < (1u << 20)) {
+                const std::string& w = words[random() % (page == 0 ? 4 : words.size())];
+                text += w;
+                // Now and then a long run of blanks, or a tag left open for long.
+                text += random() % 5000 == 0 ? std::string(3000, ' ') : (random() % 3 ? " " : "\t");
+                if (page == 2 && random() % 3000 == 0) text += "<span title=\"" + std::string(70000, 'q') + "\">";
+            }
+            std::string colours(text.size(), '\0');
+            for (size_t i = 0, inside = 0; i < text.size(); ++i) {
+                if (text[i] == '[') inside = 1;
+                colours[i] = static_cast<char>(inside);
+                if (text[i] == ']') inside = 0;
+            }
+            std::string pieces = colours;
+            TLineMarksKept kept;
+            LiveCheckLine(text, pieces, 0, config.options, &speller, {}, -1, &kept);
+            std::string whole = colours;
+            DoLiveCheckSpelling(text, whole, 0, config.options, &speller, {}, -1);
+            if (pieces != whole) {
+                const auto at = std::mismatch(pieces.begin(), pieces.end(), whole.begin()).first - pieces.begin();
+                const size_t from = static_cast<size_t>(std::max<long>(at - 40, 0));
+                FAIL() << "marks differ at " << at << ": \"" << text.substr(from, 80) << "\" "
+                       << Marks(pieces.substr(from, 80)) << " against " << Marks(whole.substr(from, 80));
+            }
+        }
+    }
+}
+
 // The marks of a line changed here and there are laid again around the changes only (the
 // first and last characters that kept their text and colours keep their marks); they must be
 // the marks of a check of the whole line. Colours come from the text ("[...]" is not prose),

@@ -2,6 +2,7 @@
 #include "editor/spelling/spell_config.h"
 
 #include <algorithm>
+#include <cstring>
 #include <future>
 #include <map>
 #include <memory>
@@ -298,10 +299,11 @@ TCheckText ScanCheckText(const TSpellCharacters& chars, size_t base, std::string
     return check;
 }
 
-// Where the last '>' of the characters starts, from byte `base` on; -1 for none.
-long LastClose(const TSpellCharacters& chars, size_t base) {
-    const size_t at = chars.text.rfind(u'>');
-    return at == std::u16string::npos ? -1 : static_cast<long>(base + chars.starts[at]);
+// Where the text's last '>' stands; -1 for none. No stand-in is a '<' or a '>': both are in
+// every code page.
+long LastClose(std::string_view text) {
+    const void* at = text.empty() ? nullptr : memrchr(text.data(), '>', text.size());
+    return at ? static_cast<long>(static_cast<const char*>(at) - text.data()) : -1;
 }
 
 // The characters of text[begin, end); `literal` is asked with offsets of the whole line.
@@ -336,7 +338,7 @@ TCheckText BuildCheckText(std::string_view text, std::string_view attributes, in
     const TSpellCharacters chars = SpellCharacters(text.substr(0, n), literal);
     if (chars.text.empty()) return {};
     return ScanCheckText(chars, 0, attributes, filter, skipMarkup, referenceAttribute, false,
-                         skipMarkup ? LastClose(chars, 0) : -1);
+                         skipMarkup ? LastClose(text.substr(0, n)) : -1);
 }
 
 void DoLiveCheckSpelling(std::string_view text, std::string& attributes, int filter, const TSpellOptions& options,
@@ -394,6 +396,70 @@ bool IsPlaceByte(char c) { return c == ' ' || c == '\t'; }
 
 bool IsPartBoundary(char16_t c) { return c == kSpellMarkupBreak || QChar(c).isSpace(); }
 
+// The first unit of each part of a check text: the runs between blanks and markup.
+std::vector<size_t> PartStarts(const TCheckText& check) {
+    std::vector<size_t> parts;
+    for (size_t k = 0; k < check.text.size(); ++k)
+        if (!IsPartBoundary(check.text[k]) && (k == 0 || IsPartBoundary(check.text[k - 1]))) parts.push_back(k);
+    return parts;
+}
+
+// Whether a '<' is open just before byte p, from the brackets of a scan that began at `open`.
+bool OpenAt(const std::vector<std::pair<size_t, bool>>& brackets, bool open, size_t p) {
+    const auto at = std::lower_bound(brackets.begin(), brackets.end(), p,
+                                     [](const std::pair<size_t, bool>& b, size_t pos) { return b.first < pos; });
+    return at == brackets.begin() ? open : std::prev(at)->second;
+}
+
+// Keeps a place at the first blank at or past each kPlaceSpacing from the last one, up to `end`.
+void AddPlaces(std::string_view text, size_t end, const std::vector<std::pair<size_t, bool>>& brackets, bool open,
+               std::vector<TSpellPlace>& places) {
+    for (size_t next = (places.empty() ? 0 : places.back().pos + kPlaceSpacing); next < end;) {
+        const auto blank = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(next),
+                                        text.begin() + static_cast<std::ptrdiff_t>(end), IsPlaceByte);
+        if (blank == text.begin() + static_cast<std::ptrdiff_t>(end)) break;
+        const size_t at = static_cast<size_t>(blank - text.begin());
+        places.push_back({at, OpenAt(brackets, open, at)});
+        next = at + kPlaceSpacing;
+    }
+}
+
+// The whole line, a piece at a time (a piece's characters, check text and faults are about
+// thirty bytes a character): each piece ends at a blank, and is checked from the start of
+// the last part before it, so that its first word has the word before it.
+void CheckWholeLine(std::string_view text, std::string& attributes, int filter, const TSpellOptions& options,
+                    TSpellEngine& engine, const std::function<bool(size_t)>& literal, int referenceAttribute,
+                    long lastClose, std::vector<TSpellPlace>& places) {
+    constexpr size_t kPiece = 256 * 1024;
+    const size_t n = text.size();
+    ClearMisspelt(attributes, 0, n);
+    size_t from = 0;         // where the piece's check text starts
+    bool open = false;       // whether a '<' is open there
+    for (size_t at = 0; at < n;) {
+        size_t end = n;
+        if (n - at > kPiece + kPiece / 2) {
+            const auto blank = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(at + kPiece), text.end(),
+                                            IsPlaceByte);
+            end = static_cast<size_t>(blank - text.begin());
+        }
+        const TSpellCharacters chars = SpellCharactersOf(text, from, end, literal);
+        if (chars.text.empty()) return;  // not a page of one byte a character: nothing is checked
+        std::vector<std::pair<size_t, bool>> brackets;
+        const TCheckText check =
+            ScanCheckText(chars, from, attributes, filter, options.HTML, referenceAttribute, open, lastClose, &brackets);
+        MarkFaults(check, attributes, engine, options, at, end);
+        AddPlaces(text, end, brackets, open, places);
+        // The next piece starts at the last part of this one; with none, where this one did.
+        const std::vector<size_t> parts = PartStarts(check);
+        if (!parts.empty()) {
+            const size_t next = static_cast<size_t>(check.positions[parts.back()]);
+            open = OpenAt(brackets, open, next);
+            from = next;
+        }
+        at = end;
+    }
+}
+
 // Checks text[S0, E0) of a long line, where its marks may have changed, and keeps the rest:
 // words parted by blanks or markup are checked with their neighbours (a repetition, an
 // address, an abbreviation's period), so only the words between the window's first and last
@@ -414,66 +480,63 @@ void CheckLongLine(std::string_view text, std::string& attributes, int filter, c
     kept.Note.reset();
     const size_t before = static_cast<size_t>(std::max(kept.Before, 0));
     const size_t after = static_cast<size_t>(std::max(kept.After, 0));
+    const long lastClose = options.HTML ? LastClose(text) : -1;
+    fresh->lastClose = lastClose;
     if (!note || !note->SameCheck(*fresh) || before + after == 0 || before + after > n ||
-        before + after > note->length || attributes.size() != n)
-        note.reset();
-    const std::vector<TSpellPlace> none;
-    const std::vector<TSpellPlace>& old = note ? note->places : none;
-    const long delta = static_cast<long>(n) - static_cast<long>(note ? note->length : n);
-    // What changed: [cb, ce) now, [cb, oldCe) before.
-    const size_t cb = note ? before : 0;
-    const size_t ce = note ? n - after : n;
-    const size_t oldCe = note ? note->length - after : n;
-    // The window: from old place iS (-1: the line's start) to old place iE (old.size(): its end).
-    long iS = -1;
-    size_t iE = old.size();
-    if (note) {
-        const auto s = std::upper_bound(old.begin(), old.end(), cb, [](size_t pos, const TSpellPlace& p) {
-            return pos < p.pos + kPlaceMargin;
-        });
-        iS = static_cast<long>(s - old.begin()) - 1;
-        iE = static_cast<size_t>(std::lower_bound(old.begin(), old.end(), oldCe + kPlaceMargin,
-                                                  [](const TSpellPlace& p, size_t pos) { return p.pos < pos; }) -
-                                 old.begin());
+        before + after > note->length || attributes.size() != n) {
+        CheckWholeLine(text, attributes, filter, options, engine, literal, referenceAttribute, lastClose, fresh->places);
+        kept.Note = std::move(fresh);
+        return;
     }
+    const std::vector<TSpellPlace>& old = note->places;
+    const long delta = static_cast<long>(n) - static_cast<long>(note->length);
+    // What changed: [cb, ce) now, [cb, oldCe) before.
+    size_t cb = before;
+    const size_t ce = n - after;
+    const size_t oldCe = note->length - after;
+    // A tag is markup only when a '>' follows it on the line: when the line's last '>' moves,
+    // what lies between where it stood and where it stands may change too, before the change.
+    const long oldClose = note->lastClose < static_cast<long>(cb)       ? note->lastClose
+                          : note->lastClose >= static_cast<long>(oldCe) ? note->lastClose + delta
+                                                                        : -2;
+    if (oldClose != lastClose) {
+        const long from = oldClose == -2 ? lastClose : std::min(oldClose, lastClose);
+        cb = from < 0 ? 0 : std::min(cb, static_cast<size_t>(from));
+    }
+    // The window: from old place iS (-1: the line's start) to old place iE (old.size(): its end),
+    // a margin from the change.
+    long iS = static_cast<long>(std::upper_bound(old.begin(), old.end(), cb,
+                                                 [](size_t pos, const TSpellPlace& p) {
+                                                     return pos < p.pos + kPlaceMargin;
+                                                 }) -
+                                old.begin()) -
+              1;
+    size_t iE = static_cast<size_t>(std::lower_bound(old.begin(), old.end(), oldCe + kPlaceMargin,
+                                                     [](const TSpellPlace& p, size_t pos) { return p.pos < pos; }) -
+                                    old.begin());
     long growS = 1;
     size_t growE = 1;
     for (;;) {
+        const bool toEnd = iE >= old.size();
+        if (iS < 0 && toEnd) {
+            CheckWholeLine(text, attributes, filter, options, engine, literal, referenceAttribute, lastClose,
+                           fresh->places);
+            kept.Note = std::move(fresh);
+            return;
+        }
         const size_t s0 = iS >= 0 ? old[static_cast<size_t>(iS)].pos : 0;
         const bool open0 = iS >= 0 && old[static_cast<size_t>(iS)].open;
-        const bool toEnd = iE >= old.size();
         const size_t e0 = toEnd ? n : static_cast<size_t>(static_cast<long>(old[iE].pos) + delta);
-        const size_t oldE0 = toEnd ? (note ? note->length : n) : old[iE].pos;
         const TSpellCharacters chars = SpellCharactersOf(text, s0, e0, literal);
         if (chars.text.empty() && e0 > s0) {
             // Not a page of one byte a character: nothing is checked.
             kept.Note = std::move(fresh);
             return;
         }
-        long lastClose = -1;
-        if (options.HTML) {
-            const long windowClose = LastClose(chars, s0);
-            if (note && !toEnd && note->lastClose >= static_cast<long>(oldE0))
-                lastClose = note->lastClose + delta;
-            else if (windowClose >= 0)
-                lastClose = windowClose;
-            else if (!note || note->lastClose < static_cast<long>(s0))
-                lastClose = note ? note->lastClose : -1;
-            else if (iS >= 0) {
-                // The line's last '>' was in what changed: the one before is looked for from its start.
-                iS = -1;
-                continue;
-            }
-        }
         std::vector<std::pair<size_t, bool>> brackets;
         const TCheckText check =
             ScanCheckText(chars, s0, attributes, filter, options.HTML, referenceAttribute, open0, lastClose, &brackets);
-        // Whether a '<' is open just before byte p of the window.
-        auto openAt = [&](size_t p) {
-            auto at = std::lower_bound(brackets.begin(), brackets.end(), p,
-                                       [](const std::pair<size_t, bool>& b, size_t pos) { return b.first < pos; });
-            return at == brackets.begin() ? open0 : std::prev(at)->second;
-        };
+        const auto openAt = [&](size_t p) { return OpenAt(brackets, open0, p); };
         // The markup state past the change meets the old one at an old place: the same from there on.
         size_t met = n;
         if (!toEnd) {
@@ -491,10 +554,7 @@ void CheckLongLine(std::string_view text, std::string& attributes, int filter, c
                 }
             }
         }
-        // The parts of the window: runs between blanks and markup.
-        std::vector<size_t> parts;
-        for (size_t k = 0; k < check.text.size(); ++k)
-            if (!IsPartBoundary(check.text[k]) && (k == 0 || IsPartBoundary(check.text[k - 1]))) parts.push_back(k);
+        const std::vector<size_t> parts = PartStarts(check);
         auto partOf = [&](size_t unit) {
             return static_cast<long>(std::upper_bound(parts.begin(), parts.end(), unit) - parts.begin()) - 1;
         };
@@ -541,18 +601,10 @@ void CheckLongLine(std::string_view text, std::string& attributes, int filter, c
         ClearMisspelt(attributes, b1, b2);
         MarkFaults(check, attributes, engine, options, b1, b2);
         // Old places before the window, new ones in it, old ones past it moved.
-        fresh->lastClose = lastClose;
         std::vector<TSpellPlace>& places = fresh->places;
         places.reserve(old.size() + (e0 - s0) / kPlaceSpacing + 1);
         places.assign(old.begin(), old.begin() + (iS + 1));
-        for (size_t next = (places.empty() ? 0 : places.back().pos) + kPlaceSpacing; next < e0;) {
-            const auto blank = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(next),
-                                            text.begin() + static_cast<std::ptrdiff_t>(e0), IsPlaceByte);
-            if (blank == text.begin() + static_cast<std::ptrdiff_t>(e0)) break;
-            const size_t at = static_cast<size_t>(blank - text.begin());
-            places.push_back({at, openAt(at)});
-            next = at + kPlaceSpacing;
-        }
+        AddPlaces(text, e0, brackets, open0, places);
         for (size_t j = iE; j < old.size(); ++j)
             places.push_back({static_cast<size_t>(static_cast<long>(old[j].pos) + delta), old[j].open});
         kept.Note = std::move(fresh);
