@@ -282,6 +282,48 @@ TEST(LiveSpellingTest, ALongLineTypedAlongIsMarkedAsTheWholeLine) {
     }
 }
 
+// Switching live spelling on and off, or again after the dictionary took a word, lays and
+// takes the marks without colouring the page again.
+TEST(LiveSpellingTest, SwitchingSpellingKeepsTheColours) {
+    TSyntaxParser parser;
+    parser.SyntaxScheme().LoadFromFile(
+        (platform::ShippedDataFolder() / "Settings" / "SyntaxScripts" / "HTML+PHP extended.sch").string());
+    TMemoSource model;
+    const std::string longLine = "<p>" + [] {
+        std::string words;
+        while (words.size() < 100000) words += "ok tset ";
+        return words;
+    }() + "</p>";
+    model.Lines().Assign({"<p>ok tset</p>", longLine});
+    model.SetSyntaxParser(&parser);
+    int parsed = 0;
+    model.LineParsedHook = [&](TCustomMemoSource&, int, const std::string&, std::string&) { ++parsed; };
+    model.GetLineAttributes(0);
+    model.GetLineAttributes(1);
+    const int coloured = parsed;
+    const auto marks = [&](int line) { return Marks(model.GetLineAttributes(line)); };
+    const std::string none = marks(0), noneLong = marks(1);
+    EXPECT_EQ(none.find('^'), std::string::npos);
+    FakeSpeller speller;
+    speller.known = {u"ok"};
+    SetLiveSpelling(model, &speller, true);
+    EXPECT_EQ(marks(0), "......^^^^....");
+    EXPECT_EQ(marks(1).substr(0, 16), "......^^^^....^^");
+    speller.known.insert(u"tset");  // the dictionary took the word
+    SetLiveSpelling(model, &speller, true);
+    EXPECT_EQ(marks(0), none);
+    EXPECT_EQ(marks(1), noneLong);
+    speller.known.erase(u"tset");
+    SetLiveSpelling(model, &speller, true);
+    EXPECT_EQ(marks(1).substr(0, 16), "......^^^^....^^");
+    SetLiveSpelling(model, nullptr, true);
+    EXPECT_EQ(marks(0), none);
+    EXPECT_EQ(marks(1), noneLong);
+    EXPECT_EQ(parsed, coloured);
+    model.LineParsedHook = nullptr;
+    model.SetSyntaxParser(nullptr);
+}
+
 // A long line is checked whole a piece at a time; its marks must be those of one check of
 // it all, wherever the pieces end: in a repetition, an address, a tag or a run of blanks.
 TEST(LiveSpellingTest, ALongLineCheckedWholeIsMarkedAsInOneCheck) {

@@ -621,6 +621,23 @@ void TCustomMemoSource::ResetLineStates() {
     RecalcLongestLine();
 }
 
+void TCustomMemoSource::LineMarksChanged() {
+    // Colours that are the text's own data are not coloured again: their bits are no marks.
+    if (ParserKeepsAttributes()) return ResetLineStates();
+    if (destroying_) return;
+    TMemoTransaction t(*this, ckResetLineStates);
+    const bool marks = static_cast<bool>(LineMarksHook);
+    for (int i = 0, n = GetLineCount(); i < n; ++i) {
+        TStringItem& item = Item(i);
+        if (!item.HasFlag(lfParsed)) continue;
+        for (char& a : item.Attributes) a = static_cast<char>(a & 0x3F);
+        item.SetFlag(lfMarksDue, marks);
+    }
+    colouring_.MarksReset();
+    State.Include(msNeedInvalidate);
+    ExtendChangedRange(0, MaxInt);
+}
+
 void TCustomMemoSource::Loaded() {
     {
         TMemoTransaction t(*this, ckLoaded);

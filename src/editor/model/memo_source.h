@@ -180,6 +180,9 @@ public:
     virtual bool AllowMessage() { return true; }
     void Clear();
     void ResetLineStates();
+    // The marks hook changed (live spelling on or off, its words): the lines keep their colours
+    // and lose their marks, each coloured line gets them anew when it is read.
+    void LineMarksChanged();
     void Loaded();
     TRect FoundRect() const { return foundRect_; }
     TRect PreviousFoundRect() const { return prevFoundRect_; }

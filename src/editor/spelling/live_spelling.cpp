@@ -660,7 +660,7 @@ void SetLiveSpelling(TCustomMemoSource& model, TSpellEngine* engine, bool skipMa
                           block.FIIdentifier, kept);
         };
     }
-    model.ResetLineStates();
+    model.LineMarksChanged();
 }
 
 void SetActiveLiveSpelling(TCustomMemoSource& model, bool on) {
@@ -677,7 +677,7 @@ void SetActiveLiveSpelling(TCustomMemoSource& model, bool on) {
                           LineLiterals(m, line, text), block.FIIdentifier, kept);
         };
     }
-    model.ResetLineStates();
+    model.LineMarksChanged();
 }
 
 bool LiveSpellingOn(const TCustomMemoSource& model) { return static_cast<bool>(model.LineMarksHook); }

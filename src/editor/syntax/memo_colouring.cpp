@@ -209,6 +209,11 @@ void TMemoColouring::LinesReset() {
     listsStale_ = builtInChange_ = false;
 }
 
+void TMemoColouring::MarksReset() {
+    ++resetStamp_;
+    marks_ = {kept_.line, kept_.stamp, {}};
+}
+
 void TMemoColouring::ResetLineStates() {
     LinesReset();
     lines_.ResetLines();

@@ -109,6 +109,9 @@ public:
     void ResetLineStates();
     // The lines were reset elsewhere: forget the parsed range and the brackets.
     void LinesReset();
+    // The lines' marks were dropped, their colours kept: the long line coloured last is
+    // marked anew whole, and colours kept aside hold no longer.
+    void MarksReset();
     // The text changed from `line` on: states are valid only above it.
     void Invalidate(int line);
     // Lines were inserted (delta > 0) or removed after `line`: the bracket lists follow.
