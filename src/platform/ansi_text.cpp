@@ -20,17 +20,6 @@ const CodePage& PageOrDefault(int codePage)
 }
 
 
-void AppendUtf16(std::u16string& out, char32_t cp)
-{
-    if (cp > 0xFFFF) {
-        cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-        out += static_cast<char16_t>(cp);
-    }
-}
-
 enum class RefMode { Display, Path };
 
 // The reference the decoder reads at ansi[pos] (an "&"): its length, 0 when the "&" is

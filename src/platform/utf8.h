@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 
@@ -34,6 +35,17 @@ inline std::size_t DecodeUtf8Sequence(const unsigned char* p, std::size_t n, cha
     cp = b & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
     for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (p[k] & 0x3F);
     return length;
+}
+
+// Appends a code point as UTF-16: two units beyond the Basic Multilingual Plane.
+inline void AppendUtf16(std::u16string& out, char32_t cp) {
+    if (cp > 0xFFFF) {
+        cp -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (cp >> 10));
+        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(cp);
+    }
 }
 
 inline bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }

@@ -630,7 +630,7 @@ void TCustomMemoSource::LineMarksChanged() {
     for (int i = 0, n = GetLineCount(); i < n; ++i) {
         TStringItem& item = Item(i);
         if (!item.HasFlag(lfParsed)) continue;
-        for (char& a : item.Attributes) a = static_cast<char>(a & 0x3F);
+        ClearAttributeMarks(item.Attributes.data(), item.Attributes.size());
         item.SetFlag(lfMarksDue, marks);
     }
     colouring_.MarksReset();

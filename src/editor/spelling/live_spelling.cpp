@@ -326,7 +326,7 @@ void MarkFaults(const TCheckText& check, std::string& attributes, TSpellEngine& 
 
 void ClearMisspelt(std::string& attributes, size_t from, size_t to) {
     to = std::min(to, attributes.size());
-    for (size_t i = from; i < to; ++i) attributes[i] = static_cast<char>(attributes[i] & ~kMisspeltBit);
+    if (from < to) ClearAttributeMarks(attributes.data() + from, to - from);
 }
 
 } // namespace
@@ -380,11 +380,8 @@ struct TSpellNote {
     std::vector<TSpellPlace> places;
 
     bool SameCheck(const TSpellNote& o) const {
-        const TSpellOptions& a = options;
-        const TSpellOptions& b = o.options;
         return engine == o.engine && filter == o.filter && referenceAttribute == o.referenceAttribute &&
-               literals == o.literals && a.Upcase == b.Upcase && a.Numbers == b.Numbers && a.HTML == b.HTML &&
-               a.Internet == b.Internet && a.Abbreviations == b.Abbreviations && a.Repeated == b.Repeated;
+               literals == o.literals && options == o.options;
     }
 };
 

@@ -13,6 +13,7 @@
 #include "foundation/settings_store.h"
 #include "platform/ansi_text.h"
 #include "platform/code_pages.h"
+#include "platform/utf8.h"
 
 namespace editor {
 
@@ -236,17 +237,9 @@ TSpellCharacters SpellCharacters(std::string_view text, const std::function<bool
         char32_t value = 0;
         const size_t length = text[i] == '&' ? platform::ParseCharReference(text, i, value) : 0;
         if (length > 0 && page.EncodeChar(value) < 0 && !(literal && literal(i))) {
-            const auto add = [&](char16_t u) {
-                out.text += u;
-                out.starts.push_back(i);
-                out.ends.push_back(i + length);
-            };
-            if (value >= 0x10000) {
-                add(static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10)));
-                add(static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF)));
-            } else {
-                add(static_cast<char16_t>(value));
-            }
+            platform::AppendUtf16(out.text, value);
+            out.starts.resize(out.text.size(), i);
+            out.ends.resize(out.text.size(), i + length);
             i += length;
             continue;
         }

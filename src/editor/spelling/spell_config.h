@@ -20,6 +20,8 @@ struct TSpellOptions {
     bool Abbreviations = false;  // a short word followed by a period is an abbreviation, not checked
     bool Repeated = false;       // a word written twice in a row is reported
     bool PrimaryOnly = false;    // proposals come from the dictionary only, not from the user's words
+
+    bool operator==(const TSpellOptions&) const = default;
 };
 
 // The options as stored ("Spelling"/"soUpcase"...; each on by default but soPrimaryOnly).

@@ -226,9 +226,7 @@ void TMemoColouring::LinesMoved(int line, int delta) {
     for (TDCBracketsList& l : lists_) l.ShiftLines(line, delta);
 }
 
-namespace {
-// Keeps the style bits of attribute bytes, a word at a time.
-void ClearMarks(char* bytes, size_t count) {
+void ClearAttributeMarks(char* bytes, size_t count) {
     constexpr uint64_t kStyleBits = 0x3F3F3F3F3F3F3F3FULL;
     size_t i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -239,6 +237,8 @@ void ClearMarks(char* bytes, size_t count) {
     }
     for (; i < count; ++i) bytes[i] = static_cast<char>(bytes[i] & 0x3F);
 }
+
+namespace {
 
 // Colours left of an edit may change too (a token that reaches into it).
 void LowerToFirstDifference(const std::string& before, const std::string& after, int& changedFrom) {
@@ -337,8 +337,8 @@ std::int32_t TMemoColouring::ColourLine(int line, TStringItem& item, std::int32_
                 // Spelling and bracket marks are laid on a fresh colouring: the kept colours
                 // lose theirs, as a whole colouring would.
                 const size_t tail = static_cast<size_t>(std::max(n - keptAfter, 0));
-                ClearMarks(a.data(), std::min(static_cast<size_t>(rewritten.From), a.size()));
-                ClearMarks(a.data() + tail, a.size() - tail);
+                ClearAttributeMarks(a.data(), std::min(static_cast<size_t>(rewritten.From), a.size()));
+                ClearAttributeMarks(a.data() + tail, a.size() - tail);
                 marks_ = {line, 0, {}};
             }
             marks_.stamp = kept_.stamp;

@@ -15,6 +15,10 @@
 
 namespace editor {
 
+// Keeps the style bits of attribute bytes (drops the bracket and spelling marks), a word at a
+// time.
+void ClearAttributeMarks(char* bytes, size_t count);
+
 // What the colouring needs of a text model. Lines are counted from 0; a line record's
 // Attributes, StartState, EndState, Height and lfParsed flag belong to the colouring.
 class IColouringLines {
