@@ -197,11 +197,10 @@ std::vector<SpellConfig> SpellConfigs() {
     return configs;
 }
 
-// A long line typed along has its marks laid again only around each change; they must be
-// the marks a check of the whole line gives: words next to a change, repetitions across it,
-// addresses and abbreviations cut by it, and markup a typed '<' or '>' opens or closes far
-// from it (up to a tag never closed, which is text), with blanks, tabs, references (some held
-// as text) and plain and coloured words, under several options.
+// A long line typed along in a model with live spelling on has its marks laid again only
+// around each change, from what its colouring kept; they must be the marks a check of the
+// whole line gives, on pages of markup and of prose, with blanks, tabs and references, with
+// markup skipped and checked.
 TEST(LiveSpellingTest, ALongLineTypedAlongIsMarkedAsTheWholeLine) {
     TSyntaxParser parser;
     parser.SyntaxScheme().LoadFromFile(
@@ -210,10 +209,6 @@ TEST(LiveSpellingTest, ALongLineTypedAlongIsMarkedAsTheWholeLine) {
     const int filter = parser.SyntaxScheme().SyntaxBlocks.front().FIText;
     const int referenceAttribute = parser.SyntaxScheme().SyntaxBlocks.front().FIIdentifier;
     RuleSpeller speller;
-    // A reference of Er is held as text, wherever it stands.
-    const auto literalAt = [](const std::string& text) {
-        return [&text](size_t offset) { return text.compare(offset, 7, "&#1056;") == 0; };
-    };
     const std::vector<std::string> plain = {"word", "quick", "the the", "The", "the", "Mr.", "e.g.", "www.qq.pl",
                                             "a@qq.pl", "qux", "don't", "'quoted'", "ABQ", "x1q", "&#1055;a",
                                             "&#1056;q", "&lt;", "&gt;", "<b>", "</b>", "<p class=\"q\">", "a<q",
@@ -221,7 +216,6 @@ TEST(LiveSpellingTest, ALongLineTypedAlongIsMarkedAsTheWholeLine) {
     const std::vector<std::string> typed = {"q", " ", "<", ">", "the ", "\t", ".", "&#1055;", "<b>", "</b>", "x",
                                             "'", "@", "-->", "<!--", "\"", "www.", "the", "&gt;", "&lt;", "a",
                                             "< ", "> ", "the "};
-    const std::vector<SpellConfig> configs = SpellConfigs();
     // Typing into prose opens no comment, string or script, which would colour the rest of
     // the line again: what changes for the marks is only what the marks see.
     const std::vector<std::string> typedInProse = {"q", " ", ">", "< ", "> ", "the ", "the", "\t", ".",
@@ -231,9 +225,10 @@ TEST(LiveSpellingTest, ALongLineTypedAlongIsMarkedAsTheWholeLine) {
     const std::vector<std::string> prose = {"the", "the", "The", "qq", "word", "fox.", "Mr.", "box", "www.q.pl"};
     std::mt19937 random(20261218);
     for (int page = 0; page < 4; ++page) {
-        const SpellConfig& config = configs[static_cast<size_t>(page) % configs.size()];
+        TSpellOptions options;
+        options.HTML = page < 2;
         const bool markup = page % 2 == 0;
-        SCOPED_TRACE(std::string(config.name) + (markup ? ", markup" : ", prose"));
+        SCOPED_TRACE(std::string(options.HTML ? "markup skipped" : "markup checked") + (markup ? ", markup" : ", prose"));
         std::string line;
         while (line.size() < 80000) {
             if (markup)
@@ -246,29 +241,36 @@ TEST(LiveSpellingTest, ALongLineTypedAlongIsMarkedAsTheWholeLine) {
         model.SetOptions(TStringsOptions::FromBits(kDefaultStringsOptions | (1u << soUseTabCharacter)));
         model.Lines().Assign({line, "after qq", line.substr(0, 70000)});
         model.SetSyntaxParser(&parser);
-        model.LineMarksHook = [&](TCustomMemoSource&, int, const std::string& text, std::string& attributes,
-                                  TLineMarksKept* kept) {
-            LiveCheckLine(text, attributes, filter, config.options, &speller, literalAt(text), referenceAttribute,
-                          kept);
-        };
-        model.ResetLineStates();
+        SetLiveSpelling(model, &speller, options.HTML);
         model.GetLineAttributes(0);
         int place = static_cast<int>(line.size()) / 2;
         for (int round = 0; round < 40; ++round) {
             const std::vector<std::string>& pieces = markup ? typed : typedInProse;
             // Now and then the marks are laid between two keys, as a paint lays them.
-            const std::string done = test::TypeAlongFirstLine(
-                model, random, place, [&] { return pieces[random() % pieces.size()]; },
-                [&] {
-                    if (random() % 3 == 0) model.GetLineAttributes(0);
-                });
+            std::string done;
+            if (round % 10 == 9) {
+                // Two keys far apart with no paint between: what each colouring kept adds up.
+                for (int far = 0; far < 2; ++far) {
+                    const std::string& text = model.LineStore().RawRef(0);
+                    const int at = static_cast<int>((static_cast<size_t>(place) + far * text.size() / 2) % text.size());
+                    model.SetCaretPos(model.StoredToDisplayColumn(text, at), 0);
+                    model.InsertAtCaret(" qq ");
+                    done += " ' qq ' at " + std::to_string(at);
+                }
+            } else {
+                done = test::TypeAlongFirstLine(
+                    model, random, place, [&] { return pieces[random() % pieces.size()]; },
+                    [&] {
+                        if (random() % 3 == 0) model.GetLineAttributes(0);
+                    });
+            }
             SCOPED_TRACE("round " + std::to_string(round) + ":" + done);
             const std::string& text = model.LineStore().RawRef(0);
             const std::string held = model.GetLineAttributes(0);
             std::string whole;
             parser.InitColorBuffer(0, text, whole);
             parser.ParseLine(text, 0, whole);
-            DoLiveCheckSpelling(text, whole, filter, config.options, &speller, literalAt(text), referenceAttribute);
+            DoLiveCheckSpelling(text, whole, filter, options, &speller, {}, referenceAttribute);
             ASSERT_EQ(held.size(), whole.size());
             if (held != whole) {
                 const auto at = std::mismatch(held.begin(), held.end(), whole.begin()).first - held.begin();
