@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -126,6 +127,26 @@ protected:
         ADD_FAILURE() << "shown windows: [" << titles.join("] [").toStdString() << "]\nthe program: " << state
                       << "\nits output: " << program.readAllStandardOutput().right(2000).toStdString()
                       << "\nits errors: " << program.readAllStandardError().right(4000).toStdString();
+    }
+    // For a program that should have ended and did not: what ReportScreen says, and where
+    // each of its threads stands (gdb, when the machine has it).
+    void ReportHang() {
+        ReportScreen();
+        if (program.state() == QProcess::NotRunning) return;
+        const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+        if (gdb.isEmpty()) return;
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(gdb, {"-p", QString::number(program.processId()), "-batch", "-nx", "-ex", "set pagination off",
+                         "-ex", "thread apply all bt 30"});
+        tool.waitForFinished(120000);
+        // The main thread, and the others where they run our code (the browser engine's many
+        // threads waiting for work say nothing).
+        static const QRegularExpression ours(QStringLiteral("\\b(app|editor|documents|foundation|platform|remote|tools)::"));
+        QStringList kept;
+        for (const QString& thread : QString::fromUtf8(tool.readAllStandardOutput()).split("\nThread "))
+            if (thread.startsWith("1 (") || thread.contains(ours)) kept << thread.left(6000);
+        ADD_FAILURE() << "where its threads stand:\nThread " << kept.join("\nThread ").right(30000).toStdString();
     }
     // A second start of the program on the arguments (handed over to the running one).
     void StartAgain(const QStringList& arguments) {

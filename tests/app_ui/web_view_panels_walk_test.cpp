@@ -316,7 +316,9 @@ TEST_P(WebViewPanelsWalk, EveryPanelLivesThroughTabMenuFloatMoveResizeDockBackAn
                     << "the pane's left edge at x " << x << " is not drawn below its old height";
             }
         }
-        for (int attempt = 0; attempt < 4 && !Gone(title, attempt ? 3000 : 0); ++attempt) {
+        // Clicked again only once the window surely stays: a click where it was, after a slow
+        // window manager took it away, would land on the main window (and float a panel).
+        for (int attempt = 0; attempt < 4 && !Gone(title, attempt ? 8000 : 0); ++attempt) {
             Click(Geometry(floating).topLeft() + QPoint(40, 8), 2);
             QTest::qWait(1000);
         }
@@ -336,7 +338,7 @@ TEST_P(WebViewPanelsWalk, EveryPanelLivesThroughTabMenuFloatMoveResizeDockBackAn
         floating = floatIt();
         ASSERT_FALSE(floating.isEmpty()) << name << " did not float again";
         // A click while the window manager still places the window may miss: one more.
-        for (int attempt = 0; attempt < 4 && !Gone(title, attempt ? 3000 : 0); ++attempt) {
+        for (int attempt = 0; attempt < 4 && !Gone(title, attempt ? 8000 : 0); ++attempt) {
             const QRect again = Geometry(floating);
             Click(QPoint(again.right() - 8, again.top() + 8));
         }
@@ -346,7 +348,9 @@ TEST_P(WebViewPanelsWalk, EveryPanelLivesThroughTabMenuFloatMoveResizeDockBackAn
     }
     // Quit with the panels moved about.
     ToMainWindow({"key", "alt+F4"});
-    EXPECT_TRUE(program.waitForFinished(30000));
+    // It may have ended while the key was sent (the test's events ran): waitForFinished says
+    // false for a program that has already ended.
+    if (!WaitUntil([&] { return program.state() == QProcess::NotRunning; }, 30000)) ReportHang();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed on quitting";
 }
 
