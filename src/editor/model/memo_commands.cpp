@@ -31,15 +31,20 @@ struct TReferenceMadeAtCaret {
 
 } // namespace
 
-int CharacterReferenceAt(std::string_view text, size_t at) {
+int CharacterReferenceAt(std::string_view text, size_t at, const platform::CodePage& page, char32_t& value) {
     if (at + 4 > text.size() || text[at] != '&' || text[at + 1] != '#') return 0;
     // Decimal ("&#128512;") or hexadecimal ("&#x1F600;"): saving turns either into its character.
     const char first = text[at + 2];
     if ((first < '0' || first > '9') && first != 'x' && first != 'X') return 0;
-    char32_t value = 0;
     const size_t length = platform::ParseCharReference(text, at, value);
-    if (length == 0 || platform::AnsiCodePageTable().EncodeChar(value) >= 0) return 0;
+    if (length == 0 || page.EncodeChar(value) >= 0) return 0;
     return static_cast<int>(length);
+}
+
+int CharacterReferenceAt(std::string_view text, size_t at) {
+    if (at + 4 > text.size() || text[at] != '&' || text[at + 1] != '#') return 0;
+    char32_t value = 0;
+    return CharacterReferenceAt(text, at, platform::AnsiCodePageTable(), value);
 }
 
 int CharacterReferenceBefore(std::string_view text, size_t end) {

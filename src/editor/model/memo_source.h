@@ -22,6 +22,10 @@
 #include "editor/model/undo_list.h"
 #include "foundation/ansi_string.h"
 
+namespace platform {
+class CodePage;
+}
+
 namespace editor {
 
 class TCustomMemoSource;
@@ -824,6 +828,9 @@ std::vector<TCustomMemoSource::TLineRun> LineRunsUndoing(const TUndoRecord& r);
 // outside the page take in the text. 0 for anything else.
 int CharacterReferenceBefore(std::string_view text, size_t end);
 int CharacterReferenceAt(std::string_view text, size_t at);
+// The same on a code page looked up once (a walk over many references), with the character
+// it names in `value`.
+int CharacterReferenceAt(std::string_view text, size_t at, const platform::CodePage& page, char32_t& value);
 
 // Replaces every tab by count blanks.
 foundation::AnsiString ExpandTabs(std::string_view text, int count);

@@ -233,10 +233,9 @@ TSpellCharacters SpellCharacters(std::string_view text, const std::function<bool
     // A page of letters outside the code page is a reference a letter: the page is looked up once.
     const platform::CodePage& page = platform::AnsiCodePageTable();
     for (size_t i = 0; i < text.size();) {
-        // A stand-in is a reference to a character outside the page (CharacterReferenceAt).
         char32_t value = 0;
-        const size_t length = text[i] == '&' ? platform::ParseCharReference(text, i, value) : 0;
-        if (length > 0 && page.EncodeChar(value) < 0 && !(literal && literal(i))) {
+        const size_t length = text[i] == '&' ? static_cast<size_t>(CharacterReferenceAt(text, i, page, value)) : 0;
+        if (length > 0 && !(literal && literal(i))) {
             platform::AppendUtf16(out.text, value);
             out.starts.resize(out.text.size(), i);
             out.ends.resize(out.text.size(), i + length);
