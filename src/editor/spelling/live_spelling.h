@@ -48,7 +48,8 @@ private:
     std::u16string FromDictionary(const std::string& word);
 
     // A page says the same words again and again: each is asked of the dictionary once,
-    // until the dictionary takes a word. The engine is shared across threads.
+    // until the dictionary takes a word. One engine serves a language for the whole program,
+    // whatever thread asks.
     struct TWordHash {
         using is_transparent = void;
         size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>()(word); }
