@@ -316,14 +316,19 @@ TEST_P(WebViewPanelsWalk, EveryPanelLivesThroughTabMenuFloatMoveResizeDockBackAn
                     << "the pane's left edge at x " << x << " is not drawn below its old height";
             }
         }
-        // Clicked again only once the window surely stays: a click where it was, after a slow
-        // window manager took it away, would land on the main window (and float a panel).
-        for (int attempt = 0; attempt < 4 && !Gone(title, attempt ? 8000 : 0); ++attempt) {
+        for (int attempt = 0; attempt < 4 && !Gone(title, attempt ? 3000 : 0); ++attempt) {
             Click(Geometry(floating).topLeft() + QPoint(40, 8), 2);
             QTest::qWait(1000);
         }
         Look(name + " docked back");
-        EXPECT_TRUE(Gone(title, 5000)) << name << " did not dock back";
+        // Where the window stands says which fault it is: still where it floated (the click
+        // missed or was not heard), or left outside the main window after the panel docked.
+        const auto where = [&](const QString& window) {
+            const QRect r = Geometry(window);
+            return " (a window of its title stands at " + std::to_string(r.x()) + "," + std::to_string(r.y()) + ", " +
+                   std::to_string(r.width()) + "x" + std::to_string(r.height()) + ")";
+        };
+        EXPECT_TRUE(Gone(title, 5000)) << name << " did not dock back" << where(Floating(title, 1));
         // Closed: floated again and closed by its title's button (the others by their
         // command, where it shows and hides them).
         if (!fromTitle) {
@@ -338,7 +343,7 @@ TEST_P(WebViewPanelsWalk, EveryPanelLivesThroughTabMenuFloatMoveResizeDockBackAn
         floating = floatIt();
         ASSERT_FALSE(floating.isEmpty()) << name << " did not float again";
         // A click while the window manager still places the window may miss: one more.
-        for (int attempt = 0; attempt < 4 && !Gone(title, attempt ? 8000 : 0); ++attempt) {
+        for (int attempt = 0; attempt < 4 && !Gone(title, attempt ? 3000 : 0); ++attempt) {
             const QRect again = Geometry(floating);
             Click(QPoint(again.right() - 8, again.top() + 8));
         }
