@@ -1,4 +1,5 @@
 #include "platform/ui/web_view_ready.h"
+#include "platform/ui/native_child_windows.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -44,6 +45,8 @@ TWebViewHost::TWebViewHost(QWidget* parent) : QWidget(parent) {
         inside_ = new QWidget(this);
         layout->addWidget(inside_);
     } else {
+        // The host makes its form's windows native: one docked back must end in its form.
+        KeepNativeChildrenInTheirParents();
         // A window of the host's own, outside the form's tree (the host deletes it), which
         // never asks the window manager for the keyboard nor keeps the program running.
         auto* inside = new TViewsWindow(this);
