@@ -249,6 +249,9 @@ TCustomDCMemo::~TCustomDCMemo() {
 }
 
 void TCustomDCMemo::SetMemoSource(TCustomMemoSource* source) {
+    // The model takes this editor's colouring options before the view lays it out: a change
+    // of them colours it anew, and the view would lay out every row of it once more.
+    if (source) source->SetTrackBrackets(props_.Options.Has(moHighlightBrackets));
     view_.SetSource(source);
     router_.RebuildBindings();
     ClearBracketHighlight();
