@@ -25,6 +25,7 @@
 #include "platform/ui/modal_runner.h"
 
 #include "common/wait_for.h"
+#include "test_application.h"
 
 extern char** environ;
 
@@ -74,11 +75,7 @@ struct TOwner {
 };
 
 // The application of one test and its active owner window.
-struct TSession {
-    int argc = 1;
-    char name[18] = "test_platform_x11";
-    char* argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
+struct TSession : vorlan::test::TTestApplication {
     TOwner owner;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/ui/web_view_ready.h"
 
 #include "common/wait_for.h"
+#include "test_application.h"
 
 extern char** environ;
 
@@ -95,11 +96,7 @@ private:
 };
 
 // The application of one test, a form with a panel holding a browser views' host.
-struct TSession {
-    int argc = 1;
-    char name[18] = "test_platform_x11";
-    char* argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
+struct TSession : vorlan::test::TTestApplication {
     QMainWindow form;
     QDockWidget* dock = nullptr;
     platform::TWebViewHost* host = nullptr;
