@@ -204,5 +204,53 @@ TEST(MemoWidget, ScrollBarsFollowTheViewAndDriveIt) {
     EXPECT_EQ(memo.TopLine(), 2 * lines);
 }
 
+
+// With lines wrapped, a page shown that needs the vertical bar gets it before its rows are laid
+// out: each line is broken into rows once, at the width the bar leaves, whether the page is one
+// long line or many lines, in either kind of font; a page that needs no bar gets none.
+TEST(MemoWidget, APageShownWithWrappedLinesIsLaidOutOnceAtTheWidthItsBarLeaves) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool bar;
+    };
+    // Every line longer than the view is wide, so that each one is broken.
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "<p>line " + std::to_string(i) + " of a page with many lines, each of them long enough to be broken</p>\r\n";
+    const Case cases[] = {
+        {"one long line", "<p>" + std::string(400000, 'a') + " " + std::string(400000, 'b') + "</p>", true},
+        {"many lines", many, true},
+        {"a short page", "<p>short</p>\r\n<p>page</p>", false},
+    };
+    for (const bool mono : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mono ? ", fixed pitch" : ", proportional"));
+            TDCMemo memo;
+            memo.Properties().UseMonoFont = mono;
+            memo.Properties().HideScrollBars = true;
+            memo.SetScrollBars(ssBoth);
+            memo.SetWordWrap(true);
+            memo.resize(400, 300);
+            memo.show();
+            QApplication::processEvents();
+            TMemoSource page;
+            page.Lines().SetTextStr(c.text);
+            const long long before = memo.View().WrapWork();
+            memo.SetMemoSource(&page);
+            QApplication::processEvents();
+            (void)memo.grab();
+            EXPECT_EQ(memo.verticalScrollBar()->isVisible(), c.bar);
+            const long long broken = memo.View().WrapWork() - before;
+            if (c.bar) EXPECT_EQ(broken, memo.View().WrappedUpTo()) << "lines broken into rows more than once";
+            // The rows are those of the width the view has now.
+            const int rows = memo.View().LastTextRow();
+            memo.View().WordWrapLines(0, MaxInt, true, false);
+            EXPECT_EQ(memo.View().LastTextRow(), rows);
+            memo.SetMemoSource(nullptr);
+        }
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -146,6 +146,7 @@ void TMemoView::SetSource(TCustomMemoSource* source) {
         }
         if (settings_.HideScrollBars && VisibleLineCount() >= LastDisplayRow()) topLine_ = 0;
         UpdateLineNumberWidth();
+        if (settings_.WordWrap) ShowVertBarAhead(RowsAtLeast());
         WordWrapLines(0, MaxInt, true, false);
         ApplyBlockRestriction();
         RememberCaret();
@@ -153,6 +154,20 @@ void TMemoView::SetSource(TCustomMemoSource* source) {
     InvalidateAll();
     UpdateScrollBars();
     UpdateCaret();
+}
+
+long long TMemoView::RowsAtLeast() const {
+    // A row holds at most a character a cell (or a pixel), and a character is at most four
+    // bytes: a bound that a page of many lines or one long line passes at once.
+    const TCustomMemoSource& model = Source();
+    const long long perRow =
+        4LL * (MonoMode() ? WrapWidthChars() : std::max(WrapWidthPixels() - TextLeft(), 1));
+    const long long page = VisibleLineCount() + 1LL;
+    const TDCStringListEx& store = model.LineStore();
+    long long rows = 0;
+    for (int i = 0, n = model.GetLineCount(); i < n && rows <= page; ++i)
+        rows += 1 + (store.LengthBefore(i + 1) - store.LengthBefore(i)) / perRow;
+    return rows;
 }
 
 void TMemoView::SourceFreed(TCustomMemoSource& source) {
@@ -267,6 +282,8 @@ void TMemoView::SetClientSize(int width, int height) {
     settings_.ClientWidth = width;
     settings_.ClientHeight = height;
     const bool numbersChanged = UpdateLineNumberWidth();
+    // A bar shown ahead of the layout: the rows, the bars and the caret follow at this size.
+    if (barAhead_) return;
     if (settings_.WordWrap && ((!settings_.BreakWordAtMargin && textWidth() != before) || numbersChanged)) {
         if (OnBeforeWrap) OnBeforeWrap();
         TCustomMemoSource& model = Source();

@@ -124,6 +124,10 @@ private:
     void ReactToChange(TCustomMemoSource& model, TMemoStates states, int first, int last, bool active,
                        bool singleLine, bool rowsChanged, bool repainted, int oldTop, int oldLeft);
 
+    // Rows the model's text needs at the least at the present width, counted until they
+    // pass the page (folded lines counted too: a wrong guess costs a second layout only).
+    long long RowsAtLeast() const;
+
     int sourceLock_ = 0;
     TPosition* remembered_ = nullptr;  // tracked by the effective model, which owns it
     TMemoPostionStore positionStore_;

@@ -149,7 +149,25 @@ void TScrollView::UpdateScrollBars() {
     } reset{updatingBars_};
     const TScrollBarState horizontal = HorzScrollBar();
     const TScrollBarState vertical = VertScrollBar();
+    vertBarShown_ = vertical.Shown;
     Host().ScrollBarsChanged(horizontal, vertical);
+}
+
+bool TScrollView::ShowVertBarAhead(long long rows) {
+    if (!settings_.VertScrollBar || !settings_.HideScrollBars || vertBarShown_ || updatingBars_ ||
+        Source().Loading())
+        return false;
+    const int page = VisibleLineCount() + 1;
+    if (rows <= page) return false;
+    updatingBars_ = barAhead_ = true;
+    struct Reset {
+        bool& updating;
+        bool& ahead;
+        ~Reset() { updating = ahead = false; }
+    } reset{updatingBars_, barAhead_};
+    vertBarShown_ = true;
+    Host().ScrollBarsChanged(HorzScrollBar(), {true, ClampToInt(rows), page, topLine_});
+    return true;
 }
 
 void TScrollView::AfterWrap(bool) { UpdateScrollBars(); }

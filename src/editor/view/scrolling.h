@@ -48,6 +48,11 @@ protected:
     // Moves the caret to follow the view after a scroll.
     virtual void PlaceCaret() {}
     void ScrollContents(int oldTop, int oldLeft);
+    // Shows the vertical bar, when it is hidden and a text of at least `rows` rows surely needs
+    // it, before those rows are laid out: the bar narrows the view, and they would be laid out
+    // again. True when it was shown; the host's resize then came while `barAhead_` was set.
+    bool ShowVertBarAhead(long long rows);
+    bool barAhead_ = false;
 
 private:
     void ScrollHint(TScrollCode code, int trackPosition, int mouseY);
@@ -56,6 +61,7 @@ private:
 
     int wheelRemainder_ = 0;
     bool updatingBars_ = false;
+    bool vertBarShown_ = false;  // as last handed to the host
 };
 
 } // namespace editor
