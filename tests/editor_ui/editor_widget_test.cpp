@@ -1,6 +1,7 @@
 // The editor control as a widget: prefix keys against main-window shortcuts, two controls
 // on one model, lazy word wrap of a long document, scroll bars and the wheel.
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -205,9 +206,10 @@ TEST(MemoWidget, ScrollBarsFollowTheViewAndDriveIt) {
 }
 
 
-// With lines wrapped, a page shown that needs the vertical bar gets it before its rows are laid
-// out: each line is broken into rows once, at the width the bar leaves, whether the page is one
-// long line or many lines, in either kind of font; a page that needs no bar gets none.
+// With lines wrapped, a page shown (or a page shown and then wrapped) that needs the vertical bar
+// gets it before its rows are laid out: each line is broken into rows once, at the width the bar
+// leaves, whether the page is one long line or many lines, in either kind of font; a page that
+// needs no bar gets none.
 TEST(MemoWidget, APageShownWithWrappedLinesIsLaidOutOnceAtTheWidthItsBarLeaves) {
     struct Case {
         const char* name;
@@ -223,21 +225,28 @@ TEST(MemoWidget, APageShownWithWrappedLinesIsLaidOutOnceAtTheWidthItsBarLeaves) 
         {"many lines", many, true},
         {"a short page", "<p>short</p>\r\n<p>page</p>", false},
     };
-    for (const bool mono : {true, false}) {
+    // Fixed pitch or not; wrapped before the page is shown or after.
+    for (const auto& [mono, wrapFirst] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (mono ? ", fixed pitch" : ", proportional"));
+            SCOPED_TRACE(std::string(c.name) + (mono ? ", fixed pitch" : ", proportional") +
+                         (wrapFirst ? ", shown wrapped" : ", wrapped once shown"));
             TDCMemo memo;
             memo.Properties().UseMonoFont = mono;
             memo.Properties().HideScrollBars = true;
             memo.SetScrollBars(ssBoth);
-            memo.SetWordWrap(true);
+            memo.SetWordWrap(wrapFirst);
             memo.resize(400, 300);
             memo.show();
             QApplication::processEvents();
             TMemoSource page;
             page.Lines().SetTextStr(c.text);
+            if (!wrapFirst) {
+                memo.SetMemoSource(&page);
+                QApplication::processEvents();
+            }
             const long long before = memo.View().WrapWork();
-            memo.SetMemoSource(&page);
+            if (wrapFirst) memo.SetMemoSource(&page);
+            else memo.SetWordWrap(true);
             QApplication::processEvents();
             (void)memo.grab();
             EXPECT_EQ(memo.verticalScrollBar()->isVisible(), c.bar);

@@ -42,6 +42,7 @@ int CharacterReferenceAt(std::string_view text, size_t at, const platform::CodeP
 }
 
 int CharacterReferenceAt(std::string_view text, size_t at) {
+    // Callers ask at every position: most are answered before the code page is looked up.
     if (at + 4 > text.size() || text[at] != '&' || text[at + 1] != '#') return 0;
     char32_t value = 0;
     return CharacterReferenceAt(text, at, platform::AnsiCodePageTable(), value);

@@ -146,14 +146,18 @@ void TMemoView::SetSource(TCustomMemoSource* source) {
         }
         if (settings_.HideScrollBars && VisibleLineCount() >= LastDisplayRow()) topLine_ = 0;
         UpdateLineNumberWidth();
-        if (settings_.WordWrap) ShowVertBarAhead(RowsAtLeast());
-        WordWrapLines(0, MaxInt, true, false);
+        LayOutAllRows();
         ApplyBlockRestriction();
         RememberCaret();
     }
     InvalidateAll();
     UpdateScrollBars();
     UpdateCaret();
+}
+
+void TMemoView::LayOutAllRows() {
+    if (settings_.WordWrap) ShowVertBarAhead(RowsAtLeast());
+    WordWrapLines(0, MaxInt, true, false);
 }
 
 long long TMemoView::RowsAtLeast() const {
@@ -263,7 +267,7 @@ void TMemoView::SetSettings(const TViewSettings& settings) {
     UpdateLineNumberWidth();
     ApplyBlockRestriction();
     if (wrapSwitched && next.WordWrap) SetLeftCol(0);
-    if (key() != before) WordWrapLines(0, MaxInt, true, false);
+    if (key() != before) LayOutAllRows();
     InvalidateAll();
     UpdateScrollBars();
     UpdateCaret();

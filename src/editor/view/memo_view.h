@@ -124,6 +124,9 @@ private:
     void ReactToChange(TCustomMemoSource& model, TMemoStates states, int first, int last, bool active,
                        bool singleLine, bool rowsChanged, bool repainted, int oldTop, int oldLeft);
 
+    // Lays out the rows anew from the top (a page shown, the wrap or its width changed), with
+    // the vertical bar shown first where the text surely needs it.
+    void LayOutAllRows();
     // Rows the model's text needs at the least at the present width, counted until they
     // pass the page (folded lines counted too: a wrong guess costs a second layout only).
     long long RowsAtLeast() const;
