@@ -251,7 +251,9 @@ TEST(MemoWidget, APageShownWithWrappedLinesIsLaidOutOnceAtTheWidthItsBarLeaves) 
             (void)memo.grab();
             EXPECT_EQ(memo.verticalScrollBar()->isVisible(), c.bar);
             const long long broken = memo.View().WrapWork() - before;
-            if (c.bar) EXPECT_EQ(broken, memo.View().WrappedUpTo()) << "lines broken into rows more than once";
+            if (c.bar) {
+                EXPECT_EQ(broken, memo.View().WrappedUpTo()) << "lines broken into rows more than once";
+            }
             // The rows are those of the width the view has now.
             const int rows = memo.View().LastTextRow();
             memo.View().WordWrapLines(0, MaxInt, true, false);
